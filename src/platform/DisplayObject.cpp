@@ -1,0 +1,126 @@
+#include "platform/DisplayObject.h"
+
+#include <vector>
+
+#include "platform/Container.h"
+#include "platform/Stage.h"
+
+namespace plat {
+
+DisplayObject::~DisplayObject() = default;
+
+#define PLAT_SETTER(fn, field)      \
+  void DisplayObject::fn(double v) { \
+    if (field == v) return;          \
+    field = v;                       \
+    invalidate();                    \
+  }
+PLAT_SETTER(setX, x_)
+PLAT_SETTER(setY, y_)
+PLAT_SETTER(setScaleX, scaleX_)
+PLAT_SETTER(setScaleY, scaleY_)
+PLAT_SETTER(setRotation, rotation_)
+PLAT_SETTER(setAlpha, alpha_)
+#undef PLAT_SETTER
+
+void DisplayObject::setPosition(double x, double y) {
+  setX(x);
+  setY(y);
+}
+
+void DisplayObject::setVisible(bool v) {
+  if (visible_ == v) return;
+  visible_ = v;
+  invalidate();
+}
+
+Stage* DisplayObject::stage() const {
+  const DisplayObject* o = this;
+  while (o->parent_) o = o->parent_;
+  return dynamic_cast<Stage*>(const_cast<DisplayObject*>(o));
+}
+
+void DisplayObject::invalidate() const {
+  if (Stage* s = stage()) s->markDirty();
+}
+
+Matrix DisplayObject::globalMatrix() const {
+  Matrix m = localMatrix();
+  for (const DisplayObject* p = parent_; p; p = p->parent_) m = p->localMatrix() * m;
+  return m;
+}
+
+Rect DisplayObject::getBounds(const DisplayObject* space) const {
+  Matrix toSpace = globalMatrix();
+  if (space) toSpace = space->globalMatrix().inverted() * toSpace;
+  return toSpace.mapRect(localBounds());
+}
+
+double DisplayObject::width() const { return localMatrix().mapRect(localBounds()).width; }
+double DisplayObject::height() const { return localMatrix().mapRect(localBounds()).height; }
+
+void DisplayObject::setWidth(double w) {
+  Rect b = localBounds();
+  if (b.width <= 0) return;
+  setScaleX(w / b.width);
+}
+
+void DisplayObject::setHeight(double h) {
+  Rect b = localBounds();
+  if (b.height <= 0) return;
+  setScaleY(h / b.height);
+}
+
+bool DisplayObject::hitTestPoint(double stageX, double stageY, bool shapeFlag) const {
+  if (!onStage()) return false;
+  for (const DisplayObject* o = this; o; o = o->parent_)
+    if (!o->visible_) return false;
+  Point local = globalToLocal({stageX, stageY});
+  if (!shapeFlag) return localBounds().contains(local.x, local.y);
+  auto* self = const_cast<DisplayObject*>(this);
+  // Hit on content or on any child's shapes; mouseEnabled plays no part here.
+  std::vector<const DisplayObject*> todo{self};
+  while (!todo.empty()) {
+    const DisplayObject* o = todo.back();
+    todo.pop_back();
+    if (!o->visible_) continue;
+    Point p = o->globalToLocal({stageX, stageY});
+    if (o->mask_ && !o->mask_->hitTestPoint(stageX, stageY, true)) continue;
+    if (o->hitContent(p)) return true;
+    if (auto* c = dynamic_cast<const Container*>(o))
+      for (auto& ch : c->children()) todo.push_back(ch.get());
+  }
+  return false;
+}
+
+std::shared_ptr<DisplayObject> DisplayObject::hitTarget(Point local) {
+  if (!visible_ || !mouseEnabled_) return nullptr;
+  return hitContent(local) ? shared_from_this() : nullptr;
+}
+
+void DisplayObject::setMask(std::shared_ptr<DisplayObject> m) {
+  mask_ = std::move(m);
+  invalidate();
+}
+
+void DisplayObject::setDropShadow(std::optional<DropShadow> f) {
+  shadow_ = f;
+  invalidate();
+}
+
+void DisplayObject::dispatch(Event& e) {
+  e.target = this;
+  if (!e.bubbles || !onStage()) {
+    auto keep = weak_from_this().lock();  // may be null for an object not owned by a shared_ptr
+    deliver(e);
+    return;
+  }
+  std::vector<std::shared_ptr<DisplayObject>> path;
+  for (DisplayObject* o = this; o; o = o->parent_) path.push_back(o->shared_from_this());
+  for (auto& o : path) {
+    o->deliver(e);
+    if (e.propagationStopped()) break;
+  }
+}
+
+}  // namespace plat
