@@ -92,6 +92,9 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   virtual Rect contentBounds() const { return {}; }
   // One frame of the timeline (clips): called by the loop on every object in the view.
   virtual void advanceFrame() {}
+  // For the tree dump: a text field's text, a clip's current and total frames.
+  virtual std::optional<std::string> textContent() const { return std::nullopt; }
+  virtual std::optional<std::pair<int, int>> frames() const { return std::nullopt; }
 
   // Events at a display object in the view run at the target, then bubble up the parent chain as it
   // stands now (when e.bubbles). The objects on the path are kept alive until the dispatch returns.

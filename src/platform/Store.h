@@ -1,0 +1,52 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace plat {
+
+using Json = nlohmann::json;
+
+// A named key-value store (the app's settings, profiles, record tables). Values are JSON: numbers,
+// Booleans, texts, lists and records. Changes stay in memory until flush(), which writes all of them
+// in one transaction. All stores live in one SQLite database in the private folder.
+class Store {
+ public:
+  // Opens (creating when absent) the store of that name in the current database.
+  static std::shared_ptr<Store> open(const std::string& name);
+
+  const std::string& name() const { return name_; }
+  // The value, or nothing when absent (a stored value that does not parse reads as absent, logged).
+  std::optional<Json> get(const std::string& key) const;
+  bool has(const std::string& key) const { return get(key).has_value(); }
+  void set(const std::string& key, Json value);
+  void remove(const std::string& key);
+  void clear();
+  std::vector<std::string> keys() const;
+  // Writes pending changes durably. False (logged) when the write failed; the changes stay pending.
+  bool flush();
+
+  explicit Store(std::string name);
+  struct Impl;
+
+ private:
+  std::string name_;
+  std::map<std::string, Json> data_;
+  std::map<std::string, std::optional<Json>> pending_;  // nullopt: removal
+  bool cleared_ = false;
+};
+
+// The database that holds every store. Opened once at start-up (and by tests on a folder of their own).
+class StoreDatabase {
+ public:
+  // Opens or creates the database file; false (logged) on failure. Closes any open one first.
+  static bool open(const std::string& path);
+  static void close();
+  static bool isOpen();
+};
+
+}  // namespace plat
