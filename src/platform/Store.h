@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,7 +17,9 @@ using Json = nlohmann::json;
 // in one transaction. All stores live in one SQLite database in the private folder.
 class Store {
  public:
-  // Opens (creating when absent) the store of that name in the current database.
+  // Opens (creating when absent) the store of that name in the current database. While a store object
+  // lives, opening the same name again gives the same object. Without an open database the store
+  // lives in memory only and flush() fails.
   static std::shared_ptr<Store> open(const std::string& name);
 
   const std::string& name() const { return name_; }
@@ -38,12 +41,14 @@ class Store {
   std::map<std::string, Json> data_;
   std::map<std::string, std::optional<Json>> pending_;  // nullopt: removal
   bool cleared_ = false;
+  std::uint64_t db_ = 0;  // the database generation it was read from; a store of a closed one cannot flush
 };
 
 // The database that holds every store. Opened once at start-up (and by tests on a folder of their own).
 class StoreDatabase {
  public:
-  // Opens or creates the database file; false (logged) on failure. Closes any open one first.
+  // Opens or creates the database file (":memory:" for a private in-memory one); false (logged) on
+  // failure. Closes any open one first; store objects of the closed one no longer flush.
   static bool open(const std::string& path);
   static void close();
   static bool isOpen();

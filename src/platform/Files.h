@@ -1,0 +1,37 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+// The file system as the app sees it: the read-only install folder (the assets), the private writable
+// folder, and whole-file operations on full paths. Folder names end in '/'.
+class Files {
+ public:
+  // The runner sets both (from --assets / --data, else defaultInstallDir() / defaultPrivateDir()).
+  static void setInstallDir(const std::string& dir);
+  static void setPrivateDir(const std::string& dir);
+  static const std::string& installDir();
+  static const std::string& privateDir();
+  // SDL's base path + "assets/", and SDL's per-user preference folder ("" when SDL has none).
+  static std::string defaultInstallDir();
+  static std::string defaultPrivateDir();
+
+  // The whole file, or nothing when it cannot be read.
+  static std::optional<std::string> read(const std::string& path);
+  // Replaces the file atomically: a temporary file beside it, fsync, rename, fsync of the folder.
+  // Creates the missing folders on the path. False (logged) on failure; the old file then stays.
+  static bool write(const std::string& path, std::string_view data);
+  static bool remove(const std::string& path);      // a file; false when it was not there
+  static bool removeTree(const std::string& path);  // a folder with all its contents
+  static bool makeDirs(const std::string& path);    // with the folders above it
+  static bool exists(const std::string& path);      // file or folder
+  static bool isDir(const std::string& path);
+  // Modification time of a file or folder in ms since the epoch; nothing when absent.
+  static std::optional<double> modifiedMs(const std::string& path);
+  // The wall clock in ms since the epoch.
+  static double wallClockMs();
+};
+
+}  // namespace plat

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+#include <utime.h>
+
+#include "TempDir.h"
+#include "platform/Files.h"
+#include "platform/Zlib.h"
+
+using namespace plat;
+
+TEST(Files, WriteCreatesFoldersAndReplacesWholeFile) {
+  TempDir dir;
+  std::string p = dir / "cache/promo/images/a.bin";
+  std::string bytes("a\0b\xff", 4);
+  ASSERT_TRUE(Files::write(p, bytes));
+  EXPECT_EQ(Files::read(p), bytes);
+  ASSERT_TRUE(Files::write(p, "x"));
+  EXPECT_EQ(Files::read(p), "x");
+  ASSERT_TRUE(Files::write(p, ""));
+  EXPECT_EQ(Files::read(p), "");
+  // No temporary file is left beside it.
+  int n = 0;
+  for (auto& e : std::filesystem::directory_iterator(dir / "cache/promo/images")) n += e.is_regular_file();
+  EXPECT_EQ(n, 1);
+}
+
+TEST(Files, FailedWriteLeavesWhatWasThere) {
+  TempDir dir;
+  // The target is a folder with a file in it: the rename fails, nothing is lost or left behind.
+  ASSERT_TRUE(Files::write(dir / "d/inner.txt", "keep"));
+  EXPECT_FALSE(Files::write(dir / "d", "new"));
+  EXPECT_EQ(Files::read(dir / "d/inner.txt"), "keep");
+  int n = 0;
+  for (auto& e : std::filesystem::directory_iterator(dir.path())) n += e.exists();
+  EXPECT_EQ(n, 1);
+  // A file where a folder of the path should be.
+  EXPECT_FALSE(Files::write(dir / "d/inner.txt/x", "y"));
+  EXPECT_EQ(Files::read(dir / "d/inner.txt"), "keep");
+}
+
+TEST(Files, ReadRemoveExistsAndTrees) {
+  TempDir dir;
+  EXPECT_FALSE(Files::read(dir / "missing").has_value());
+  EXPECT_FALSE(Files::read(dir.path()).has_value());  // a folder is not a file
+  ASSERT_TRUE(Files::write(dir / "t/a/b.txt", "1"));
+  ASSERT_TRUE(Files::write(dir / "t/c.txt", "2"));
+  EXPECT_TRUE(Files::exists(dir / "t/a"));
+  EXPECT_TRUE(Files::isDir(dir / "t/a"));
+  EXPECT_FALSE(Files::isDir(dir / "t/c.txt"));
+  EXPECT_FALSE(Files::remove(dir / "t/a"));  // remove() never deletes a folder
+  EXPECT_TRUE(Files::remove(dir / "t/c.txt"));
+  EXPECT_FALSE(Files::exists(dir / "t/c.txt"));
+  EXPECT_FALSE(Files::remove(dir / "t/c.txt"));
+  EXPECT_TRUE(Files::removeTree(dir / "t"));
+  EXPECT_FALSE(Files::exists(dir / "t"));
+  EXPECT_TRUE(Files::removeTree(dir / "t"));  // a missing tree is no failure
+}
+
+TEST(Files, ModificationTimesOfFilesAndFoldersOnTheWallClock) {
+  TempDir dir;
+  EXPECT_FALSE(Files::modifiedMs(dir / "none").has_value());
+  ASSERT_TRUE(Files::write(dir / "d/f", "x"));
+  double now = Files::wallClockMs();
+  for (auto p : {dir / "d/f", dir / "d"}) {
+    auto m = Files::modifiedMs(p);
+    ASSERT_TRUE(m.has_value()) << p;
+    EXPECT_NEAR(*m, now, 5000) << p;
+  }
+  // A file dated two days back reads two days back.
+  utimbuf t{};
+  t.actime = t.modtime = static_cast<time_t>(now / 1000) - 2 * 86400;
+  ASSERT_EQ(::utime((dir / "d/f").c_str(), &t), 0);
+  EXPECT_NEAR(now - *Files::modifiedMs(dir / "d/f"), 2 * 86400e3, 2000);
+}
+
+TEST(Files, FoldersEndInSlash) {
+  auto oldI = Files::installDir(), oldP = Files::privateDir();
+  Files::setInstallDir("/x/assets");
+  Files::setPrivateDir("/y/data/");
+  EXPECT_EQ(Files::installDir(), "/x/assets/");
+  EXPECT_EQ(Files::privateDir(), "/y/data/");
+  Files::setInstallDir(oldI);
+  Files::setPrivateDir(oldP);
+}
+
+TEST(Zlib, RoundTripAndCap) {
+  std::string data;
+  for (int i = 0; i < 100000; ++i) data += static_cast<char>(i * 7 % 251);
+  std::string z = Zlib::compress(data);
+  ASSERT_FALSE(z.empty());
+  EXPECT_EQ(static_cast<unsigned char>(z[0]), 0x78);  // a zlib header, not raw deflate
+  EXPECT_EQ(Zlib::inflate(z, data.size()), data);
+  EXPECT_FALSE(Zlib::inflate(z, data.size() - 1).has_value());
+  EXPECT_EQ(Zlib::inflate(Zlib::compress(""), 0), "");
+}
+
+TEST(Zlib, DamagedStreamsFail) {
+  std::string z = Zlib::compress(std::string(5000, 'q') + "tail");
+  std::string cut = z.substr(0, z.size() / 2);
+  std::string badCheck = z;
+  badCheck.back() ^= 1;  // Adler-32
+  for (const std::string& s : {cut, badCheck, std::string("not zlib"), std::string()})
+    EXPECT_FALSE(Zlib::inflate(s, 1 << 20).has_value());
+}
+
+TEST(Zlib, BombIsStoppedAtTheCap) {
+  std::string z = Zlib::compress(std::string(64 << 20, '\0'));  // 64 MiB of zeros, a few KiB compressed
+  EXPECT_LT(z.size(), 200000u);
+  EXPECT_FALSE(Zlib::inflate(z, 1 << 20).has_value());
+}
