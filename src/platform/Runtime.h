@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -33,8 +34,11 @@ class Runtime {
   [[nodiscard]] Connection post(std::function<void()> fn);
   // Work for when the clock reaches now + delayMs (a later turn even for 0).
   [[nodiscard]] Connection schedule(double delayMs, std::function<void()> fn);
-  // Runs on every frame (step 4), in registration order.
+  // Runs on every frame (step 4), in registration order; one registered during a frame first runs
+  // on the next frame.
   [[nodiscard]] Connection onFrame(std::function<void()> fn);
+  // Runs on every frame after the frame subscribers (the tweens' step).
+  [[nodiscard]] Connection onTweenStep(std::function<void()> fn);
 
   double frameRate() const { return fps_; }
   void setFrameRate(double fps);
@@ -47,11 +51,19 @@ class Runtime {
   void advance(double ms);
   // Runs whole frames (manual clock: advances time frame by frame).
   void runFrames(int n);
-  // Time until the next task or frame is due (for a real-clock backend to sleep).
+  // Time until the next task or frame is due (for a real-clock backend to sleep); 0 when due now.
   double msUntilNextWork() const;
+  // The clock time at which the next task or frame is due.
+  double nextWorkAt() const;
+
+  // Asks the runner to end the run (the app's quit request); advance() stops early once asked.
+  void requestQuit(int exitCode = 0) { quit_ = true, exitCode_ = exitCode; }
+  bool quitRequested() const { return quit_; }
+  int exitCode() const { return exitCode_; }
 
   // Called in step 5 with the stage when it must be drawn (set by the backend).
   void setRenderer(std::function<void(Stage&)> r) { render_ = std::move(r); }
+  // Draws the stage now (after a move that asked for an immediate redraw) and clears its dirty flag.
   void renderNow();
 
   struct Impl;
@@ -63,8 +75,13 @@ class Runtime {
   std::function<void(Stage&)> render_;
   double fps_ = 20;
   std::uint64_t frames_ = 0;
+  bool quit_ = false;
+  int exitCode_ = 0;
+  void runFrame();
 };
 
-inline Runtime& rt() { return Runtime::get(); }
+inline Runtime& rt() {
+  return Runtime::get();
+}
 
 }  // namespace plat
