@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include "platform/Input.h"
+#include "platform/Runtime.h"
+#include "platform/TextInput.h"
+
+using namespace plat;
+
+namespace {
+// A filled rectangle at (0,0) of the given size.
+class Box : public Container {
+ public:
+  Box(std::string name, double w, double h) : w_(w), h_(h) { setName(std::move(name)); }
+  Rect contentBounds() const override { return {0, 0, w_, h_}; }
+  bool hitContent(Point p) const override { return contentBounds().contains(p.x, p.y); }
+
+ private:
+  double w_, h_;
+};
+
+class Field : public Box, public TextInput {
+ public:
+  Field() : Box("field", 100, 20) {}
+  bool acceptsTextInput() const override { return true; }
+  void insertText(const std::string& s) override { text += s; }
+  void deleteBackward() override {
+    if (!text.empty()) text.pop_back();
+  }
+  std::string text;
+};
+
+struct InputFixture : ::testing::Test {
+  Runtime rt{std::make_unique<ManualClock>()};
+  Stage& stage = rt.stage();
+  Input input{stage};
+  std::shared_ptr<Box> a = std::make_shared<Box>("a", 100, 100);        // at 0,0
+  std::shared_ptr<Box> b = std::make_shared<Box>("b", 100, 100);        // at 200,0
+  std::shared_ptr<Box> inner = std::make_shared<Box>("inner", 20, 20);  // in a, at 10,10
+  std::vector<std::string> log;
+  Connections cs;
+
+  void SetUp() override {
+    stage.addChild(a);
+    stage.addChild(b);
+    a->addChild(inner);
+    b->setX(200);
+    inner->setPosition(10, 10);
+    for (auto* o : {static_cast<DisplayObject*>(&stage), static_cast<DisplayObject*>(a.get()),
+                    static_cast<DisplayObject*>(b.get()), static_cast<DisplayObject*>(inner.get())})
+      for (auto type : {events::MOUSE_DOWN, events::MOUSE_UP, events::CLICK, events::MOUSE_MOVE,
+                        events::MOUSE_OUT, events::RELEASE_OUTSIDE})
+        cs += o->on(type, [this, o, type](Event& e) {
+          // Only where it was sent, so the log reads as one entry per event.
+          if (e.currentTarget == e.target) log.push_back(std::string(type) + ":" + o->name());
+        });
+    stage.setName("stage");
+  }
+};
+}  // namespace
+
+TEST_F(InputFixture, PressAndReleaseOnTheSameObjectClicksAndBubbles) {
+  std::vector<std::string> atA;
+  cs += a->on(events::CLICK, [&](Event& e) {
+    auto& p = static_cast<PointerEvent&>(e);
+    atA.push_back(static_cast<DisplayObject*>(e.target)->name() + " " + std::to_string(int(p.stageX)) + "," +
+                  std::to_string(int(p.localX)));
+  });
+  input.pointerDown(15, 15);
+  input.pointerUp(16, 16);
+  EXPECT_EQ(log, (std::vector<std::string>{"mouseDown:inner", "mouseUp:inner", "click:inner"}));
+  EXPECT_EQ(atA, (std::vector<std::string>{"inner 16,6"}));  // bubbled to a; local to the target
+}
+
+TEST_F(InputFixture, ThePressedObjectGetsEveryMoveAndTheReleaseAnywhere) {
+  input.pointerDown(50, 50);
+  input.pointerMove(250, 50);
+  input.pointerMove(500, 500);
+  input.pointerUp(250, 50);
+  EXPECT_EQ(log, (std::vector<std::string>{"mouseDown:a", "mouseOut:a", "mouseMove:a", "mouseOut:b",
+                                           "mouseMove:a", "mouseUp:a", "releaseOutside:a"}));
+  log.clear();
+  input.pointerMove(210, 10);  // no press: the object under the pointer
+  input.pointerUp(210, 10);
+  EXPECT_EQ(log, (std::vector<std::string>{"mouseOut:stage", "mouseMove:b", "mouseUp:b"}));
+}
+
+TEST_F(InputFixture, ReleaseEndings) {
+  struct Case {
+    const char* name;
+    double pressX;
+    std::function<void(InputFixture&)> during;
+    double releaseX;  // < 0: the window is left instead
+    const char* ending;
+  };
+  const Case cases[] = {
+      {"on the pressed object", 50, nullptr, 60, "click:a"},
+      {"on a child of the pressed object", 50, nullptr, 15, "click:a"},
+      {"elsewhere", 50, nullptr, 250, "releaseOutside:a"},
+      {"on the stage after pressing it", 150, nullptr, 160, "click:stage"},
+      {"pressed object hidden", 50, [](InputFixture& f) { f.a->setVisible(false); }, 60, "releaseOutside:a"},
+      {"pressed object left the view", 50, [](InputFixture& f) { f.stage.removeChild(f.a); }, 60,
+       "releaseOutside:a"},
+      {"window left", 50, nullptr, -1, "releaseOutside:a"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    cs.clear();
+    stage.removeChildren();
+    a = std::make_shared<Box>("a", 100, 100);
+    b = std::make_shared<Box>("b", 100, 100);
+    inner = std::make_shared<Box>("inner", 20, 20);
+    inner->setMouseEnabled(false);
+    SetUp();
+    input.pointerDown(c.pressX, 50);
+    if (c.during) c.during(*this);
+    log.clear();
+    if (c.releaseX < 0) {
+      input.pointerCancel();
+    } else {
+      input.pointerUp(c.releaseX, 50);
+    }
+    std::erase_if(log, [](const std::string& s) { return s.starts_with("mouseOut:"); });
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2].substr(0, 8), "mouseUp:");
+    EXPECT_EQ(log.back(), c.ending);
+    EXPECT_FALSE(input.pressed());
+  }
+}
+
+TEST_F(InputFixture, HiddenObjectsAreNotHitAndAnEmptySpotHitsTheStage) {
+  b->setVisible(false);
+  input.pointerDown(250, 50);
+  input.pointerUp(250, 50);
+  EXPECT_EQ(log, (std::vector<std::string>{"mouseDown:stage", "mouseUp:stage", "click:stage"}));
+}
+
+TEST_F(InputFixture, SceneRemovedInsideItsOwnClickHandlerLivesUntilTheDispatchEnds) {
+  std::weak_ptr<Box> gone = a;
+  bool bubbledToStage = false;
+  cs += stage.on(events::CLICK, [&](Event&) { bubbledToStage = true; });
+  cs += inner->on(events::CLICK, [&](Event& e) {
+    stage.removeChild(a);
+    a.reset();
+    inner.reset();
+    EXPECT_EQ(static_cast<DisplayObject*>(e.currentTarget)->name(), "inner");  // still alive here
+  });
+  input.pointerDown(15, 15);
+  input.pointerUp(15, 15);
+  EXPECT_TRUE(gone.expired());
+  EXPECT_TRUE(bubbledToStage);  // the path is the chain as it stood at dispatch
+}
+
+TEST_F(InputFixture, AMoveHandlerCanAskForAnImmediateRedraw) {
+  int renders = 0;
+  rt.setRenderer([&](Stage&) { ++renders; });
+  cs += a->on(events::MOUSE_MOVE, [&](Event&) {
+    a->setX(a->x() + 1);
+    stage.requestRedraw();
+  });
+  input.pointerDown(50, 50);
+  input.pointerMove(60, 50);
+  EXPECT_EQ(renders, 1);
+  EXPECT_FALSE(stage.dirty());
+  input.pointerMove(70, 50);
+  EXPECT_EQ(renders, 2);
+}
+
+TEST_F(InputFixture, KeysGoToTheFocusedObjectOrTheStageAndCanBePrevented) {
+  auto field = std::make_shared<Field>();
+  field->setY(300);
+  stage.addChild(field);
+  std::vector<std::string> keys;
+  cs += stage.on(events::KEY_DOWN, [&](Event& e) {
+    auto& k = static_cast<KeyEvent&>(e);
+    keys.push_back(static_cast<DisplayObject*>(e.target)->name() + ":" + std::to_string(k.keyCode));
+    if (k.keyCode == KEY_BACK) e.preventDefault();
+  });
+  EXPECT_FALSE(input.key(KEY_BACK));
+  EXPECT_TRUE(input.key(KEY_HOME));
+  input.pointerDown(10, 305);  // focuses the field
+  input.pointerUp(10, 305);
+  EXPECT_EQ(stage.focus(), field);
+  input.key(KEY_HOME);
+  input.text("ab");
+  input.text("c");
+  input.backspace();
+  EXPECT_EQ(field->text, "ab");
+  input.pointerDown(150, 150);  // a press elsewhere clears focus
+  EXPECT_EQ(stage.focus(), nullptr);
+  input.text("zz");
+  EXPECT_EQ(field->text, "ab");
+  EXPECT_EQ(keys, (std::vector<std::string>{"stage:16777238", "stage:36", "field:36"}));
+}
+
+TEST_F(InputFixture, SyntheticClickHitsTheObjectAtItsCentreWithoutHitTesting) {
+  b->setVisible(false);
+  double x = 0;
+  cs += b->on(events::CLICK, [&](Event& e) { x = static_cast<PointerEvent&>(e).stageX; });
+  Input::syntheticClick(*b);
+  EXPECT_EQ(log, (std::vector<std::string>{"click:b"}));
+  EXPECT_EQ(x, 250);
+}
+
+TEST_F(InputFixture, ActivationEventsOnlyOnAChange) {
+  cs += stage.on(events::ACTIVATE, [&](Event&) { log.push_back("activate"); });
+  cs += stage.on(events::DEACTIVATE, [&](Event&) { log.push_back("deactivate"); });
+  input.setActive(true);
+  input.setActive(false);
+  input.setActive(false);
+  input.setActive(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"deactivate", "activate"}));
+}
