@@ -1,0 +1,58 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../platform/TempDir.h"
+#include "platform/Store.h"
+#include "platform/Trace.h"
+#include "utils/GlobalSettings.h"
+#include "utils/ProjectVars.h"
+#include "utils/SOManager.h"
+
+// Stores in a fresh folder, the project name set, the managers fresh, trace lines captured.
+class AppStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    oldSink_ = plat::setTraceSink([this](const std::string& l) { traces.push_back(l); });
+    ASSERT_TRUE(plat::StoreDatabase::open(db()));
+    resetManagers();
+    ProjectVars::aktProfile = -1;
+    SOManager::setProjectName("LumekoLite");
+  }
+  void TearDown() override {
+    resetManagers();
+    SOManager::reset();
+    plat::StoreDatabase::close();
+    ProjectVars::aktProfile = -1;
+    plat::setTraceSink(oldSink_);
+  }
+  // Like a new start of the app: the database closed and opened again, every manager new.
+  void restart() {
+    resetManagers();
+    SOManager::reset();
+    plat::StoreDatabase::close();
+    ASSERT_TRUE(plat::StoreDatabase::open(db()));
+    ProjectVars::aktProfile = -1;
+    SOManager::setProjectName("LumekoLite");
+  }
+  virtual void resetManagers() { GlobalSettings::resetInstance(); }
+
+  std::string db() const { return dir / "stores.db"; }
+  // The stored value, read through a fresh look at the database.
+  static std::optional<plat::Json> stored(const std::string& store, const std::string& key) {
+    return plat::Store::open(store)->get(key);
+  }
+  bool traced(const std::string& part) const {
+    for (auto& l : traces)
+      if (l.find(part) != std::string::npos) return true;
+    return false;
+  }
+
+  TempDir dir;
+  std::vector<std::string> traces;
+
+ private:
+  std::function<void(const std::string&)> oldSink_;
+};
