@@ -1,7 +1,25 @@
 // Entry point: parses the command line, picks the backend and runs the loop.
 #include <cstdio>
 
-int main(int, char**) {
-  std::puts("lumeko: the runner is not built yet");
-  return 0;
+#include "platform/RunOptions.h"
+#include "platform/Runner.h"
+
+namespace {
+const char* kUsage =
+    "usage: lumeko [--size WxH] [--fullscreen] [--os DESC] [--assets DIR] [--data DIR]\n"
+    "              [--settings-url URL] [--promo-url URL] [--ca-file FILE] [--trace FILE]\n"
+    "              [--audio-out FILE.wav] [--seed N] [--symbol NAME] [--headless [--script FILE]]\n";
+}
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto options = plat::RunOptions::parse(argc, argv, error);
+  if (!options) {
+    std::fprintf(stderr, "lumeko: %s\n%s", error.c_str(), kUsage);
+    return 2;
+  }
+  plat::Runner runner(*options);
+  if (!runner.open()) return 1;
+  // Services set up here, from plat::RunOptions::current(); the runtime exists now.
+  return runner.run();
 }

@@ -1,5 +1,7 @@
 #include "platform/Runtime.h"
 
+#include "platform/Device.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -82,6 +84,7 @@ Runtime::Runtime(std::unique_ptr<Clock> clock)
     std::abort();
   }
   current = this;
+  Device::resetQuit();
   impl_->nextFrameAt = now();
 }
 
@@ -137,6 +140,8 @@ void Runtime::setFrameRate(double fps) {
   if (impl_->lastFrameAt >= 0) impl_->nextFrameAt = impl_->lastFrameAt + 1000.0 / fps_;
 }
 
+bool Runtime::quitRequested() const { return quit_ || Device::quitRequested(); }
+
 bool Runtime::turn() {
   impl_->runDueTasks(now());
   if (now() < impl_->nextFrameAt) return false;
@@ -184,19 +189,19 @@ void Runtime::advance(double ms) {
   ManualClock* mc = manualClock();
   if (!mc) return;
   double target = now() + std::max(0.0, ms);
-  while (!quit_) {
+  while (!quitRequested()) {
     double next = nextWorkAt();
     if (next > target) break;
     if (next > now()) mc->set(next);
     turn();
   }
-  if (!quit_ && now() < target) mc->set(target);
+  if (!quitRequested() && now() < target) mc->set(target);
 }
 
 void Runtime::runFrames(int n) {
   std::uint64_t goal = frames_ + std::max(0, n);
   ManualClock* mc = manualClock();
-  while (frames_ < goal && !quit_) {
+  while (frames_ < goal && !quitRequested()) {
     if (mc) {
       advance(std::max(0.0, impl_->nextFrameAt - now()));
     } else if (!turn()) {

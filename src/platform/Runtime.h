@@ -56,9 +56,9 @@ class Runtime {
   // The clock time at which the next task or frame is due.
   double nextWorkAt() const;
 
-  // Asks the runner to end the run (the app's quit request); advance() stops early once asked.
+  // Asks the runner to end the run; advance() stops early once asked. Device::requestQuit() counts too.
   void requestQuit(int exitCode = 0) { quit_ = true, exitCode_ = exitCode; }
-  bool quitRequested() const { return quit_; }
+  bool quitRequested() const;
   int exitCode() const { return exitCode_; }
 
   // Called in step 5 with the stage when it must be drawn (set by the backend).

@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace plat {
+
+// The command line as the runner parsed it. Services read what concerns them from current().
+struct RunOptions {
+  int width = 1280, height = 800;     // --size WxH
+  bool fullscreen = false;            // --fullscreen
+  std::optional<std::string> os;      // --os "DESCRIPTION"
+  std::string assetsDir;              // --assets DIR ("" : the default install folder)
+  std::string dataDir;                // --data DIR ("" : the platform's private folder)
+  std::string settingsUrl;            // --settings-url URL
+  std::string promoUrl;               // --promo-url URL
+  std::string caFile;                 // --ca-file FILE
+  std::string traceFile;              // --trace FILE
+  std::string audioOut;               // --audio-out FILE.wav (headless)
+  std::optional<std::uint64_t> seed;  // --seed N
+  bool headless = false;              // --headless
+  std::string script;                 // --script FILE
+  std::string symbol;                 // --symbol NAME: show one layout symbol
+
+  // The options of this run (defaults until the runner sets them).
+  static RunOptions& current();
+  // Parses argv; on an error returns nothing and sets `error`.
+  static std::optional<RunOptions> parse(int argc, char** argv, std::string& error);
+};
+
+}  // namespace plat

@@ -1,0 +1,179 @@
+#include "platform/Runner.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "platform/App.h"
+#include "platform/Device.h"
+#include "platform/HeadlessBackend.h"
+#include "platform/Input.h"
+#include "platform/Runtime.h"
+#include "platform/Script.h"
+#include "platform/SdlBackend.h"
+#include "platform/Trace.h"
+#include "platform/TreeDump.h"
+
+namespace plat {
+
+namespace {
+bool shown(const DisplayObject& o) {
+  for (const DisplayObject* p = &o; p; p = p->parent())
+    if (!p->visible()) return false;
+  return true;
+}
+
+// Top-most first: later children before earlier ones, children before their parent.
+std::shared_ptr<DisplayObject> findTopFirst(const std::shared_ptr<DisplayObject>& o,
+                                            const std::string& name) {
+  if (!o->visible()) return nullptr;
+  if (auto* c = dynamic_cast<Container*>(o.get()))
+    for (int i = c->numChildren() - 1; i >= 0; --i)
+      if (auto hit = findTopFirst(c->getChildAt(i), name)) return hit;
+  return o->name() == name ? o : nullptr;
+}
+}  // namespace
+
+Runner::Runner(RunOptions options) : opts_(std::move(options)) {}
+
+Runner::~Runner() {
+  root_.reset();
+  window_.reset();
+  headless_.reset();
+  input_.reset();
+  rt_.reset();
+  setTraceSink(nullptr);
+}
+
+std::shared_ptr<DisplayObject> Runner::findVisible(DisplayObject& root, const std::string& name) {
+  auto hit = findTopFirst(root.self(), name);
+  return hit && shown(*hit) ? hit : nullptr;
+}
+
+bool Runner::open() {
+  RunOptions::current() = opts_;
+  if (opts_.os) Device::setOsOverride(*opts_.os);
+  Device::setHeadless(opts_.headless);
+  if (!opts_.traceFile.empty()) {
+    traceFile_.open(opts_.traceFile, std::ios::binary | std::ios::trunc);
+    if (!traceFile_) {
+      std::fprintf(stderr, "lumeko: cannot write the trace file %s\n", opts_.traceFile.c_str());
+      return false;
+    }
+  }
+  setTraceSink([this](const std::string& line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+    if (traceFile_.is_open()) traceFile_ << line << '\n' << std::flush;
+  });
+
+  if (opts_.headless) {
+    rt_ = std::make_unique<Runtime>(std::make_unique<ManualClock>());
+  } else {
+    rt_ = std::make_unique<Runtime>(std::make_unique<RealClock>());
+  }
+  input_ = std::make_unique<Input>(rt_->stage());
+  if (opts_.headless) {
+    rt_->stage().setSize(opts_.width, opts_.height);
+    headless_ = std::make_unique<HeadlessBackend>(*rt_);
+    return true;
+  }
+  window_ = std::make_unique<SdlBackend>(*rt_, *input_);
+  std::string error;
+  if (!window_->open(opts_, error)) {
+    std::fprintf(stderr, "lumeko: %s\n", error.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool Runner::createRoot(std::string& error) {
+  if (!opts_.symbol.empty()) {
+    error = "--symbol: no layout library in this build";
+    return false;
+  }
+  if (auto& factory = registeredApp()) root_ = factory();
+  if (root_) rt_->stage().addChild(root_);
+  return true;
+}
+
+int Runner::run() {
+  std::string error;
+  // A bad script stops the run before the app starts.
+  std::optional<Script> script;
+  if (!opts_.script.empty()) {
+    script = Script::load(opts_.script, error);
+    if (!script) {
+      std::fprintf(stderr, "lumeko: %s: %s\n", opts_.script.c_str(), error.c_str());
+      return 2;
+    }
+  }
+  if (!createRoot(error)) {
+    std::fprintf(stderr, "lumeko: %s\n", error.c_str());
+    return 2;
+  }
+  if (window_) {
+    window_->run();
+    return rt_->exitCode();
+  }
+  if (!script) return rt_->exitCode();
+  for (auto& c : script->commands) {
+    if (ended_ || rt_->quitRequested()) break;
+    if (auto e = exec(c); !e.empty()) {
+      std::fprintf(stderr, "lumeko: %s: line %d: %s\n", opts_.script.c_str(), c.line, e.c_str());
+      return 2;
+    }
+  }
+  return rt_->exitCode();
+}
+
+std::string Runner::exec(const ScriptCommand& c) {
+  Runtime& rt = *rt_;
+  Input& in = *input_;
+  const std::string& op = c.op;
+  if (op == "wait") {
+    rt.advance(c.a);
+  } else if (op == "frames") {
+    rt.runFrames(static_cast<int>(c.a));
+  } else if (op == "tap") {
+    in.pointerMove(c.a, c.b);
+    in.pointerDown(c.a, c.b);
+    in.pointerUp(c.a, c.b);
+  } else if (op == "press") {
+    in.pointerDown(c.a, c.b);
+  } else if (op == "move") {
+    in.pointerMove(c.a, c.b);
+  } else if (op == "release") {
+    in.pointerUp(c.a, c.b);
+  } else if (op == "tapname") {
+    auto o = findVisible(rt.stage(), c.text);
+    if (!o) return "no visible object named '" + c.text + "'";
+    Rect b = o->getBounds(nullptr);
+    double x = b.x + b.width / 2, y = b.y + b.height / 2;
+    in.pointerMove(x, y);
+    in.pointerDown(x, y);
+    in.pointerUp(x, y);
+  } else if (op == "key") {
+    int code = static_cast<int>(c.a);
+    if (code == 8) {
+      in.backspace();  // Backspace edits the focused text field only
+    } else if (in.key(code) && code == KEY_BACK) {
+      ended_ = true;  // not prevented: the back key's own action leaves the app
+    }
+  } else if (op == "type") {
+    in.text(c.text);
+  } else if (op == "deactivate") {
+    in.setActive(false);
+  } else if (op == "activate") {
+    in.setActive(true);
+  } else if (op == "shot") {
+    if (!headless_->shot(c.text)) return "cannot write the picture " + c.text;
+  } else if (op == "tree") {
+    if (!TreeDump::write(rt.stage(), c.text)) return "cannot write the tree " + c.text;
+  } else if (op == "quit") {
+    ended_ = true;
+  }
+  return "";
+}
+
+}  // namespace plat

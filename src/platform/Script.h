@@ -1,0 +1,26 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// One script line: the command word, its numbers and its text argument.
+struct ScriptCommand {
+  int line = 0;
+  std::string op;  // wait frames tap press move release tapname key type deactivate activate shot tree quit
+  double a = 0, b = 0;  // wait: ms; frames: count; tap/press/move/release: x, y; key: key code
+  std::string text;     // tapname: name; type: text; shot/tree: file
+};
+
+// A headless run's script: one command a line; blank lines and lines starting with '#' are skipped,
+// and so is " # ..." after a command other than `type`.
+class Script {
+ public:
+  // The commands, or nothing with `error` ("line N: ...") for the first bad line.
+  static std::optional<Script> parse(const std::string& text, std::string& error);
+  static std::optional<Script> load(const std::string& path, std::string& error);
+  std::vector<ScriptCommand> commands;
+};
+
+}  // namespace plat
