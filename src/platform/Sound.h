@@ -1,0 +1,40 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/EventDispatcher.h"
+#include "platform/Pcm.h"
+#include "platform/SoundChannel.h"
+
+namespace plat {
+
+// A sound loaded from an MP3 file: decoded on a worker thread, COMPLETE or IO_ERROR on a later loop
+// turn. A new load() or destroying the sound cancels a load in progress (it never reports).
+class Sound : public EventDispatcher {
+ public:
+  Sound();
+  ~Sound() override;
+
+  // A path relative to the install folder, or an absolute one.
+  void load(const std::string& path);
+  bool loading() const;
+  bool loaded() const { return pcm_ != nullptr; }
+  const std::string& error() const { return error_; }            // after IO_ERROR
+  double length() const { return pcm_ ? pcm_->lengthMs() : 0; }  // ms
+
+  // Plays from startMs, `loops` times in a row (each from startMs), at volume 0..1. nullptr when the
+  // sound is not loaded.
+  std::shared_ptr<SoundChannel> play(double startMs = 0, long long loops = 1, double volume = 1);
+
+  // Tests and generated sounds: takes decoded PCM at Mixer::kRate as the loaded sound.
+  void setPcm(std::shared_ptr<const Pcm> pcm) { pcm_ = std::move(pcm); }
+
+  struct Job;
+
+ private:
+  std::shared_ptr<const Pcm> pcm_;
+  std::string error_;
+  std::shared_ptr<Job> job_;
+};
+
+}  // namespace plat
