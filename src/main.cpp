@@ -3,6 +3,7 @@
 
 #include "platform/RunOptions.h"
 #include "platform/Runner.h"
+#include "platform/Services.h"
 
 namespace {
 const char* kUsage =
@@ -21,5 +22,8 @@ int main(int argc, char** argv) {
   plat::Runner runner(*options);
   if (!runner.open()) return 1;
   // Services set up here, from plat::RunOptions::current(); the runtime exists now.
-  return runner.run();
+  plat::Services::start(plat::RunOptions::current(), LUMEKO_SOURCE_ASSETS);
+  int rc = runner.run();
+  plat::Services::stop();
+  return rc;
 }

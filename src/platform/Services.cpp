@@ -1,0 +1,37 @@
+#include "platform/Services.h"
+
+#include "platform/Audio.h"
+#include "platform/Files.h"
+#include "platform/Http.h"
+#include "platform/Store.h"
+#include "platform/Trace.h"
+
+namespace plat {
+
+void Services::start(const RunOptions& o, const std::string& sourceAssets) {
+  std::string install = o.assetsDir;
+  if (install.empty()) install = Files::defaultInstallDir();
+  if (o.assetsDir.empty() && !Files::isDir(install) && !sourceAssets.empty()) install = sourceAssets;
+  Files::setInstallDir(install);
+
+  Files::setPrivateDir(o.dataDir.empty() ? Files::defaultPrivateDir() : o.dataDir);
+  if (Files::privateDir().empty() || !Files::makeDirs(Files::privateDir()))
+    trace("services: no private folder; stores are kept in memory only");
+  else
+    StoreDatabase::open(Files::privateDir() + "stores.db");
+
+  Http::options().caFile = o.caFile;
+  Http::init();
+
+  if (o.headless)
+    Audio::startHeadless(o.audioOut);
+  else
+    Audio::startDevice();
+}
+
+void Services::stop() {
+  Audio::stop();
+  StoreDatabase::close();
+}
+
+}  // namespace plat

@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include "TempDir.h"
+#include "platform/Audio.h"
+#include "platform/Files.h"
+#include "platform/Http.h"
+#include "platform/Runtime.h"
+#include "platform/Services.h"
+#include "platform/Sound.h"
+#include "platform/Store.h"
+
+using namespace plat;
+
+TEST(Services, RunOptionsSetFoldersStoresTrustAndTheWavOutput) {
+  TempDir dir;
+  Runtime rt(std::make_unique<ManualClock>());
+  RunOptions o;
+  o.headless = true;
+  o.assetsDir = dir / "assets";
+  o.dataDir = dir / "data/nested";  // created when missing
+  o.caFile = dir / "ca.pem";
+  o.audioOut = dir / "out.wav";
+  Services::start(o, "");
+  EXPECT_EQ(Files::installDir(), dir / "assets/");
+  EXPECT_EQ(Files::privateDir(), dir / "data/nested/");
+  EXPECT_EQ(Http::options().caFile, dir / "ca.pem");
+  ASSERT_TRUE(StoreDatabase::isOpen());
+  auto s = Store::open("x");
+  s->set("k", 1);
+  EXPECT_TRUE(s->flush());
+  EXPECT_TRUE(Files::exists(dir / "data/nested/stores.db"));
+  rt.advance(1000);
+  Services::stop();
+  EXPECT_FALSE(StoreDatabase::isOpen());
+  EXPECT_EQ(Files::read(dir / "out.wav")->size(), 44u + 44100u * 4);
+  Http::options() = {};
+}
