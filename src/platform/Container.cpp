@@ -24,7 +24,9 @@ std::string Container::className() const {
   return n == "DisplayObject" ? "Container" : n;
 }
 
-DisplayObjectPtr Container::addChild(DisplayObjectPtr child) { return addChildAt(std::move(child), numChildren()); }
+DisplayObjectPtr Container::addChild(DisplayObjectPtr child) {
+  return addChildAt(std::move(child), numChildren());
+}
 
 DisplayObjectPtr Container::addChildAt(DisplayObjectPtr child, int index) {
   if (!child || child.get() == this) return child;
@@ -46,7 +48,9 @@ void Container::attach(DisplayObjectPtr child, int index) {
   if (onStage()) notifyStage(child, true);
 }
 
-DisplayObjectPtr Container::removeChild(const DisplayObjectPtr& child) { return removeChild(child.get()); }
+DisplayObjectPtr Container::removeChild(const DisplayObjectPtr& child) {
+  return removeChild(child.get());
+}
 
 DisplayObjectPtr Container::removeChild(DisplayObject* child) {
   int i = getChildIndex(child);
@@ -99,7 +103,8 @@ void Container::setChildIndex(const DisplayObjectPtr& child, int index) {
 }
 
 bool Container::contains(const DisplayObject* o) const {
-  for (const DisplayObject* p = o; p; p = p->parent()) if (p == this) return true;
+  for (const DisplayObject* p = o; p; p = p->parent())
+    if (p == this) return true;
   return false;
 }
 
@@ -114,11 +119,14 @@ Rect Container::localBounds() const {
 
 std::shared_ptr<DisplayObject> Container::hitTarget(Point local) {
   if (!visible()) return nullptr;
-  if (mask() && !mask()->hitTestPoint(localToGlobal(local).x, localToGlobal(local).y, true)) return nullptr;
+  if (mask()) {
+    Point g = localToGlobal(local);
+    if (!mask()->hitShapes(g.x, g.y, true)) return nullptr;
+  }
   // Copy: a hit test never runs handlers, but keep the walk independent of the vector.
   for (int i = numChildren() - 1; i >= 0; --i) {
     auto c = children_[i];
-    if (!c->visible()) continue;
+    if (!c->visible() || c->isMask()) continue;
     Point p = c->localMatrix().inverted().apply(local);
     if (!mouseChildren()) {
       // The container takes the hit for any visible shape below it.

@@ -23,7 +23,7 @@ class Container : public DisplayObject {
   int numChildren() const { return static_cast<int>(children_.size()); }
   DisplayObjectPtr getChildAt(int index) const;
   DisplayObjectPtr getChildByName(const std::string& name) const;  // first child with that name
-  int getChildIndex(const DisplayObject* child) const;            // -1 when not a child
+  int getChildIndex(const DisplayObject* child) const;             // -1 when not a child
   void setChildIndex(const DisplayObjectPtr& child, int index);
   bool contains(const DisplayObject* o) const;  // this object itself or any descendant
   const std::vector<DisplayObjectPtr>& children() const { return children_; }

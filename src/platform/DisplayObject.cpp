@@ -1,5 +1,7 @@
 #include "platform/DisplayObject.h"
 
+#include <cairo.h>
+
 #include <vector>
 
 #include "platform/Container.h"
@@ -7,9 +9,11 @@
 
 namespace plat {
 
-DisplayObject::~DisplayObject() = default;
+DisplayObject::~DisplayObject() {
+  if (mask_) --mask_->maskUsers_;
+}
 
-#define PLAT_SETTER(fn, field)      \
+#define PLAT_SETTER(fn, field)       \
   void DisplayObject::fn(double v) { \
     if (field == v) return;          \
     field = v;                       \
@@ -56,8 +60,12 @@ Rect DisplayObject::getBounds(const DisplayObject* space) const {
   return toSpace.mapRect(localBounds());
 }
 
-double DisplayObject::width() const { return localMatrix().mapRect(localBounds()).width; }
-double DisplayObject::height() const { return localMatrix().mapRect(localBounds()).height; }
+double DisplayObject::width() const {
+  return localMatrix().mapRect(localBounds()).width;
+}
+double DisplayObject::height() const {
+  return localMatrix().mapRect(localBounds()).height;
+}
 
 void DisplayObject::setWidth(double w) {
   Rect b = localBounds();
@@ -75,37 +83,72 @@ bool DisplayObject::hitTestPoint(double stageX, double stageY, bool shapeFlag) c
   if (!onStage()) return false;
   for (const DisplayObject* o = this; o; o = o->parent_)
     if (!o->visible_) return false;
-  Point local = globalToLocal({stageX, stageY});
-  if (!shapeFlag) return localBounds().contains(local.x, local.y);
-  auto* self = const_cast<DisplayObject*>(this);
+  if (!shapeFlag) {
+    Point local = globalToLocal({stageX, stageY});
+    return localBounds().contains(local.x, local.y);
+  }
+  return hitShapes(stageX, stageY, false);
+}
+
+bool DisplayObject::hitShapes(double stageX, double stageY, bool ignoreOwnVisibility) const {
   // Hit on content or on any child's shapes; mouseEnabled plays no part here.
-  std::vector<const DisplayObject*> todo{self};
+  std::vector<const DisplayObject*> todo{this};
   while (!todo.empty()) {
     const DisplayObject* o = todo.back();
     todo.pop_back();
-    if (!o->visible_) continue;
+    if (!o->visible_ && !(o == this && ignoreOwnVisibility)) continue;
+    if (o->mask_ && !o->mask_->hitShapes(stageX, stageY, true)) continue;
     Point p = o->globalToLocal({stageX, stageY});
-    if (o->mask_ && !o->mask_->hitTestPoint(stageX, stageY, true)) continue;
     if (o->hitContent(p)) return true;
     if (auto* c = dynamic_cast<const Container*>(o))
-      for (auto& ch : c->children()) todo.push_back(ch.get());
+      for (auto& ch : c->children())
+        if (!ch->isMask()) todo.push_back(ch.get());
   }
   return false;
 }
 
 std::shared_ptr<DisplayObject> DisplayObject::hitTarget(Point local) {
-  if (!visible_ || !mouseEnabled_) return nullptr;
-  return hitContent(local) ? shared_from_this() : nullptr;
+  if (!visible_ || !mouseEnabled_ || !hitContent(local)) return nullptr;
+  if (mask_) {
+    Point g = localToGlobal(local);
+    if (!mask_->hitShapes(g.x, g.y, true)) return nullptr;
+  }
+  return shared_from_this();
 }
 
 void DisplayObject::setMask(std::shared_ptr<DisplayObject> m) {
+  if (m.get() == this) return;
+  if (mask_) --mask_->maskUsers_;
   mask_ = std::move(m);
+  if (mask_) ++mask_->maskUsers_;
   invalidate();
 }
 
 void DisplayObject::setDropShadow(std::optional<DropShadow> f) {
   shadow_ = f;
   invalidate();
+}
+
+void DisplayObject::paintContent(cairo_t* cr, double alpha, const PaintOptions&) const {
+  if (alpha >= 1) {
+    drawContent(cr);
+    return;
+  }
+  Rect b = contentBounds();
+  if (b.empty()) return;
+  cairo_save(cr);
+  cairo_rectangle(cr, b.x, b.y, b.width, b.height);
+  cairo_clip(cr);
+  cairo_push_group(cr);
+  drawContent(cr);
+  cairo_pop_group_to_source(cr);
+  cairo_paint_with_alpha(cr, alpha);
+  cairo_restore(cr);
+}
+
+void DisplayObject::appendClipPath(cairo_t* cr) const {
+  Rect b = contentBounds();
+  if (!b.empty()) cairo_rectangle(cr, b.x, b.y, b.width, b.height);
 }
 
 void DisplayObject::dispatch(Event& e) {

@@ -13,6 +13,11 @@ namespace plat {
 class Container;
 class Stage;
 
+// How a tree is painted: smoothAll samples every picture smoothly (drawing into a BitmapData).
+struct PaintOptions {
+  bool smoothAll = false;
+};
+
 struct DropShadow {
   double distance = 4, angleDeg = 45, blur = 4, alpha = 0.5;
   unsigned color = 0x000000;
@@ -80,14 +85,22 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   // nullptr. A container with mouseChildren off reports itself for a hit on any child.
   virtual std::shared_ptr<DisplayObject> hitTarget(Point local);
 
-  // A mask: only what lies under the mask's shapes is drawn and hit. The mask object is not drawn.
+  // A mask: only what lies under the mask's shapes is drawn and hit. The mask object is not drawn
+  // (whether visible or not) and masks in either case.
   void setMask(std::shared_ptr<DisplayObject> m);
   const std::shared_ptr<DisplayObject>& mask() const { return mask_; }
+  bool isMask() const { return maskUsers_ > 0; }
   void setDropShadow(std::optional<DropShadow> f);
   const std::optional<DropShadow>& dropShadow() const { return shadow_; }
 
-  // Own drawing in local space (children are drawn by Container). Opacity and transform are set.
+  // Own drawing in local space (children are drawn by the renderer). The transform is set.
   virtual void drawContent(cairo_t* /*cr*/) const {}
+  // Own drawing at an opacity. The default draws drawContent into a group faded by alpha; simple
+  // content (pictures, shapes) paints at the opacity directly.
+  virtual void paintContent(cairo_t* cr, double alpha, const PaintOptions& opt) const;
+  // Adds the area this object's own content covers as a mask to the current path (local space).
+  // The default adds its content bounds; shapes add their filled outlines.
+  virtual void appendClipPath(cairo_t* cr) const;
   // Bounds of own content in local space (children excluded).
   virtual Rect contentBounds() const { return {}; }
   // One frame of the timeline (clips): called by the loop on every object in the view.
@@ -108,6 +121,9 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   friend class Container;
   // Called with the subtree joining (true) or leaving (false) the stage.
   virtual void stageChanged(bool /*onStage*/) {}
+  // Hit on the visible shapes of this subtree; the root's own visibility is ignored when asked
+  // (a mask masks while hidden).
+  bool hitShapes(double stageX, double stageY, bool ignoreOwnVisibility) const;
 
  private:
   double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
@@ -116,6 +132,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   std::string name_, className_;
   Container* parent_ = nullptr;
   std::shared_ptr<DisplayObject> mask_;
+  int maskUsers_ = 0;
   std::optional<DropShadow> shadow_;
 };
 

@@ -13,7 +13,9 @@ struct Rect {
   double right() const { return x + width; }
   double bottom() const { return y + height; }
   bool empty() const { return width <= 0 || height <= 0; }
-  bool contains(double px, double py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+  bool contains(double px, double py) const {
+    return px >= x && px < x + width && py >= y && py < y + height;
+  }
   // Smallest rectangle holding both; an empty rectangle adds nothing.
   Rect united(const Rect& o) const {
     if (o.empty()) return *this;
@@ -37,7 +39,7 @@ struct Matrix {
   }
   // this * o: apply o first, then this.
   Matrix operator*(const Matrix& o) const {
-    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
             b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
   }
   Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }

@@ -1,0 +1,123 @@
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <jpeglib.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/Image.h"
+
+using namespace plat;
+
+namespace {
+std::string pngOf(cairo_surface_t* s) {
+  std::string out;
+  cairo_surface_write_to_png_stream(
+      s,
+      [](void* c, const unsigned char* d, unsigned n) {
+        static_cast<std::string*>(c)->append(reinterpret_cast<const char*>(d), n);
+        return CAIRO_STATUS_SUCCESS;
+      },
+      &out);
+  return out;
+}
+
+void be32(std::string& s, std::uint32_t v) {
+  for (int i = 3; i >= 0; --i) s.push_back(char(v >> (8 * i) & 255));
+}
+
+// A PNG that claims a size in its header (the pixel data is never reached).
+std::string pngHeaderOnly(std::uint32_t w, std::uint32_t h) {
+  std::string s = "\x89PNG\r\n\x1a\n";
+  std::string chunk = "IHDR";
+  be32(chunk, w), be32(chunk, h);
+  chunk += std::string("\x08\x06\x00\x00\x00", 5);
+  be32(s, 13);
+  s += chunk;
+  be32(s, crc32(0, reinterpret_cast<const Bytef*>(chunk.data()), chunk.size()));
+  return s;
+}
+
+std::string jpegOf(int w, int h, unsigned char r, unsigned char g, unsigned char b) {
+  jpeg_compress_struct c;
+  jpeg_error_mgr err;
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* mem = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &mem, &size);
+  c.image_width = w, c.image_height = h, c.input_components = 3, c.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, 95, TRUE);
+  jpeg_start_compress(&c, TRUE);
+  std::vector<unsigned char> row(w * 3);
+  for (int x = 0; x < w; ++x) row[x * 3] = r, row[x * 3 + 1] = g, row[x * 3 + 2] = b;
+  while (c.next_scanline < c.image_height) {
+    JSAMPROW p = row.data();
+    jpeg_write_scanlines(&c, &p, 1);
+  }
+  jpeg_finish_compress(&c);
+  std::string out(reinterpret_cast<char*>(mem), size);
+  jpeg_destroy_compress(&c);
+  free(mem);
+  return out;
+}
+}  // namespace
+
+TEST(Image, PngRoundTripKeepsStraightColours) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 3, 2);
+  cairo_t* cr = cairo_create(s);
+  cairo_set_source_rgba(cr, 1, 0, 0, 0.5);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  auto r = decodeImage(pngOf(s));
+  cairo_surface_destroy(s);
+  ASSERT_TRUE(r) << r.error;
+  EXPECT_EQ(r.bitmap->width(), 3);
+  EXPECT_EQ(r.bitmap->height(), 2);
+  auto p = r.bitmap->getPixel32(2, 1);
+  EXPECT_NEAR(int(p >> 24), 128, 1);
+  EXPECT_EQ(p & 0xFFFFFF, 0xFF0000u);
+}
+
+TEST(Image, JpegDecodes) {
+  auto r = decodeImage(jpegOf(8, 8, 0, 0, 255));
+  ASSERT_TRUE(r) << r.error;
+  auto p = r.bitmap->getPixel32(4, 4);
+  EXPECT_EQ(p >> 24, 0xFFu);
+  EXPECT_LT(int(p >> 16 & 255), 10);
+  EXPECT_GT(int(p & 255), 245);
+}
+
+TEST(Image, RefusesOversizeAndBrokenPicturesWithAReason) {
+  struct Case {
+    std::string bytes, errorPart;
+  } cases[] = {
+      {pngHeaderOnly(9000, 10), "8192 pixels a side"},
+      {pngHeaderOnly(5000, 4000), "64 MiB"},  // 80 MB decoded
+      {pngHeaderOnly(10, 10), "PNG"},         // header only: truncated
+      {"GIF89a....", "not a PNG or JPEG"},
+      {jpegOf(8, 8, 1, 2, 3).substr(0, 40), "JPEG"},
+  };
+  for (auto& c : cases) {
+    auto r = decodeImage(c.bytes);
+    EXPECT_FALSE(r.bitmap);
+    EXPECT_NE(r.error.find(c.errorPart), std::string::npos) << r.error;
+  }
+  auto f = loadImageFile("/nonexistent/x.png");
+  EXPECT_NE(f.error.find("/nonexistent/x.png"), std::string::npos);
+}
+
+TEST(Image, SvgRendersAtScale) {
+  std::string svg =
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="20"><rect width="10" height="20" fill="#00ff00"/></svg>)";
+  auto r = decodeSvg(svg, 2);
+  ASSERT_TRUE(r) << r.error;
+  EXPECT_EQ(r.bitmap->width(), 20);
+  EXPECT_EQ(r.bitmap->height(), 40);
+  EXPECT_EQ(r.bitmap->getPixel32(10, 30), 0xFF00FF00u);
+  EXPECT_FALSE(decodeSvg(svg, 1000));  // 10000 pixels wide: refused
+  EXPECT_FALSE(decodeSvg("<svg", 1));
+}

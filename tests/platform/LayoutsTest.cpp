@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "platform/Layouts.h"
+#include "platform/Picture.h"
+#include "platform/Shape.h"
+#include "platform/Trace.h"
+
+using namespace plat;
+
+namespace {
+struct TraceCapture {
+  std::vector<std::string> lines;
+  std::function<void(const std::string&)> old;
+  TraceCapture() {
+    old = setTraceSink([this](const std::string& l) { lines.push_back(l); });
+  }
+  ~TraceCapture() { setTraceSink(old); }
+  std::string all() const {
+    std::string s;
+    for (auto& l : lines) s += l + "\n";
+    return s;
+  }
+};
+}  // namespace
+
+TEST(Layouts, ErrorsNameFileLineAndFault) {
+  struct Case {
+    const char* xml;
+    int line;
+    const char* fault;
+  } cases[] = {
+      {"<layouts>\n<symbol name=\"A\">\n<rect w=\"1\" h=\"1\" fill=\"#000\">\n</symbol>\n</layouts>", 4,
+       "malformed XML"},
+      {"<layouts>\n<symbol name=\"A\">\n\n<rect w=\"x1\" h=\"1\" fill=\"#000\"/>\n</symbol></layouts>", 4,
+       "'w' is not a number"},
+      {"<layouts><symbol name=\"A\">\n<circle r=\"3\" fil=\"#000\"/></symbol></layouts>", 2,
+       "unknown attribute 'fil'"},
+      {"<layouts><symbol name=\"A\">\n<blob/></symbol></layouts>", 2, "unknown element <blob>"},
+      {"<layouts><symbol name=\"A\" frames=\"3\">\n<rect w=\"1\" h=\"1\" fill=\"#000\">\n<key "
+       "frame=\"5\"/></rect></symbol></layouts>",
+       1, "uses frame 5"},
+      {"<layouts><symbol name=\"A\">\n<rect w=\"1\" h=\"1\" fill=\"#000\" frames=\"1-3\">\n<key "
+       "frame=\"1\"/></rect></symbol></layouts>",
+       3, "key frames must follow"},
+      {"<layouts><symbol name=\"A\">\n<pic src=\"../../etc/passwd.png\"/></symbol></layouts>", 2,
+       "without '..'"},
+      {"<layouts><symbol name=\"A\">\n<path d=\"M 0 0 L 5\" fill=\"#000\"/></symbol></layouts>", 2,
+       "path data"},
+      {"<layouts><symbol name=\"A\">\n<rect w=\"1\" h=\"1\" fill=\"red\"/></symbol></layouts>", 2,
+       "not a colour"},
+  };
+  for (auto& c : cases) {
+    Layouts::clear();
+    TraceCapture t;
+    EXPECT_FALSE(Layouts::loadString(c.xml, "bad.xml")) << c.xml;
+    ASSERT_EQ(t.lines.size(), 1u) << t.all();
+    EXPECT_NE(t.lines[0].find("bad.xml:" + std::to_string(c.line) + ": "), std::string::npos) << t.lines[0];
+    EXPECT_NE(t.lines[0].find(c.fault), std::string::npos) << t.lines[0];
+    EXPECT_FALSE(Layouts::has("A")) << "a failing file adds no symbols";
+  }
+  Layouts::clear();
+}
+
+TEST(Layouts, FolderLoadsAndUnknownSymbolsAreLogged) {
+  Layouts::clear();
+  ASSERT_TRUE(Layouts::loadFolder(LUMEKO_FIXTURES_DIR "/layouts"));
+  EXPECT_TRUE(Layouts::has("Fixture"));
+  TraceCapture t;
+  EXPECT_EQ(Layouts::create("NoSuchThing"), nullptr);
+  EXPECT_NE(t.all().find("unknown symbol NoSuchThing"), std::string::npos);
+  Layouts::clear();
+}
+
+TEST(Layouts, ShapesPicturesAndMissingPictures) {
+  Layouts::clear();
+  TraceCapture t;
+  ASSERT_TRUE(Layouts::loadString(R"(<symbol name="S">
+      <rect name="r" left="-5" top="-5" w="10" h="10" r="2" fill="#123456" fillAlpha="0" x="100"/>
+      <path name="p" d="M0 0 h10 v10 z" stroke="#000" strokeWidth="2"/>
+      <pic name="gone" src="nope/missing.svg" w="30" h="20"/>
+      <pic name="m" src="nope/missing.svg" mask="r"/>
+    </symbol>)",
+                                  "s.xml"));
+  auto c = Layouts::createClip("S");
+  ASSERT_TRUE(c);
+  auto r = c->child<Shape>("r");
+  ASSERT_TRUE(r);
+  EXPECT_DOUBLE_EQ(r->x(), 100);
+  EXPECT_TRUE(r->hitContent({0, 0})) << "alpha-0 fill takes hits";
+  EXPECT_DOUBLE_EQ(r->getBounds(r.get()).width, 10);
+  auto gone = c->child<Picture>("gone");
+  ASSERT_TRUE(gone);
+  EXPECT_DOUBLE_EQ(gone->width(), 30);
+  EXPECT_NE(t.all().find("missing picture"), std::string::npos);
+  EXPECT_EQ(c->child<Picture>("m")->mask(), r);
+  Layouts::clear();
+}
+
+TEST(Layouts, ASymbolThatContainsItselfStops) {
+  Layouts::clear();
+  ASSERT_TRUE(
+      Layouts::loadString(R"(<symbol name="Loop"><use name="me" symbol="Loop"/></symbol>)", "loop.xml"));
+  TraceCapture t;
+  auto c = Layouts::createClip("Loop");
+  ASSERT_TRUE(c);
+  EXPECT_NE(t.all().find("nests too deep"), std::string::npos);
+  Layouts::clear();
+}
