@@ -108,9 +108,18 @@ void SdlBackend::handle(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP:
       if (e.button.button == SDL_BUTTON_LEFT) input_.pointerUp(e.button.x, e.button.y);
       break;
-    case SDL_MOUSEMOTION:
-      input_.pointerMove(e.motion.x, e.motion.y);
+    case SDL_MOUSEMOTION: {
+      // SDL keeps reporting a pressed mouse outside the window: that is the pointer leaving it.
+      int w = 0, h = 0;
+      SDL_GetWindowSize(window_, &w, &h);
+      bool outside = e.motion.x < 0 || e.motion.y < 0 || e.motion.x >= w || e.motion.y >= h;
+      if (outside && input_.pressed()) {
+        input_.pointerCancel();
+      } else if (!outside) {
+        input_.pointerMove(e.motion.x, e.motion.y);
+      }
       break;
+    }
     case SDL_KEYDOWN: {
       SDL_Keycode k = e.key.keysym.sym;
       if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {

@@ -21,7 +21,8 @@ struct Tween::State {
   bool reverse = true;
   std::function<void()> done;
   double value = 0;
-  Connection step;  // the per-frame step; ends when the tween ends or its handle dies
+  std::uint64_t bornInFrame = 0;  // a tween made during a frame first steps on the next one
+  Connection step;                // the per-frame step; ends when the tween ends or its handle dies
 
   void set(double v) {
     value = v;
@@ -34,6 +35,7 @@ struct Tween::State {
       step.disconnect();
       return;
     }
+    if (Runtime::get().frameCount() == bornInFrame) return;
     double p;
     if (unit == TweenUnit::Frames) {
       if (delay >= 1) {
@@ -116,6 +118,7 @@ Tween::Tween(std::function<void(double)> setter, Easing ease, double begin, doub
   s.duration = duration;
   s.unit = unit;
   s.runStartMs = Runtime::get().now();
+  s.bornInFrame = Runtime::get().frameCount();
   s.set(begin);
   // The step holds the state, so a callback that destroys the handle leaves it intact while it runs.
   s.step = Runtime::get().onTweenStep([st = state_] { st->advance(); });

@@ -185,3 +185,20 @@ TEST_F(TimeFixture, TweenCompletionMayDestroyItsOwner) {
   rt.runFrames(3);
   EXPECT_EQ(owner, nullptr);
 }
+
+// Wherever a tween is made (a task, a frame subscriber), its first step is on the next frame.
+TEST_F(TimeFixture, TweenFirstStepsOnTheFrameAfterItWasMade) {
+  std::vector<double> fromTask, fromFrame;
+  Tween a, b;
+  auto task =
+      rt.schedule(10, [&] { a = Tween([&](double v) { fromTask.push_back(v); }, ease::linear, 0, 2, 2); });
+  auto sub = rt.onFrame([&] {
+    if (rt.now() == 50) b = Tween([&](double v) { fromFrame.push_back(v); }, ease::linear, 0, 2, 2);
+  });
+  rt.advance(50);
+  EXPECT_EQ(fromTask, (std::vector<double>{0, 1}));
+  EXPECT_EQ(fromFrame, (std::vector<double>{0}));
+  rt.runFrames(1);
+  EXPECT_EQ(fromTask, (std::vector<double>{0, 1, 2}));
+  EXPECT_EQ(fromFrame, (std::vector<double>{0, 1}));
+}
