@@ -5,11 +5,16 @@
 #include <vector>
 
 #include "../platform/TempDir.h"
+#include "platform/Files.h"
 #include "platform/Store.h"
 #include "platform/Trace.h"
+#include "utils/AvatarManager.h"
 #include "utils/GlobalSettings.h"
+#include "utils/ProfileManager.h"
 #include "utils/ProjectVars.h"
+#include "utils/RecordsManager.h"
 #include "utils/SOManager.h"
+#include "utils/WordsManager.h"
 
 // Stores in a fresh folder, the project name set, the managers fresh, trace lines captured.
 class AppStoreTest : public ::testing::Test {
@@ -37,7 +42,20 @@ class AppStoreTest : public ::testing::Test {
     ProjectVars::aktProfile = -1;
     SOManager::setProjectName("LumekoLite");
   }
-  virtual void resetManagers() { GlobalSettings::resetInstance(); }
+  static void resetManagers() {
+    GlobalSettings::resetInstance();
+    RecordsManager::resetInstance();
+    ProfileManager::resetInstance();
+    WordsManager::resetInstance();
+    AvatarManager::resetInstance();
+  }
+  // The small fixture word list, read as if it had been loaded, and the profiles started.
+  static void loadFixtureWords() {
+    auto text = plat::Files::read(std::string(LUMEKO_FIXTURES_DIR) + "/xml/words.xml");
+    ASSERT_TRUE(text);
+    ASSERT_TRUE(WordsManager::getInstance().nactiXML(*text));
+    ProfileManager::getInstance().init();
+  }
 
   std::string db() const { return dir / "stores.db"; }
   // The stored value, read through a fresh look at the database.
