@@ -1,0 +1,144 @@
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <thread>
+
+#include "HttpsServer.h"
+#include "TempDir.h"
+#include "platform/Files.h"
+#include "platform/Http.h"
+#include "platform/ImageLoader.h"
+#include "platform/Runtime.h"
+
+using namespace plat;
+
+namespace {
+
+// A w x h PNG, opaque red with one green pixel at (1, 0).
+std::string png(int w, int h) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* cr = cairo_create(s);
+  cairo_set_source_rgb(cr, 1, 0, 0);
+  cairo_paint(cr);
+  cairo_set_source_rgb(cr, 0, 1, 0);
+  cairo_rectangle(cr, 1, 0, 1, 1);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  std::string out;
+  cairo_surface_write_to_png_stream(
+      s,
+      [](void* o, const unsigned char* d, unsigned int n) {
+        static_cast<std::string*>(o)->append(reinterpret_cast<const char*>(d), n);
+        return CAIRO_STATUS_SUCCESS;
+      },
+      &out);
+  cairo_surface_destroy(s);
+  return out;
+}
+
+// A PNG whose header claims 20000 x 20000 pixels.
+std::string hugePng() {
+  auto chunk = [](const std::string& type, const std::string& data) {
+    std::string c;
+    auto be = [&](std::uint32_t v) {
+      for (int i = 3; i >= 0; --i) c += static_cast<char>(v >> (8 * i));
+    };
+    be(static_cast<std::uint32_t>(data.size()));
+    std::string td = type + data;
+    c += td;
+    be(static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(td.data()), static_cast<uInt>(td.size()))));
+    return c;
+  };
+  std::string ihdr;
+  for (std::uint32_t v : {20000u, 20000u})
+    for (int i = 3; i >= 0; --i) ihdr += static_cast<char>(v >> (8 * i));
+  ihdr += std::string("\x08\x06\x00\x00\x00", 5);
+  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IEND", "");
+}
+
+class ImageLoaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server.ok());
+    server.server().Get("/p.png", [](auto&, auto& res) { res.set_content(png(3, 2), "image/png"); });
+    server.server().Get("/huge.png", [](auto&, auto& res) { res.set_content(hugePng(), "image/png"); });
+    server.server().Get("/junk.png", [](auto&, auto& res) { res.set_content("junk", "image/png"); });
+    server.start();
+    saved = Http::options();
+    Http::options().caFile = server.caFile();
+    Files::setInstallDir(assets.path());
+    ASSERT_TRUE(Files::write(assets / "pic/a.png", png(3, 2)));
+    ASSERT_TRUE(Files::write(assets / "pic/v.svg",
+                             "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='4'>"
+                             "<rect width='10' height='4' fill='#00f'/></svg>"));
+  }
+  void TearDown() override { Http::options() = saved; }
+
+  std::string loadAndWait(ImageLoader& l, const std::string& what, double scale = 1) {
+    std::string seen;
+    Connections c;
+    c += l.on(events::COMPLETE, [&](Event&) { seen = "complete"; });
+    c += l.on(events::IO_ERROR, [&](Event&) { seen = "ioError"; });
+    l.load(what, scale);
+    EXPECT_EQ(seen, "") << what << ": reported inside load()";
+    for (int i = 0; i < 500 && seen.empty(); ++i) {
+      rt.turn();
+      if (seen.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return seen;
+  }
+
+  Runtime rt{std::make_unique<ManualClock>()};
+  HttpsServer server;
+  TempDir assets;
+  HttpOptions saved;
+};
+
+}  // namespace
+
+TEST_F(ImageLoaderTest, PicturesFromFilesAndHttps) {
+  struct Case {
+    std::string what;
+    double scale;
+    int w, h;
+  };
+  const Case cases[] = {{"pic/a.png", 1, 3, 2}, {server.url("/p.png"), 1, 3, 2}, {"pic/v.svg", 2, 20, 8}};
+  for (auto& c : cases) {
+    ImageLoader l;
+    ASSERT_EQ(loadAndWait(l, c.what, c.scale), "complete") << c.what << ": " << l.error();
+    ASSERT_TRUE(l.bitmap());
+    EXPECT_EQ(l.bitmap()->width(), c.w) << c.what;
+    EXPECT_EQ(l.bitmap()->height(), c.h) << c.what;
+    if (c.scale == 1) {
+      EXPECT_EQ(l.bitmap()->getPixel32(0, 0), 0xFFFF0000u) << c.what;
+      EXPECT_EQ(l.bitmap()->getPixel32(1, 0), 0xFF00FF00u) << c.what;
+    }
+  }
+}
+
+TEST_F(ImageLoaderTest, FailuresReportWithText) {
+  const std::string cases[] = {"pic/missing.png", server.url("/huge.png"), server.url("/junk.png"),
+                               server.url("/nothing.png"), "http://127.0.0.1/p.png"};
+  for (auto& what : cases) {
+    ImageLoader l;
+    EXPECT_EQ(loadAndWait(l, what), "ioError") << what;
+    EXPECT_FALSE(l.bitmap()) << what;
+    EXPECT_FALSE(l.error().empty()) << what;
+  }
+}
+
+TEST_F(ImageLoaderTest, CancelledOrDestroyedLoadersNeverReport) {
+  int reports = 0;
+  auto l = std::make_unique<ImageLoader>();
+  auto c = l->on(events::COMPLETE, [&](Event&) { ++reports; });
+  l->load("pic/a.png");
+  l->cancel();
+  EXPECT_FALSE(l->loading());
+  l->load(server.url("/p.png"));
+  l.reset();
+  rt.advance(50);
+  EXPECT_EQ(reports, 0);
+}
