@@ -1,12 +1,14 @@
 #include "platform/Runner.h"
 
 #include <cstdio>
-#include <iostream>
+#include <filesystem>
 
 #include "platform/App.h"
 #include "platform/Device.h"
+#include "platform/Files.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/Input.h"
+#include "platform/Layouts.h"
 #include "platform/Runtime.h"
 #include "platform/Script.h"
 #include "platform/SdlBackend.h"
@@ -36,6 +38,7 @@ std::shared_ptr<DisplayObject> findTopFirst(const std::shared_ptr<DisplayObject>
 Runner::Runner(RunOptions options) : opts_(std::move(options)) {}
 
 Runner::~Runner() {
+  resize_.disconnect();
   root_.reset();
   window_.reset();
   headless_.reset();
@@ -87,12 +90,39 @@ bool Runner::open() {
   return true;
 }
 
-bool Runner::createRoot(std::string& error) {
-  if (!opts_.symbol.empty()) {
-    error = "--symbol: no layout library in this build";
+// One layout symbol, stretched to the stage the way the app fits its logical stage: 1024x768 when the
+// screen is narrower than 3:2, else 1280x800, each axis scaled on its own.
+bool Runner::createSymbolPreview(std::string& error) {
+  auto dir = (std::filesystem::path(Files::installDir()) / "layouts").string();
+  Layouts::loadFolder(dir);
+  if (!Layouts::has(opts_.symbol)) {
+    error = "--symbol: no symbol '" + opts_.symbol + "' in " + dir;
     return false;
   }
-  if (auto& factory = registeredApp()) root_ = factory();
+  auto root = std::make_shared<Container>();
+  root->setClassName("SymbolPreview");
+  root->addChild(Layouts::create(opts_.symbol));
+  Stage& stage = rt_->stage();
+  auto fit = [&stage, w = std::weak_ptr<Container>(root)] {
+    auto r = w.lock();
+    if (!r) return;
+    double sw = stage.stageWidth(), sh = stage.stageHeight();
+    bool narrow = sw / sh < 1.5;
+    r->setScaleX(sw / (narrow ? 1024 : 1280));
+    r->setScaleY(sh / (narrow ? 768 : 800));
+  };
+  fit();
+  resize_ = stage.on(events::RESIZE, [fit](Event&) { fit(); });
+  root_ = root;
+  return true;
+}
+
+bool Runner::createRoot(std::string& error) {
+  if (!opts_.symbol.empty()) {
+    if (!createSymbolPreview(error)) return false;
+  } else if (auto& factory = registeredApp()) {
+    root_ = factory();
+  }
   if (root_) rt_->stage().addChild(root_);
   return true;
 }

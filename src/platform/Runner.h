@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/EventDispatcher.h"
 #include "platform/RunOptions.h"
 
 namespace plat {
@@ -19,6 +20,7 @@ struct ScriptCommand;
 //   if (!runner.open()) return 1;  // the runtime and the backend exist after this
 //   ... services set up here ...
 //   return runner.run();           // adds the app's root (or the --symbol) and runs to the end
+// Without a registered app (and without --symbol) the stage stays empty.
 class Runner {
  public:
   explicit Runner(RunOptions options);
@@ -45,7 +47,9 @@ class Runner {
   std::ofstream traceFile_;
   bool ended_ = false;  // `quit`, or the back key left the app
 
+  Connection resize_;
   bool createRoot(std::string& error);
+  bool createSymbolPreview(std::string& error);
   int runScript();
   std::string exec(const ScriptCommand& c);  // "" or an error text
 };

@@ -38,6 +38,19 @@ Run runLumeko(const std::string& name, const std::string& script, const std::str
   r.err = slurp(r.dir / "err.txt");
   return r;
 }
+// The 0xRRGGBB colour of one pixel of a PNG.
+unsigned pixel(const fs::path& png, int x, int y) {
+  cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
+  unsigned v = 0xdeadbeef;
+  if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+    auto* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+    v = reinterpret_cast<const uint32_t*>(row)[x] & 0xffffff;
+  }
+  cairo_surface_destroy(s);
+  return v;
+}
+
+const std::string kFixture = std::string("--assets '") + LUMEKO_FIXTURES_DIR + "/runner' ";
 }  // namespace
 
 TEST(RunnerE2E, ScriptRunsToItsEndAndWritesTreeAndShot) {
@@ -99,5 +112,41 @@ TEST(RunnerE2E, QuitEndsTheRunAndTraceLinesGoToTheTraceFile) {
   EXPECT_FALSE(fs::exists(r.dir / "never.png"));
   EXPECT_TRUE(fs::exists(r.dir / "trace.txt"));
   EXPECT_EQ(slurp(r.dir / "trace.txt"), r.out.substr(0, slurp(r.dir / "trace.txt").size()));
+  fs::remove_all(r.dir);
+}
+
+TEST(RunnerE2E, SymbolIsStretchedToTheScreenAsTheLogicalStage) {
+  struct Case {
+    const char* size;
+    double sx, sy;       // the preview's scale
+    int greenX, greenY;  // a pixel of butt_ok (1280-wide layout at 540,600 200x100)
+  };
+  const Case cases[] = {{"640x400", 0.5, 0.5, 320, 325},
+                        {"1920x1080", 1.5, 1.35, 960, 880},
+                        {"1024x768", 1, 1, 600, 650},  // narrower than 3:2: the 1024x768 stage
+                        {"960x640", 0.75, 0.8, 480, 520}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    auto r = runLumeko("symbol", "frames 2\ntapname butt_ok\ntree tree.json\nshot shot.png\n",
+                       kFixture + "--symbol RunnerFixture --size " + c.size);
+    ASSERT_EQ(r.code, 0) << r.err;
+    auto tree = nlohmann::json::parse(slurp(r.dir / "tree.json"));
+    auto& preview = tree["children"][0];
+    auto& symbol = preview["children"][0];
+    EXPECT_EQ(symbol["class"], "RunnerFixture");
+    auto& butt = symbol["children"][1];
+    EXPECT_EQ(butt["name"], "butt_ok");
+    EXPECT_NEAR(butt["bounds"]["x"].get<double>(), 540 * c.sx, 1e-9);
+    EXPECT_NEAR(butt["bounds"]["height"].get<double>(), 100 * c.sy, 1e-9);
+    auto& blinker = symbol["children"][2];
+    EXPECT_EQ(blinker["totalFrames"], 4);
+    EXPECT_TRUE(blinker["currentFrame"].is_number());
+    EXPECT_EQ(pixel(r.dir / "shot.png", c.greenX, c.greenY), 0x00ff00u);
+    EXPECT_EQ(pixel(r.dir / "shot.png", 5, 5), 0x3a7bd5u);
+    fs::remove_all(r.dir);
+  }
+  auto r = runLumeko("nosymbol", "wait 10\n", kFixture + "--symbol NoSuchSymbol");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("no symbol 'NoSuchSymbol'"), std::string::npos) << r.err;
   fs::remove_all(r.dir);
 }
