@@ -133,4 +133,16 @@ TEST_F(RecordsManagerTest, TablesOutsideTheRangesAreRefused) {
   EXPECT_EQ(shape(rm().getRecordTable(5, 5)), (std::vector<std::string>{"--- 0", "--- 0", "--- 0"}));
 }
 
+TEST_F(RecordsManagerTest, AScoreOfAPlayerWithoutAProperAvatarKeepsTheTableReadable) {
+  ProjectVars::aktProfile = 2;
+  ProfileManager::getInstance().jmeno = "P";
+  ProfileManager::getInstance().avatar = {};  // no profile loaded
+  rm().tryNewRecord(0, 4, 15);
+  rm().tryNewRecord(0, 4, 25);
+  restart();
+  auto rows = RecordsManager::getInstance().getRecordTable(0, 4);
+  EXPECT_EQ(shape(rows), (std::vector<std::string>{"P 25", "P 15", "--- 0"}));
+  EXPECT_EQ(rows[0].avatar, (std::vector<int>{-1, -1, -1}));
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "utils/ProfileManager.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "platform/Trace.h"
@@ -54,25 +55,38 @@ std::shared_ptr<plat::Store> ProfileManager::openSlot(int slot) {
   return SOManager::openStore("_profile_" + slotName(slot));
 }
 
+std::vector<int> ProfileManager::noveKategorie() {
+  std::vector<int> k(static_cast<std::size_t>(std::max(1, WordsManager::getInstance().rozsahKategorii())), 0);
+  k[0] = 1;
+  return k;
+}
+
+std::vector<int> ProfileManager::novaSlova() {
+  return std::vector<int>(static_cast<std::size_t>(WordsManager::getInstance().pocetSlov()), 1);
+}
+
 void ProfileManager::novyProfil(const std::string& name, int avatarIndex) {
-  const WordsManager& wm = WordsManager::getInstance();
   jmeno = name;
   avatar = {avatarIndex, avatarIndex, avatarIndex};
-  kategorie.assign(static_cast<std::size_t>(std::max(1, wm.rozsahKategorii())), 0);
-  kategorie[0] = 1;
-  _slova.assign(static_cast<std::size_t>(wm.pocetSlov()), 1);
+  kategorie = noveKategorie();
+  _slova = novaSlova();
+}
+
+void ProfileManager::zapis(int slot, const std::string& j, const std::vector<int>& a,
+                           const std::vector<int>& w, const std::vector<int>& k, int sp, int l) {
+  auto s = openSlot(slot);
+  if (slot == GUEST) s->clear();
+  s->set("jmeno", j);
+  s->set("avatar", a);
+  s->set("slova", w);
+  s->set("kategorie", k);
+  s->set("speed", sp);
+  s->set("letters", l);
+  s->flush();
 }
 
 void ProfileManager::zapisVse() {
-  auto s = openSlot(_slot);
-  if (_slot == GUEST) s->clear();
-  s->set("jmeno", jmeno);
-  s->set("avatar", avatar);
-  s->set("slova", _slova);
-  s->set("kategorie", kategorie);
-  s->set("speed", speed);
-  s->set("letters", letters);
-  s->flush();
+  zapis(_slot, jmeno, avatar, _slova, kategorie, speed, letters);
 }
 
 bool ProfileManager::mohuZapsat(const char* what) const {
@@ -95,10 +109,8 @@ void ProfileManager::init() {
   }
   if (_cekaNaSlova) {
     // Chosen before the word list arrived: it gets its flags now and is stored.
-    const std::string name = jmeno;
-    const std::vector<int> av = avatar;
-    novyProfil(name, 0);
-    avatar = av;
+    kategorie = noveKategorie();
+    _slova = novaSlova();
     _cekaNaSlova = false;
     zapisVse();
   }
@@ -106,20 +118,8 @@ void ProfileManager::init() {
     if (holdsPlayer(*openSlot(slot))) return;
   if (_slot != NONE) {
     // The guest was chosen before the word list arrived: the sample player is stored, the guest stays.
-    const std::string j = jmeno;
-    const std::vector<int> a = avatar, k = kategorie, w = _slova;
-    const int sl = _slot, l = letters, sp = speed;
-    _slot = kSampleSlot;
-    letters = speed = 0;
-    novyProfil("Dazu", kSampleAvatar);
-    zapisVse();
-    jmeno = j;
-    avatar = a;
-    kategorie = k;
-    _slova = w;
-    _slot = sl;
-    letters = l;
-    speed = sp;
+    zapis(kSampleSlot, "Dazu", {kSampleAvatar, kSampleAvatar, kSampleAvatar}, novaSlova(), noveKategorie(), 0,
+          0);
     return;
   }
   ProjectVars::aktProfile = kSampleSlot;
@@ -179,8 +179,7 @@ void ProfileManager::nactiUlozeny(const plat::Store& s) {
       logDefault(s, "avatar", *a);
   }
 
-  const WordsManager& wm = WordsManager::getInstance();
-  _slova.assign(static_cast<std::size_t>(wm.pocetSlov()), 1);
+  _slova = novaSlova();
   if (auto w = s.get("slova")) {
     if (auto list = intList(*w))
       _slova = *list;
@@ -188,8 +187,7 @@ void ProfileManager::nactiUlozeny(const plat::Store& s) {
       logDefault(s, "slova", *w);
   }
 
-  kategorie.assign(static_cast<std::size_t>(std::max(1, wm.rozsahKategorii())), 0);
-  kategorie[0] = 1;
+  kategorie = noveKategorie();
   if (auto k = s.get("kategorie")) {
     if (auto list = intList(*k))
       kategorie = *list;

@@ -72,7 +72,13 @@ class ProfileManager : public Singleton<ProfileManager> {
   static bool holdsPlayer(const plat::Store& s) { return s.has("jmeno"); }
   // A fresh profile in memory: the given name and avatar, category 0 on, every word on.
   void novyProfil(const std::string& name, int avatarIndex);
-  // Writes all six keys of the profile in memory into the store of _slot (the guest's cleared first).
+  // A new profile's flags: category 0 on (one flag per category number of the list), every word on.
+  static std::vector<int> noveKategorie();
+  static std::vector<int> novaSlova();
+  // Writes all six keys into a slot's store (the guest's cleared first) and flushes.
+  static void zapis(int slot, const std::string& j, const std::vector<int>& a, const std::vector<int>& w,
+                    const std::vector<int>& k, int sp, int l);
+  // The same for the profile in memory, into the store of _slot.
   void zapisVse();
   void nactiUlozeny(const plat::Store& s);
   bool mohuZapsat(const char* what) const;

@@ -101,7 +101,8 @@ void RecordsManager::tryNewRecord(int kategorie, int hra, int skore) {
     if (rows[i].score > skore) continue;
     Zaznam z;
     z.jmeno = pm.jmeno;
-    z.avatar = pm.avatar;
+    // A row holds three avatar indexes, or none.
+    z.avatar = pm.avatar.size() == 3 ? pm.avatar : std::vector<int>{-1, -1, -1};
     z.score = skore;
     rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(i), std::move(z));
     rows.resize(MAX_ZAZNAM);
