@@ -1,0 +1,164 @@
+#!/usr/bin/env python3
+"""Makes the app's sounds in assets/snd/ from tools/sounds/manifest.tsv.
+
+Manifest columns: file (relative to assets/snd/), kind, text or recipe.
+Kinds:
+  word1   a word in the higher voice (festival, cmu_us_slt_arctic_hts), slowed
+  word2   a word in the lower voice (flite, cmu_us_rms), slowed
+  voice   a line in the narrator's voice (the higher voice)
+  voice2  a line in the second voice (the lower voice)
+  effect  a function of effects.py, with optional arguments
+  music   a loop of music.py
+Every sound is mono, 22.05 kHz MP3: voice at 48 kbit/s, effects at 56, music at 64.
+
+Usage: make.py [--all] [--jobs N] [PREFIX...]
+  Without --all only missing files are made; PREFIX limits the run to files starting with it.
+Needs: festival festvox-us-slt-hts flite sox lame python3 (tools/install-deps --assets).
+"""
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+from concurrent.futures import ProcessPoolExecutor
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+SND = os.path.join(ROOT, "assets", "snd")
+sys.path.insert(0, HERE)
+
+# Voice settings, chosen by measuring single words (see tools/sounds/README.md).
+HIGH_RATE = "0.75"       # HTS engine speech rate for words (below 1 is slower)
+HIGH_LINE_RATE = "0.92"
+LOW_STRETCH = "1.25"     # flite duration_stretch for words
+LOW_LINE_STRETCH = "1.05"
+WORD_RMS_DB = -17.0      # every word is brought to this RMS level
+LINE_RMS_DB = -18.0
+PEAK_DB = -1.0
+
+
+def run(cmd, **kw):
+    return subprocess.run(cmd, check=True, capture_output=True, text=True, **kw)
+
+
+def festival_wav(text, out, rate):
+    with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
+        f.write(text + "\n")
+        name = f.name
+    try:
+        run(["text2wave", "-eval", "(voice_cmu_us_slt_arctic_hts)", "-eval",
+             f'(set! hts_engine_params (append hts_engine_params (list (list "-r" {rate}))))',
+             name, "-o", out])
+    finally:
+        os.unlink(name)
+
+
+def flite_wav(text, out, stretch):
+    run(["flite", "-voice", "rms", "--setf", f"duration_stretch={stretch}", "-t", text, "-o", out])
+
+
+def stats(path):
+    r = subprocess.run(["sox", path, "-n", "stats"], capture_output=True, text=True)
+    vals = {}
+    for line in r.stderr.splitlines():
+        m = re.match(r"(RMS lev dB|Pk lev dB|Length s)\s+(-?[\d.]+|-inf)", line)
+        if m:
+            vals[m.group(1)] = float(m.group(2)) if m.group(2) != "-inf" else -99.0
+    return vals
+
+
+def finish_speech(raw, out_mp3, rms_db, tmp):
+    """Mono 22.05 kHz, rumble cut, silence trimmed at both ends, one loudness, MP3."""
+    a = os.path.join(tmp, "a.wav")
+    b = os.path.join(tmp, "b.wav")
+    chain = ["highpass", "70", "norm", "-3",
+             "silence", "1", "0.01", "-50d", "reverse", "silence", "1", "0.005", "-58d", "reverse"]
+    run(["sox", raw, "-r", "22050", "-c", "1", "-b", "16", a] + chain + ["pad", "0.03", "0.06"])
+    s = stats(a)
+    # Bring the RMS to the target; sox's limiter holds a short plosive peak under 0 dB,
+    # and the last gain step puts the peaks under PEAK_DB.
+    g = min(rms_db - PEAK_DB - s["RMS lev dB"], 7 - s["Pk lev dB"])
+    run(["sox", a, b, "gain", "-l", f"{g:.2f}", "gain", f"{PEAK_DB}",
+         "fade", "t", "0.005", "0", "0.02"])
+    encode(b, out_mp3, 48)
+
+
+def encode(wav, out_mp3, kbps):
+    os.makedirs(os.path.dirname(out_mp3), exist_ok=True)
+    run(["lame", "--quiet", "--noreplaygain", "-m", "m", "--resample", "22.05", "-b", str(kbps),
+         wav, out_mp3])
+
+
+def build(row):
+    file, kind, text = row
+    out = os.path.join(SND, file)
+    with tempfile.TemporaryDirectory() as tmp:
+        raw = os.path.join(tmp, "raw.wav")
+        if kind == "word1":
+            festival_wav(text, raw, HIGH_RATE)
+            finish_speech(raw, out, WORD_RMS_DB, tmp)
+        elif kind == "word2":
+            flite_wav(text, raw, LOW_STRETCH)
+            finish_speech(raw, out, WORD_RMS_DB, tmp)
+        elif kind == "voice":
+            festival_wav(text, raw, HIGH_LINE_RATE)
+            finish_speech(raw, out, LINE_RMS_DB, tmp)
+        elif kind == "voice2":
+            flite_wav(text, raw, LOW_LINE_STRETCH)
+            finish_speech(raw, out, LINE_RMS_DB, tmp)
+        elif kind in ("effect", "music"):
+            import synth
+            words = text.split()
+            if kind == "effect":
+                import effects
+                buf = effects.EFFECTS[words[0]](*words[1:])
+                kbps = 56
+            else:
+                import music
+                buf = music.render(words[0])
+                kbps = 64
+            synth.write_wav(raw, buf)
+            encode(raw, out, kbps)
+        else:
+            raise ValueError(f"{file}: unknown kind {kind}")
+    return file
+
+
+def read_manifest():
+    rows = []
+    with open(os.path.join(HERE, "manifest.tsv"), encoding="utf-8") as f:
+        for n, line in enumerate(f):
+            line = line.rstrip("\n")
+            if n == 0 or not line or line.startswith("#"):
+                continue
+            parts = line.split("\t")
+            if len(parts) != 3:
+                sys.exit(f"manifest line {n + 1}: expected 3 columns")
+            rows.append(tuple(parts))
+    return rows
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--all", action="store_true", help="remake files that exist too")
+    ap.add_argument("--jobs", type=int, default=8)
+    ap.add_argument("prefix", nargs="*")
+    args = ap.parse_args()
+    for tool in ("sox", "lame", "flite", "text2wave"):
+        if not shutil.which(tool):
+            sys.exit(f"missing {tool}: run tools/install-deps --assets")
+    rows = [r for r in read_manifest() if not args.prefix or any(r[0].startswith(p) for p in args.prefix)]
+    if not args.all:
+        rows = [r for r in rows if not os.path.exists(os.path.join(SND, r[0]))]
+    # music first: the loops take longest
+    rows.sort(key=lambda r: r[1] != "music")
+    with ProcessPoolExecutor(args.jobs) as ex:
+        for i, name in enumerate(ex.map(build, rows)):
+            if (i + 1) % 50 == 0 or i + 1 == len(rows):
+                print(f"{i + 1}/{len(rows)} {name}", flush=True)
+
+
+if __name__ == "__main__":
+    main()
