@@ -1,0 +1,86 @@
+#include "utils/ZipManager.h"
+
+#include <stdexcept>
+
+#include "events/ZipManagerEvent.h"
+#include "platform/Bitmap.h"
+#include "platform/Event.h"
+#include "platform/Files.h"
+#include "platform/Image.h"
+#include "platform/Trace.h"
+#include "utils/GlobalConsts.h"
+#include "utils/ProjectVars.h"
+
+namespace {
+std::weak_ptr<ZipManager>& instance() {
+  static std::weak_ptr<ZipManager> w;
+  return w;
+}
+bool& constructed() {
+  static bool c = false;
+  return c;
+}
+}  // namespace
+
+std::shared_ptr<ZipManager> ZipManager::getInstance() {
+  auto p = instance().lock();
+  if (!p) {
+    p = std::make_shared<ZipManager>();
+    instance() = p;
+  }
+  return p;
+}
+
+ZipManager::ZipManager() {
+  if (constructed())
+    throw std::logic_error("Singleton and can only be accessed through Singleton.getInstance()");
+  constructed() = true;
+  setClassName("ZipManager");
+  _holder = std::make_shared<plat::Container>();
+  addChild(_holder);
+  _listeners += _timer.on(plat::events::TIMER_COMPLETE, [this](plat::Event&) { checkComplete(); });
+}
+
+ZipManager::~ZipManager() {
+  constructed() = false;
+}
+
+void ZipManager::load() {
+  // The archive mode (assets unpacked into private storage) is not built: the assets are always read
+  // from the install folder.
+  const std::string& base = plat::Files::installDir();
+  ProjectVars::SND_DIR = base + SND + "/";
+  ProjectVars::ANIMS_DIR = base + ANIMS + "/";
+  ProjectVars::PIC_DIR = base + PIC + "/";
+
+  _splashName = _fileName + ProjectVars::assetVersion + (GlobalConsts::SCALE_X >= 2 ? "@2x" : "") + _fileExt;
+  _loader = std::make_unique<plat::URLLoader>();
+  _listeners += _loader->on(plat::events::COMPLETE, [this](plat::Event&) {
+    auto picture = plat::decodeImage(_loader->data());
+    if (picture)
+      showSplash(picture.bitmap);
+    else
+      splashFailed(_splashName + ": " + picture.error);
+  });
+  _listeners += _loader->on(plat::events::IO_ERROR, [this](plat::Event&) { splashFailed(_loader->error()); });
+  _loader->load(_splashName);
+}
+
+void ZipManager::splashFailed(const std::string& error) {
+  // Start-up goes on without the picture, after the same second.
+  plat::trace(error);
+  _timer.start();
+}
+
+void ZipManager::showSplash(const plat::BitmapDataPtr& picture) {
+  auto bmp = std::make_shared<plat::Bitmap>(picture, true);
+  // The double-resolution picture covers the logical stage at half size.
+  if (_splashName.find("@2x") != std::string::npos) bmp->setScale(0.5);
+  _holder->addChild(bmp);
+  _timer.start();
+}
+
+void ZipManager::checkComplete() {
+  ZipManagerEvent e(ZipManagerEvent::CHECK_COMPLETE);
+  dispatch(e);
+}

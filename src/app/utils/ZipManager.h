@@ -1,0 +1,44 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/BitmapData.h"
+#include "platform/Container.h"
+#include "platform/EventDispatcher.h"
+#include "platform/Timer.h"
+#include "platform/URLLoader.h"
+
+// The start-up step: points the asset folders at the install folder, shows the splash picture and,
+// one second later, reports "checkComplete" (it bubbles to the root). Also the splash's holder in
+// the view, where the picture stays for the whole run.
+class ZipManager : public plat::Container {
+ public:
+  static constexpr const char* SND = "snd";
+  static constexpr const char* ANIMS = "anims";
+  static constexpr const char* PIC = "pic";
+
+  // The single instance (created on first use; it lives as long as someone holds it).
+  static std::shared_ptr<ZipManager> getInstance();
+  // Fails while another instance exists.
+  ZipManager();
+  ~ZipManager() override;
+
+  // Sets the asset folders and starts the splash.
+  void load();
+  // The splash picture's file name chosen by the last load() ("loading_TV@2x.jpg").
+  const std::string& splashName() const { return _splashName; }
+
+ private:
+  std::string _fileName = "loading", _fileExt = ".jpg";
+  std::string _splashName;
+  // true: assets are read from the install folder (the only mode built).
+  bool _PC_version = true;
+  std::unique_ptr<plat::URLLoader> _loader;
+  std::shared_ptr<plat::Container> _holder;
+  plat::Timer _timer{1000, 1};
+  plat::Connections _listeners;
+
+  void showSplash(const plat::BitmapDataPtr& picture);
+  void splashFailed(const std::string& error);
+  void checkComplete();
+};
