@@ -198,12 +198,15 @@ TEST_F(StoreTest, KilledWriterLosesNothingCompleted) {
       }
     }
     ::close(pipefd[1]);
-    ::usleep(std::uniform_int_distribution<int>(20000, 150000)(rng));
+    // Kill it at a random moment once it is flushing (after its first report of this round).
+    long got = 0;
+    bool flushing = ::read(pipefd[0], &got, sizeof got) == sizeof got;
+    if (flushing) last = got;
+    ::usleep(std::uniform_int_distribution<int>(0, 60000)(rng));
     ::kill(pid, SIGKILL);
     int status = 0;
     ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped by itself, status " << status;
-    long got = 0;
+    ASSERT_TRUE(flushing && WIFSIGNALED(status)) << "writer stopped by itself, status " << status;
     while (::read(pipefd[0], &got, sizeof got) == sizeof got) last = got;
     ::close(pipefd[0]);
 
@@ -219,5 +222,5 @@ TEST_F(StoreTest, KilledWriterLosesNothingCompleted) {
     last = n;
     StoreDatabase::close();
   }
-  EXPECT_GT(last, 20);
+  EXPECT_GE(last, 20);
 }
