@@ -64,8 +64,8 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   // Size of the bounds in the parent's space; the setters scale the object to reach it.
   double width() const;
   double height() const;
-  void setWidth(double w);
-  void setHeight(double h);
+  virtual void setWidth(double w);
+  virtual void setHeight(double h);
 
   Matrix localMatrix() const { return Matrix::compose(x_, y_, scaleX_, scaleY_, rotation_); }
   Matrix globalMatrix() const;  // local space to stage (screen) space

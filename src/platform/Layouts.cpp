@@ -16,6 +16,7 @@
 #include "platform/Image.h"
 #include "platform/Picture.h"
 #include "platform/Shape.h"
+#include "platform/TextField.h"
 #include "platform/Trace.h"
 
 namespace fs = std::filesystem;
@@ -287,7 +288,11 @@ class Parser {
         return c ? c : std::make_shared<Clip>();  // the child still exists by name
       };
     } else if (k == "text") {
-      fail(n, "<text> is not supported yet");
+      allowWith({"w",           "h",        "text",     "font",       "size",          "color",
+                 "align",       "bold",     "wrap",     "multiline",  "html",          "autoSize",
+                 "editable",    "maxChars", "restrict", "selectable", "letterSpacing", "leftMargin",
+                 "rightMargin", "indent"});
+      t.make = textField(n);
     } else {
       allowWith({"left", "top", "w", "h", "r", "rx", "ry", "cx", "cy", "d", "fill", "fillAlpha", "stroke",
                  "strokeWidth", "strokeAlpha"});
@@ -339,6 +344,70 @@ class Parser {
         return std::make_shared<Picture>(e.bitmap, b);
       }
       return std::make_shared<Picture>(SvgDocumentPtr{}, b);  // drawn empty
+    };
+  }
+
+  std::function<DisplayObjectPtr()> textField(pugi::xml_node n) {
+    TextFormat f;
+    if (n.attribute("font")) f.font = str(n, "font");
+    if (n.attribute("size")) f.size = num(n, "size", 12);
+    if (long c = color(n, "color"); c >= 0) f.color = std::uint32_t(c);
+    if (n.attribute("align")) {
+      std::string a = str(n, "align");
+      if (a == "left")
+        f.align = TextAlign::Left;
+      else if (a == "center")
+        f.align = TextAlign::Center;
+      else if (a == "right")
+        f.align = TextAlign::Right;
+      else
+        fail(n, "align must be left, center or right");
+    }
+    if (n.attribute("bold")) f.bold = flag(n, "bold", false);
+    if (n.attribute("letterSpacing")) f.letterSpacing = num(n, "letterSpacing", 0);
+    if (n.attribute("leftMargin")) f.leftMargin = num(n, "leftMargin", 0);
+    if (n.attribute("rightMargin")) f.rightMargin = num(n, "rightMargin", 0);
+    if (n.attribute("indent")) f.indent = num(n, "indent", 0);
+    AutoSize as = AutoSize::None;
+    if (n.attribute("autoSize")) {
+      std::string a = str(n, "autoSize");
+      if (a == "left")
+        as = AutoSize::Left;
+      else if (a == "center")
+        as = AutoSize::Center;
+      else if (a == "right")
+        as = AutoSize::Right;
+      else if (a != "none")
+        fail(n, "autoSize must be none, left, center or right");
+    }
+    double w = num(n, "w", 100), h = num(n, "h", 30);
+    if (w <= 0 || h <= 0) fail(n, "a text box needs a positive w and h");
+    bool wrap = flag(n, "wrap", false), multiline = flag(n, "multiline", wrap), html = flag(n, "html", false);
+    bool editable = flag(n, "editable", false), selectable = flag(n, "selectable", true);
+    int maxChars = integer(n, "maxChars", 0);
+    std::optional<std::string> restrict;
+    if (n.attribute("restrict")) restrict = str(n, "restrict");
+    std::string text = str(n, "text");
+    for (auto c : n.children())
+      if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) text += c.value();
+    auto b = text.find_first_not_of(" \t\r\n"), e = text.find_last_not_of(" \t\r\n");
+    text = b == std::string::npos ? "" : text.substr(b, e - b + 1);
+    return [=]() -> DisplayObjectPtr {
+      auto tf = std::make_shared<TextField>();
+      tf->setDefaultTextFormat(f);
+      tf->setSize(w, h);
+      tf->setWordWrap(wrap);
+      tf->setMultiline(multiline);
+      tf->setEditable(editable);
+      tf->setSelectable(selectable);
+      tf->setMaxChars(maxChars);
+      tf->setRestrict(restrict);
+      if (html)
+        tf->setHtmlText(text);
+      else
+        tf->setText(text);
+      tf->setAutoSize(as);
+      return tf;
     };
   }
 

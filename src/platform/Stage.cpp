@@ -15,6 +15,7 @@ void Stage::setFocus(const std::shared_ptr<DisplayObject>& o) {
   auto old = focus_.lock();
   if (old == o) return;
   focus_ = o;
+  markDirty();  // the caret moves
   if (old) {
     Event e(events::FOCUS_OUT, true);
     old->dispatch(e);
