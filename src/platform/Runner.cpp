@@ -166,7 +166,6 @@ std::string Runner::exec(const ScriptCommand& c) {
   } else if (op == "frames") {
     rt.runFrames(static_cast<int>(c.a));
   } else if (op == "tap") {
-    in.pointerMove(c.a, c.b);
     in.pointerDown(c.a, c.b);
     in.pointerUp(c.a, c.b);
   } else if (op == "press") {
@@ -180,7 +179,6 @@ std::string Runner::exec(const ScriptCommand& c) {
     if (!o) return "no visible object named '" + c.text + "'";
     Rect b = o->getBounds(nullptr);
     double x = b.x + b.width / 2, y = b.y + b.height / 2;
-    in.pointerMove(x, y);
     in.pointerDown(x, y);
     in.pointerUp(x, y);
   } else if (op == "key") {

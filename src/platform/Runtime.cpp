@@ -175,6 +175,7 @@ void Runtime::runFrame() {
 void Runtime::renderNow() {
   if (render_) render_(*stage_);
   stage_->clearDirty();
+  stage_->takeRedrawRequest();  // any render answers a pending request
 }
 
 double Runtime::nextWorkAt() const {

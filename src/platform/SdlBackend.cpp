@@ -122,6 +122,7 @@ void SdlBackend::handle(const SDL_Event& e) {
     }
     case SDL_KEYDOWN: {
       SDL_Keycode k = e.key.keysym.sym;
+      if (e.key.repeat && k != SDLK_BACKSPACE) break;  // a held key counts once, except Backspace
       if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {
         if (input_.key(KEY_BACK)) quit_ = true;  // the key's own action: leave the app
       } else if (k == SDLK_HOME) {
