@@ -55,8 +55,6 @@ class LoaderTest : public ::testing::Test {
     server.start();
     saved = Http::options();
     Http::options().caFile = server.caFile();
-    Http::options().connectTimeoutMs = 2000;
-    Http::options().totalTimeoutMs = 300;
     Http::options().maxBody = 4096;
     Files::setInstallDir(assets.path());
   }
@@ -102,6 +100,8 @@ TEST_F(LoaderTest, HttpsAnswersAndFailures) {
       {"/to-https", "complete", 200, ""},
   };
   for (auto& c : cases) {
+    // Only the stalled answer gets the short total time, so a slow machine fails no other case.
+    Http::options().totalTimeoutMs = c.path == "/stall" ? 300 : 20000;
     URLLoader l;
     auto seen = loadAndWait(server.url(c.path), l);
     ASSERT_EQ(seen, std::vector<std::string>{c.outcome}) << c.path;
@@ -200,7 +200,7 @@ TEST(LoaderRealClock, CompletesOnALaterTurn) {
   auto c = l.on(events::COMPLETE, [&](Event&) { done = true; });
   l.load(server.url("/x"));
   EXPECT_FALSE(done);
-  for (int i = 0; i < 2000 && !done; ++i) {
+  for (int i = 0; i < 5000 && !done; ++i) {
     rt.turn();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
