@@ -9,11 +9,13 @@
 #include "platform/Event.h"
 #include "platform/Runtime.h"
 #include "platform/Trace.h"
+#include "utils/AvatarManager.h"
 #include "utils/GlobalConsts.h"
 #include "utils/GlobalSettings.h"
 #include "utils/MyContainer.h"
 #include "utils/ProjectVars.h"
 #include "utils/SOManager.h"
+#include "utils/WordsManager.h"
 #include "utils/ZipManager.h"
 
 using plat::trace;
@@ -145,11 +147,12 @@ void Lumeko::startApp(plat::Event& e) {
   //   the Wi-Fi names); CacheHelper::deleteFileIfOlderThan(60 * 24, "projectSettings.xml");
   //   XMLSettings().init(); CacheHelper::deleteCacheIfOlderThan(60 * 24 * 3, "promo/");
   //   Promo::getInstance()->init().
-  // 8. The word list (WordsManager::getInstance().init(), which then starts the profiles) is wired
-  //    when the catalogues land.
+  // 8. The word list; once read it starts the profiles.
+  WordsManager::getInstance().init();
   // 9. The user settings (synchronous).
   GlobalSettings::getInstance().load();
-  // 10. The avatar list (AvatarManager::getInstance().init()) likewise.
+  // 10.
+  AvatarManager::getInstance().init();
   // 11. The container starts the logo intro at once, above the splash.
   addChild(displayContainer);
 }

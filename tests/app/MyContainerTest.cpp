@@ -6,12 +6,14 @@
 #include "events/GameEvent.h"
 #include "events/PurchaseEvent.h"
 #include "interfaces/IBackableScene.h"
+#include "platform/Runtime.h"
 #include "platform/Stage.h"
 #include "platform/Trace.h"
 #include "utils/GlobalSettings.h"
 #include "utils/MyContainer.h"
 #include "utils/ProjectVars.h"
 #include "utils/SceneRegistry.h"
+#include "utils/SoundManager.h"
 
 namespace {
 
@@ -63,7 +65,9 @@ struct SceneSpec {
 
 class MyContainerTest : public ::testing::Test {
  protected:
-  std::shared_ptr<plat::Stage> stage = std::make_shared<plat::Stage>();
+  std::unique_ptr<plat::Runtime> runtime =
+      std::make_unique<plat::Runtime>(std::make_unique<plat::ManualClock>());
+  plat::Stage& stage() { return runtime->stage(); }
   std::shared_ptr<MyContainer> box;
   std::vector<std::string> traces, log;
   std::vector<std::unique_ptr<SceneRegistry::Scoped>> regs;
@@ -115,19 +119,20 @@ class MyContainerTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (box) stage->removeChild(box);
+    if (box) stage().removeChild(box);
     box.reset();
     regs.clear();
     g_log = nullptr;
     plat::setTraceSink(oldSink);
     MyContainer::predchoziScena.reset();
     GlobalSettings::getInstance().displayIntroPromo = false;
+    SoundManager::resetInstance();
   }
 
   // The container on the stage, showing the logo intro.
   void boot() {
     box = std::make_shared<MyContainer>("norvane.scenes");
-    stage->addChild(box);
+    stage().addChild(box);
   }
 
   // Sends an event from the current scene, as a scene does.
@@ -302,7 +307,7 @@ TEST_F(MyContainerTest, ParentalEndOpensOnlyConfirmedLinks) {
       {"no gate, empty text", false, {}, std::string(), false, true},
   };
   for (const auto& c : cases) {
-    if (box) stage->removeChild(box);
+    if (box) stage().removeChild(box);
     traces.clear();
     gates.clear();
     MyContainer::predchoziScena.reset();
@@ -352,6 +357,7 @@ TEST_F(MyContainerTest, IntroPromotionWallWhenTheSettingsAskForIt) {
   send(GameEvent::DEFAULT_END);
   EXPECT_EQ(current(), "IntroPromo");
   EXPECT_EQ(MyContainer::predchoziScena, "IntroPromo");
+  EXPECT_EQ(SoundManager::getInstance().lastMusicName(), "music/default_background");
   EXPECT_EQ(promoSprite->parent(), nullptr) << "never over the wall";
   EXPECT_EQ(box->scenes().size(), 1u);
   send(GameEvent::LOAD_SCENE, std::string("Menu"));

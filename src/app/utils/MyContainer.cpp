@@ -15,6 +15,7 @@
 #include "utils/GlobalSettings.h"
 #include "utils/ProjectVars.h"
 #include "utils/SceneRegistry.h"
+#include "utils/SoundManager.h"
 
 using plat::trace;
 
@@ -139,8 +140,7 @@ void MyContainer::zjistiPromo(plat::Event& e) {
       (ProjectVars::iPhone_export ? _introPhone : _introPromo) = wall;
       _poleVrstev.push_back(wall);
       addChild(wall);
-      // Sound service (not built yet): SoundManager playMusic("music/default_background") at the
-      // music's default volume.
+      SoundManager::getInstance().playMusic("music/default_background");
       return;
     }
     // Without the wall the run goes on to the main menu.
@@ -234,7 +234,7 @@ void MyContainer::ukazRateBanner(plat::Event& e) {
 void MyContainer::promo(plat::Event& e) {
   e.stopPropagation();
   while (!_poleVrstev.empty()) removeCurrentScene();
-  // Sound service (not built yet): SoundManager stopAll(false); the music keeps playing.
+  SoundManager::getInstance().stopAll(false);  // the music keeps playing
   _promoClosedListener = _promo->on("sceneClosed", [this](plat::Event& ev) { promoClosed(ev); });
   _promoListener.disconnect();
 }

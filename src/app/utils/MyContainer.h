@@ -10,6 +10,12 @@
 // The part of the view that changes during the run: one scene at a time, replaced when a scene asks
 // for another by name; the overlays above it (parental gate, alert boxes, rating prompt, the
 // promotion sprite over the main menu); every outbound link passes through here.
+//
+// What it creates comes from SceneRegistry: the scenes as basePackage + "." + class name (the logo
+// intro as "Default" / "Default_TV", the intro promotion walls as "IntroPromo" / "Intro_iPhone"),
+// and the overlays "ParentalGate" (argument: std::optional<std::string>, the link), "Alert"
+// (argument: std::vector<std::string>, message and title), "RateBanner" (none) and "Promo" (the
+// promotion module's single instance). A class that is not registered is simply not shown.
 class MyContainer : public plat::Container {
  public:
   // The scene the back key and the back buttons return to; "" on the top-level scenes. No value

@@ -6,7 +6,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Event.h"
 #include "platform/Files.h"
-#include "platform/Image.h"
+#include "platform/ImageLoader.h"
 #include "platform/Trace.h"
 #include "utils/GlobalConsts.h"
 #include "utils/ProjectVars.h"
@@ -54,14 +54,8 @@ void ZipManager::load() {
   ProjectVars::PIC_DIR = base + PIC + "/";
 
   _splashName = _fileName + ProjectVars::assetVersion + (GlobalConsts::SCALE_X >= 2 ? "@2x" : "") + _fileExt;
-  _loader = std::make_unique<plat::URLLoader>();
-  _listeners += _loader->on(plat::events::COMPLETE, [this](plat::Event&) {
-    auto picture = plat::decodeImage(_loader->data());
-    if (picture)
-      showSplash(picture.bitmap);
-    else
-      splashFailed(_splashName + ": " + picture.error);
-  });
+  _loader = std::make_unique<plat::ImageLoader>();
+  _listeners += _loader->on(plat::events::COMPLETE, [this](plat::Event&) { showSplash(_loader->bitmap()); });
   _listeners += _loader->on(plat::events::IO_ERROR, [this](plat::Event&) { splashFailed(_loader->error()); });
   _loader->load(_splashName);
 }

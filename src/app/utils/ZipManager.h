@@ -5,8 +5,8 @@
 #include "platform/BitmapData.h"
 #include "platform/Container.h"
 #include "platform/EventDispatcher.h"
+#include "platform/ImageLoader.h"
 #include "platform/Timer.h"
-#include "platform/URLLoader.h"
 
 // The start-up step: points the asset folders at the install folder, shows the splash picture and,
 // one second later, reports "checkComplete" (it bubbles to the root). Also the splash's holder in
@@ -33,7 +33,7 @@ class ZipManager : public plat::Container {
   std::string _splashName;
   // true: assets are read from the install folder (the only mode built).
   bool _PC_version = true;
-  std::unique_ptr<plat::URLLoader> _loader;
+  std::unique_ptr<plat::ImageLoader> _loader;
   std::shared_ptr<plat::Container> _holder;
   plat::Timer _timer{1000, 1};
   plat::Connections _listeners;
