@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <stdexcept>
+#include <vector>
 
 #include "events/SoundManagerEvent.h"
 #include "platform/Runtime.h"
@@ -27,11 +27,18 @@ bool settingOff(const SettingsItem& item) {
 SoundManager::SoundManager() = default;
 
 SoundManager::~SoundManager() {
-  // Silence what this instance started while the loop still runs (tests make fresh instances);
-  // at process exit the platform drops its channels by itself.
-  if (!plat::Runtime::exists()) return;
-  stopAll(false);
-  stopMusic();
+  if (plat::Runtime::exists()) {
+    stopAll(false);
+    stopMusic();
+    return;
+  }
+  // Process exit: the audio output may be gone before this instance, so the channels that still
+  // play are left to the process instead of being stopped or released.
+  static auto* left = new std::vector<std::shared_ptr<plat::SoundChannel>>();
+  if (musicChannel_) left->push_back(std::move(musicChannel_));
+  if (current_ && current_->channel) left->push_back(std::move(current_->channel));
+  for (auto& p : parallel_)
+    if (p->channel) left->push_back(std::move(p->channel));
 }
 
 double SoundManager::effectVolume(double volume) {
