@@ -7,6 +7,7 @@
 #include "platform/Event.h"
 #include "platform/Files.h"
 #include "platform/ImageLoader.h"
+#include "platform/Layouts.h"
 #include "platform/Trace.h"
 #include "utils/GlobalConsts.h"
 #include "utils/ProjectVars.h"
@@ -52,6 +53,9 @@ void ZipManager::load() {
   ProjectVars::SND_DIR = base + SND + "/";
   ProjectVars::ANIMS_DIR = base + ANIMS + "/";
   ProjectVars::PIC_DIR = base + PIC + "/";
+  // The editor-drawn layouts, with their pictures from the picture folder.
+  plat::Layouts::setPictureFolder(ProjectVars::PIC_DIR);
+  plat::Layouts::loadFolder(base + "layouts");
 
   _splashName = _fileName + ProjectVars::assetVersion + (GlobalConsts::SCALE_X >= 2 ? "@2x" : "") + _fileExt;
   _loader = std::make_unique<plat::ImageLoader>();

@@ -1,0 +1,90 @@
+#include "scenes/Default.h"
+
+#include "events/GameEvent.h"
+#include "platform/Layouts.h"
+#include "platform/Runtime.h"
+#include "platform/Stage.h"
+#include "platform/Trace.h"
+#include "utils/MyContainer.h"
+#include "utils/SceneRegistry.h"
+#include "utils/SoundManager.h"
+
+const Default::Cue Default::CUES[7] = {
+    {2, {"default/splash.mp3", "default/ptaci.mp3"}},
+    {5, {"default/2b_1.mp3", nullptr}},
+    {22, {"default/splash.mp3", nullptr}},
+    {26, {"default/2b_2.mp3", nullptr}},
+    {46, {"default/intro_swift_01.mp3", nullptr}},
+    {47, {"default/korib.mp3", nullptr}},
+    {75, {"default/hlaska.mp3", nullptr}},
+};
+
+namespace {
+std::shared_ptr<const plat::SymbolDef> layout(const std::string& symbol) {
+  auto def = plat::Layouts::definition(symbol);
+  if (!def) plat::trace("Chyba: layout " + symbol + " neexistuje!");
+  return def;
+}
+}  // namespace
+
+Default::Default() : Default("Default") {}
+
+Default::Default(const std::string& symbol) : plat::Clip(layout(symbol)) {
+  _opice = child<plat::Clip>("opice_mc");
+  _ptak = child<plat::Clip>("ptak_mc");
+  _stageListeners += on(plat::events::ADDED_TO_STAGE, [this](plat::Event& e) {
+    if (e.target == this) added();
+  });
+  _stageListeners += on(plat::events::REMOVED_FROM_STAGE, [this](plat::Event& e) {
+    if (e.target == this) uklid();
+  });
+}
+
+Default::~Default() = default;
+
+void Default::added() {
+  MyContainer::predchoziScena = "";
+  if (plat::Runtime::exists()) {
+    _frameWatch = plat::rt().onFrame([this] { pokracujDale(); });
+    plat::rt().setFrameRate(FPS);
+  }
+  if (auto* root = stage()) _rootClick = root->on(plat::events::CLICK, [this](plat::Event&) { skipIntro(); });
+}
+
+void Default::uklid() {
+  _rootClick.disconnect();
+  _frameWatch.disconnect();
+}
+
+void Default::pokracujDale() {
+  if (_ended || !_opice) return;
+  int f = _opice->currentFrame();
+  for (const Cue& c : CUES) {
+    if (c.frame != f) continue;
+    for (const char* s : c.sounds)
+      if (s) SoundManager::getInstance().playSound(s, false, false);
+  }
+  // At or past the last frame: a clip that was moved on by hand still ends the intro.
+  if (f >= _opice->totalFrames()) ukonci(false);
+}
+
+void Default::skipIntro() {
+  ukonci(true);
+}
+
+// Both ways out end here, and only the first one counts: one "defaultEnd" per intro.
+void Default::ukonci(bool byTap) {
+  if (_ended) return;
+  _ended = true;
+  if (byTap) SoundManager::getInstance().stopAll(true);
+  if (_opice) _opice->stop();
+  if (_ptak) _ptak->gotoAndStop(1);
+  _frameWatch.disconnect();
+  if (!byTap) SoundManager::getInstance().stopAll(true);
+  GameEvent ev(GameEvent::DEFAULT_END);
+  dispatch(ev);
+}
+
+namespace {
+SceneRegistry::Registrar reg("norvane.scenes.Default", SceneRegistry::make<Default>());
+}
