@@ -23,7 +23,7 @@ double Picture::rasterScale(double s) {
 void Picture::paintContent(cairo_t* cr, double alpha, const PaintOptions&) const {
   if (box_.empty()) return;
   BitmapDataPtr bd = bitmap_;
-  double sx, sy;  // picture pixels to local units
+  double sx = 1, sy = 1;  // picture pixels to local units
   if (doc_) {
     // Pixels per document unit on the target: the larger stretch of the current transform.
     cairo_matrix_t m;
