@@ -3,6 +3,7 @@
 #include "platform/Device.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -135,12 +136,14 @@ Connection Runtime::onTweenStep(std::function<void()> fn) {
 }
 
 void Runtime::setFrameRate(double fps) {
-  if (fps <= 0) return;
+  if (!(fps > 0) || !std::isfinite(fps)) return;
   fps_ = fps;
   if (impl_->lastFrameAt >= 0) impl_->nextFrameAt = impl_->lastFrameAt + 1000.0 / fps_;
 }
 
-bool Runtime::quitRequested() const { return quit_ || Device::quitRequested(); }
+bool Runtime::quitRequested() const {
+  return quit_ || Device::quitRequested();
+}
 
 bool Runtime::turn() {
   impl_->runDueTasks(now());

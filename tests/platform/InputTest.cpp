@@ -2,6 +2,7 @@
 
 #include "platform/Input.h"
 #include "platform/Runtime.h"
+#include "platform/TextField.h"
 #include "platform/TextInput.h"
 
 using namespace plat;
@@ -210,4 +211,28 @@ TEST_F(InputFixture, ActivationEventsOnlyOnAChange) {
   input.setActive(false);
   input.setActive(true);
   EXPECT_EQ(log, (std::vector<std::string>{"deactivate", "activate"}));
+}
+
+// The real editable text field: a press focuses it, typed and pasted text pass its filter.
+TEST_F(InputFixture, TypingReachesTheFocusedEditableTextField) {
+  auto field = std::make_shared<TextField>();
+  field->setSize(200, 40);
+  field->setPosition(0, 300);
+  field->setEditable(true);
+  field->setRestrict("a-z");
+  field->setMaxChars(5);
+  stage.addChild(field);
+  int focusOut = 0;
+  cs += field->on(events::FOCUS_OUT, [&](Event&) { ++focusOut; });
+  input.text("ab");  // not focused yet
+  input.pointerDown(20, 310);
+  input.pointerUp(20, 310);
+  input.text("ab1c");
+  input.text("defg");  // a paste that does not fit is cut at the maximum length
+  input.backspace();
+  EXPECT_EQ(field->text(), "abcd");
+  input.pointerDown(150, 150);
+  EXPECT_EQ(focusOut, 1);
+  input.text("x");
+  EXPECT_EQ(field->text(), "abcd");
 }
