@@ -3,6 +3,7 @@
 #include "platform/Audio.h"
 #include "platform/Files.h"
 #include "platform/Http.h"
+#include "platform/SoundChannel.h"
 #include "platform/Store.h"
 #include "platform/Trace.h"
 
@@ -30,6 +31,7 @@ void Services::start(const RunOptions& o, const std::string& sourceAssets) {
 }
 
 void Services::stop() {
+  SoundChannel::stopAll();
   Audio::stop();
   StoreDatabase::close();
 }

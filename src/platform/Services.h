@@ -12,7 +12,8 @@ class Services {
   // sourceAssets: the install folder to fall back on when neither --assets nor an "assets" folder
   // beside the binary is there (a build tree).
   static void start(const RunOptions& options, const std::string& sourceAssets);
-  // Completes the audio output and closes the store database (before the runtime goes).
+  // Stops every sound, completes the audio output and closes the store database (before the
+  // runtime goes).
   static void stop();
 };
 

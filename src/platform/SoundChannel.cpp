@@ -61,6 +61,11 @@ void SoundChannel::stop() {
   playingSet().erase(self);
 }
 
+void SoundChannel::stopAll() {
+  auto all = playingSet();
+  for (auto& ch : all) ch->stop();
+}
+
 void SoundChannel::end() {
   frozen_ = lengthMs_;
   playing_ = false;

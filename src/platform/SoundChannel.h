@@ -25,6 +25,8 @@ class SoundChannel : public EventDispatcher, public std::enable_shared_from_this
   void setVolume(double volume);
   // Stops at once; no SOUND_COMPLETE follows.
   void stop();
+  // Stops every playing channel without notices (the end of a run or of a test's runtime).
+  static void stopAll();
 
   // Used by Sound::play.
   void start(std::shared_ptr<const Pcm> pcm, double startMs, long long loops, double volume);

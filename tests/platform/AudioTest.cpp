@@ -26,6 +26,7 @@ class AudioTest : public ::testing::Test {
     clock().set(1000);
   }
   void TearDown() override {
+    SoundChannel::stopAll();
     Audio::stop();
     Audio::setMasterVolume(1);
   }
@@ -147,6 +148,14 @@ TEST_F(AudioTest, PositionsStopAndMasterVolume) {
   EXPECT_EQ(Audio::mixer().channels(), 0u);
   Sound empty;
   EXPECT_EQ(empty.play(), nullptr);
+  // stopAll ends every channel without a notice.
+  auto x = s.play(0, 1, 1), y = s.play(0, 5, 1);
+  auto c4 = x->on(events::SOUND_COMPLETE, [&](Event&) { ++ends; });
+  SoundChannel::stopAll();
+  rt.advance(10000);
+  EXPECT_FALSE(x->playing() || y->playing());
+  EXPECT_EQ(ends, 2);
+  EXPECT_EQ(Audio::mixer().channels(), 0u);
 }
 
 TEST_F(AudioTest, HeadlessMixIsWrittenAsTheClockAdvances) {
