@@ -250,6 +250,19 @@ TEST_F(SoundManagerTest, PauseHoldsEveryStartAndResumeGoesOnFromThere) {
   EXPECT_EQ(completes, std::vector<double>{1500 + 200});
 }
 
+TEST_F(SoundManagerTest, QueuedSoundsRequestedWhilePausedWaitForResume) {
+  sm().pause();
+  sm().playSound("b");
+  sm().playSound("missing");
+  advanceTo(500);
+  EXPECT_EQ(playing(), Names{});
+  EXPECT_TRUE(completes.empty());
+  sm().resume();
+  EXPECT_EQ(playing(), Names{"b.mp3"});
+  advanceTo(2000);
+  EXPECT_EQ(completes, std::vector<double>{800 + SoundLoad::FAILED_LENGTH_MS});
+}
+
 TEST_F(SoundManagerTest, PauseRemembersPositions) {
   sm().playSound("long", false, false);
   advanceTo(250);
@@ -304,7 +317,7 @@ TEST_F(SoundManagerTest, MissingOrBrokenFilesCountAsEndedAfterTheirLogLine) {
     sm().playSound("a");
     advanceTo(t0 + 1000);
     EXPECT_TRUE(traced(bad + ".mp3"));
-    EXPECT_EQ(completes, std::vector<double>{t0 + 200});
+    EXPECT_EQ(completes, std::vector<double>{t0 + SoundLoad::FAILED_LENGTH_MS + 200});
 
     // Alone among the parallel sounds: the flow still hears "SoundsComplete".
     completes.clear();
@@ -325,6 +338,15 @@ TEST_F(SoundManagerTest, MissingOrBrokenFilesCountAsEndedAfterTheirLogLine) {
     advanceTo(t0 + 3000);
     EXPECT_EQ(notices, 1);
     EXPECT_TRUE(loggedFirst);
+
+    // Replayed on every end, like a looping belt noise: time still moves on.
+    auto again =
+        one.on(SoundManagerEvent::NV_CHANNEL_COMPLETE, [&](plat::Event&) { one.playSound(bad + ".mp3"); });
+    one.playSound(bad + ".mp3");
+    advanceTo(t0 + 4000);
+    EXPECT_GT(notices, 5);
+    EXPECT_LT(notices, 30);
+    one.stopSound();
   }
 }
 

@@ -71,8 +71,8 @@ std::shared_ptr<plat::SoundChannel> SoundLoad::play(double startMs, int loops, d
   std::shared_ptr<plat::SoundChannel> ch;
   if (state_ == State::Loaded && sound_) ch = sound_->play(startMs, loops, volume);
   if (!ch) {
-    // A file that could not be loaded ends at once, on a later loop turn.
-    endConn += plat::rt().post(std::move(ended));
+    // A file that could not be loaded plays as a short silence.
+    endConn += plat::rt().schedule(FAILED_LENGTH_MS, std::move(ended));
     return nullptr;
   }
   endConn += ch->on(plat::events::SOUND_COMPLETE, [ended = std::move(ended)](plat::Event&) { ended(); });

@@ -11,11 +11,13 @@ class SoundChannel;
 }  // namespace plat
 
 // The file of one requested sound: loads it (or takes it decoded from SoundCache) and reports on a
-// later loop turn. A file that cannot be loaded or decoded is logged and then plays as a sound of
-// no length, whose end comes on a later loop turn, so nothing waits for it for ever.
-// Dropping, cancelling or restarting the load means it never reports.
+// later loop turn. A file that cannot be loaded or decoded is logged and then plays as a short
+// silence (FAILED_LENGTH_MS), so nothing waits for it for ever and a caller that replays a sound
+// on its end does not spin. Dropping, cancelling or restarting the load means it never reports.
 class SoundLoad {
  public:
+  static constexpr double FAILED_LENGTH_MS = 50;
+
   SoundLoad() = default;
   SoundLoad(const SoundLoad&) = delete;
   SoundLoad& operator=(const SoundLoad&) = delete;
