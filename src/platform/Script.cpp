@@ -42,7 +42,8 @@ std::string parseLine(const std::string& line, ScriptCommand& c) {
 
   if (c.op == "wait" || c.op == "frames") {
     if (!want(1) || !number(args[0], c.a) || c.a < 0) return c.op + " needs one number of 0 or more";
-    if (c.op == "frames" && c.a != std::floor(c.a)) return "frames needs a whole number";
+    if (c.op == "frames" && (c.a != std::floor(c.a) || c.a > 2147483647))
+      return "frames needs a whole number";
   } else if (c.op == "tap" || c.op == "press" || c.op == "move" || c.op == "release") {
     if (!want(2) || !number(args[0], c.a) || !number(args[1], c.b))
       return c.op + " needs X Y in screen pixels";

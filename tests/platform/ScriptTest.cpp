@@ -35,6 +35,7 @@ TEST(Script, BadLinesReportTheirLineNumber) {
       {"wait\n", "line 1: wait needs"},
       {"wait -5\n", "line 1: wait needs"},
       {"frames 2.5\n", "line 1: frames needs a whole number"},
+      {"frames 1e12\n", "line 1: frames needs a whole number"},
       {"wait 1\ntap 1 2 3\n", "line 2: tap needs X Y"},
       {"move x 2\n", "line 1: move needs X Y"},
       {"key\n", "line 1: key needs"},
