@@ -8,6 +8,7 @@
 #include "platform/Services.h"
 #include "platform/Sound.h"
 #include "platform/Store.h"
+#include "platform/Trace.h"
 
 using namespace plat;
 
@@ -34,4 +35,24 @@ TEST(Services, RunOptionsSetFoldersStoresTrustAndTheWavOutput) {
   EXPECT_FALSE(StoreDatabase::isOpen());
   EXPECT_EQ(Files::read(dir / "out.wav")->size(), 44u + 44100u * 4);
   Http::options() = {};
+}
+
+TEST(Services, ADamagedStoreDatabaseIsKeptAsideAndANewOneMade) {
+  TempDir dir;
+  Runtime rt(std::make_unique<ManualClock>());
+  ASSERT_TRUE(Files::write(dir / "data/stores.db", std::string(8192, 'x')));
+  RunOptions o;
+  o.headless = true;
+  o.dataDir = dir / "data";
+  std::vector<std::string> lines;
+  auto old = setTraceSink([&](const std::string& l) { lines.push_back(l); });
+  Services::start(o, "");
+  setTraceSink(old);
+  EXPECT_TRUE(StoreDatabase::isOpen());
+  EXPECT_EQ(Files::read(dir / "data/stores.db.damaged"), std::string(8192, 'x'));
+  auto s = Store::open("x");
+  s->set("k", 1);
+  EXPECT_TRUE(s->flush());
+  EXPECT_FALSE(lines.empty());
+  Services::stop();
 }
