@@ -27,18 +27,11 @@ bool settingOff(const SettingsItem& item) {
 SoundManager::SoundManager() = default;
 
 SoundManager::~SoundManager() {
-  if (plat::Runtime::exists()) {
-    stopAll(false);
-    stopMusic();
-    return;
-  }
-  // Process exit: the audio output may be gone before this instance, so the channels that still
-  // play are left to the process instead of being stopped or released.
-  static auto* left = new std::vector<std::shared_ptr<plat::SoundChannel>>();
-  if (musicChannel_) left->push_back(std::move(musicChannel_));
-  if (current_ && current_->channel) left->push_back(std::move(current_->channel));
-  for (auto& p : parallel_)
-    if (p->channel) left->push_back(std::move(p->channel));
+  // Silence what this instance started while the loop runs (tests make fresh instances); at the
+  // end of a run the platform has stopped every channel already.
+  if (!plat::Runtime::exists()) return;
+  stopAll(false);
+  stopMusic();
 }
 
 double SoundManager::effectVolume(double volume) {
