@@ -154,6 +154,7 @@ void Clip::enterFrame(int f, bool initial) {
     if (!o) continue;
     o->setName(k.name);
     apply(*o, now, nullptr);
+    if (k.placed) k.placed(*o);
     // Above the nearest timeline child drawn before it, else below the next one, else at the bottom.
     int at = 0;
     bool placed = false;

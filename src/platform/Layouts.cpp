@@ -292,7 +292,7 @@ class Parser {
                  "align",       "bold",     "wrap",     "multiline",  "html",          "autoSize",
                  "editable",    "maxChars", "restrict", "selectable", "letterSpacing", "leftMargin",
                  "rightMargin", "indent"});
-      t.make = textField(n);
+      textField(n, t);
     } else {
       allowWith({"left", "top", "w", "h", "r", "rx", "ry", "cx", "cy", "d", "fill", "fillAlpha", "stroke",
                  "strokeWidth", "strokeAlpha"});
@@ -347,7 +347,7 @@ class Parser {
     };
   }
 
-  std::function<DisplayObjectPtr()> textField(pugi::xml_node n) {
+  void textField(pugi::xml_node n, TimelineChild& t) {
     TextFormat f;
     if (n.attribute("font")) f.font = str(n, "font");
     if (n.attribute("size")) f.size = num(n, "size", 12);
@@ -392,7 +392,7 @@ class Parser {
       if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) text += c.value();
     auto b = text.find_first_not_of(" \t\r\n"), e = text.find_last_not_of(" \t\r\n");
     text = b == std::string::npos ? "" : text.substr(b, e - b + 1);
-    return [=]() -> DisplayObjectPtr {
+    t.make = [=]() -> DisplayObjectPtr {
       auto tf = std::make_shared<TextField>();
       tf->setDefaultTextFormat(f);
       tf->setSize(w, h);
@@ -406,9 +406,13 @@ class Parser {
         tf->setHtmlText(text);
       else
         tf->setText(text);
-      tf->setAutoSize(as);
       return tf;
     };
+    // Auto-size once placed, so that a centred or right-aligned box keeps its place in the layout.
+    if (as != AutoSize::None)
+      t.placed = [as](DisplayObject& o) {
+        if (auto* tf = dynamic_cast<TextField*>(&o)) tf->setAutoSize(as);
+      };
   }
 
   struct PathOp {

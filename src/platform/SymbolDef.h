@@ -33,6 +33,7 @@ struct TimelineChild {
   std::vector<Keyframe> keys;  // by frame; keys[0].frame == from
   std::string mask;            // instance name of a sibling that masks it, if any
   std::function<DisplayObjectPtr()> make;
+  std::function<void(DisplayObject&)> placed;  // optional: runs once the new object is placed
 
   Placement at(int frame) const;
 };

@@ -3,6 +3,7 @@
 #include "platform/Layouts.h"
 #include "platform/Picture.h"
 #include "platform/Shape.h"
+#include "platform/TextField.h"
 #include "platform/Trace.h"
 
 using namespace plat;
@@ -104,5 +105,30 @@ TEST(Layouts, ASymbolThatContainsItselfStops) {
   auto c = Layouts::createClip("Loop");
   ASSERT_TRUE(c);
   EXPECT_NE(t.all().find("nests too deep"), std::string::npos);
+  Layouts::clear();
+}
+
+TEST(Layouts, TextFieldsTakeFormatAndKeepTheirPlaceWhenAutoSized) {
+  Layouts::clear();
+  ASSERT_TRUE(Layouts::loadString(R"(<symbol name="T">
+      <text name="title" x="100" y="10" w="400" h="60" size="30" color="#ff0000" align="center"
+            autoSize="center" bold="true">Hello</text>
+      <text name="input" w="200" h="30" editable="true" maxChars="4" restrict="0-9"/>
+      <text name="rich" w="200" h="30" html="true"><![CDATA[<b>A</b><a href="x">B</a>]]></text>
+    </symbol>)",
+                                  "t.xml"));
+  auto c = Layouts::createClip("T");
+  ASSERT_TRUE(c);
+  auto title = c->child<TextField>("title");
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->text(), "Hello");
+  EXPECT_EQ(*title->textFormat().color, 0xFF0000u);
+  EXPECT_TRUE(*title->textFormat().bold);
+  EXPECT_LT(title->boxWidth(), 400);
+  EXPECT_NEAR(title->x() + title->boxWidth() / 2, 300, 1e-9) << "centred on the designed box";
+  auto input = c->child<TextField>("input");
+  input->insertText("12a345");
+  EXPECT_EQ(input->text(), "1234");
+  EXPECT_EQ(c->child<TextField>("rich")->text(), "AB");
   Layouts::clear();
 }
