@@ -26,7 +26,7 @@ void NVSoundID::playSound(const std::string& cesta, int _ID, std::optional<std::
 void NVSoundID::loaded() {
   end_.clear();
   channel_ = load_.play(
-      0, 0, volume_, [this] { ended(); }, end_);
+      0, 1, volume_, [this] { ended(); }, end_);
 }
 
 void NVSoundID::ended() {

@@ -36,8 +36,8 @@ class SoundLoad {
   // Tests: an extra wait on the clock (ms) before a load of the path reports, to order completions.
   static void setExtraLatency(std::function<double(const std::string& path)> latency);
 
-  // Plays the loaded sound from startMs, repeated `loops` more times, at `volume`. `ended` runs on
-  // the main loop when it has played to its end (a failed file: on a later loop turn). The
+  // Plays the loaded sound from startMs, `loops` times in a row, at `volume`. `ended` runs on
+  // the main loop when it has played to its end (a failed file: after FAILED_LENGTH_MS). The
   // returned channel is null for a failed file; `endConn` keeps the end notice alive.
   std::shared_ptr<plat::SoundChannel> play(double startMs, int loops, double volume,
                                            std::function<void()> ended, plat::Connections& endConn) const;

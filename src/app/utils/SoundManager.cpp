@@ -74,7 +74,7 @@ void SoundManager::startSound(const NVSoundPtr& s, double fromMs) {
   bool queued = s->quequed;
   s->playing.clear();
   s->channel = s->load.play(
-      fromMs, 0, s->volume,
+      fromMs, 1, s->volume,
       [this, weak, queued] {
         auto p = weak.lock();
         if (!p) return;
@@ -154,15 +154,13 @@ void SoundManager::pause() {
 void SoundManager::resume() {
   if (!paused_) return;
   paused_ = false;
-  // Take copies: a sound that ends at once (a failed file) changes the lists on a later turn only,
-  // but a handler may call back into the service.
+  // Paused sounds go on from where they stood, sounds that loaded meanwhile from their start.
   if (current_) {
     double at = std::max(0.0, current_->pausedPosition);
     current_->pausedPosition = -1;
     startSound(current_, at);
   }
-  auto playing = parallel_;
-  for (auto& s : playing) {
+  for (auto& s : parallel_) {
     double at = std::max(0.0, s->pausedPosition);
     s->pausedPosition = -1;
     startSound(s, at);
