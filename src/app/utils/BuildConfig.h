@@ -13,6 +13,9 @@ struct BuildConfig {
   static constexpr const char* STORE_SEARCH_WORD = "norvane";
   // The host inside the iOS review links.
   static constexpr const char* APPLE_STORE_HOST = "itunes.apple.com";
+  // The web addresses of the Google and Amazon stores (rating links on Windows).
+  static constexpr const char* GOOGLE_STORE_WEB = "https://play.google.com";
+  static constexpr const char* AMAZON_STORE_WEB = "https://www.amazon.com";
   // Base addresses (ending in '/') of the project-settings and the promotion servers.
   static constexpr const char* SETTINGS_SERVER_URL = "https://settings.norvane.example/lumeko/";
   static constexpr const char* PROMO_SERVER_URL = "https://promo.norvane.example/lumeko/";
