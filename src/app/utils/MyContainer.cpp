@@ -14,6 +14,7 @@
 #include "utils/GlobalConsts.h"
 #include "utils/GlobalSettings.h"
 #include "utils/ProjectVars.h"
+#include "utils/RateManager.h"
 #include "utils/SceneRegistry.h"
 #include "utils/SoundManager.h"
 
@@ -64,8 +65,9 @@ void MyContainer::added() {
   _rootListeners += root->on(GameEvent::CHANGER_OPENED, h(&MyContainer::spustScenu));
   _rootListeners += root->on(GameEvent::SCENE_LOADED, h(&MyContainer::scenaNactena));
   _rootListeners += root->on(GameEvent::SCENE_READY, h(&MyContainer::sceneReady));
-  // Rating manager (not built yet): RateManager::getInstance().load() here, and "showRateBanner"
-  // (ukazRateBanner) registered on the manager itself.
+  RateManager& rate = RateManager::getInstance();
+  _rootListeners += rate.on(PurchaseEvent::SHOW_RATE_BANNER, h(&MyContainer::ukazRateBanner));
+  rate.load();
   spustPrvniMenu("Default");
 }
 
@@ -81,6 +83,7 @@ void MyContainer::spustPrvniMenu(const std::string& name) {
   _spustenaScena = name;
   addChild(scene);
   zjistiUrovenSceny();
+  keepGateOnTop();
 }
 
 void MyContainer::nactiScenu(plat::Event& e) {
@@ -116,6 +119,7 @@ void MyContainer::zjistiUrovenSceny() {
     if (!sprite) return;
     _promoListener = sprite->on(GameEvent::PROMO, [this](plat::Event& e) { promo(e); });
     addChild(sprite);
+    keepGateOnTop();
   } else if (_promoListener.connected()) {
     _promoListener.disconnect();
     if (_promo) removeChild(_promo);
@@ -140,6 +144,7 @@ void MyContainer::zjistiPromo(plat::Event& e) {
       (ProjectVars::iPhone_export ? _introPhone : _introPromo) = wall;
       _poleVrstev.push_back(wall);
       addChild(wall);
+      keepGateOnTop();
       SoundManager::getInstance().playMusic("music/default_background");
       return;
     }
@@ -195,12 +200,18 @@ void MyContainer::odstranParental(plat::Event& e) {
   openLink(*link);
 }
 
+void MyContainer::keepGateOnTop() {
+  // Nothing may cover the open gate: it takes every tap until it has its answer.
+  if (_parentalGate && _parentalGate->parent() == this) setChildIndex(_parentalGate, numChildren() - 1);
+}
+
 void MyContainer::openLink(const std::string& link) {
   if (link.empty()) {
     trace("prazdny odkaz, nic se neotevre");
     return;
   }
-  // Rating manager (not built yet): when RateManager::isRatingURL(link), makeRate() first.
+  RateManager& rate = RateManager::getInstance();
+  if (rate.isRatingURL(link)) rate.makeRate();
   plat::Links::open(link);  // allow-listed schemes, no shell; refusals are logged
 }
 
@@ -212,6 +223,7 @@ void MyContainer::ukazAlert(plat::Event& e) {
   if (args.empty()) return;
   auto box = SceneRegistry::create("Alert", args);
   if (box) addChild(box);
+  keepGateOnTop();
 }
 
 void MyContainer::ukazRateBanner(plat::Event& e) {
@@ -221,6 +233,7 @@ void MyContainer::ukazRateBanner(plat::Event& e) {
     if (_rateBanner) return;
     _rateBanner = SceneRegistry::create("RateBanner");
     if (_rateBanner) addChild(_rateBanner);
+    keepGateOnTop();
     return;
   }
   trace("rate banner odstranit");
@@ -253,6 +266,7 @@ void MyContainer::zmenScenu(plat::Event& e) {
   e.stopPropagation();
   if (!_changer) return;
   addChild(_changer);  // on top
+  keepGateOnTop();
   // SceneChanger::changeStart(target name) here.
 }
 

@@ -72,6 +72,7 @@ class MyContainer : public plat::Container {
   void sceneReady(plat::Event& e);
 
   void openLink(const std::string& link);
+  void keepGateOnTop();
   void removeCurrentScene();
   void removeChanger();
   plat::DisplayObjectPtr promoSprite();
