@@ -7,6 +7,7 @@
 #include "platform/Audio.h"
 #include "platform/Device.h"
 #include "platform/Event.h"
+#include "platform/RunOptions.h"
 #include "platform/Runtime.h"
 #include "platform/Trace.h"
 #include "utils/AvatarManager.h"
@@ -14,6 +15,7 @@
 #include "utils/GlobalSettings.h"
 #include "utils/MyContainer.h"
 #include "utils/ProjectVars.h"
+#include "utils/Random.h"
 #include "utils/SOManager.h"
 #include "utils/WordsManager.h"
 #include "utils/ZipManager.h"
@@ -71,6 +73,8 @@ Lumeko::Lumeko() {
   // 2.-4. Platform and build.
   readOsDescription(plat::Device::osDescription());
   ProjectVars::target_store = GlobalConsts::GOOGLE_PLAY;
+  // A seed on the command line repeats every random draw of the run.
+  if (auto seed = plat::RunOptions::current().seed) Random::seed(*seed);
   // 5. The platform does no scaling of its own: the root scales itself (handleResize).
   // 6. Resize notices of the screen and requests to fit it again.
   _stageListeners += root.on(plat::events::RESIZE, [this](plat::Event& e) {

@@ -198,6 +198,10 @@ std::string Runner::exec(const ScriptCommand& c) {
     if (!headless_->shot(c.text)) return "cannot write the picture " + c.text;
   } else if (op == "tree") {
     if (!TreeDump::write(rt.stage(), c.text)) return "cannot write the tree " + c.text;
+  } else if (op == "event") {
+    Event e(c.text, true);
+    if (c.payload) e.val = *c.payload;
+    rt.stage().dispatch(e);
   } else if (op == "quit") {
     ended_ = true;
   }

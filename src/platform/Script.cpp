@@ -59,6 +59,10 @@ std::string parseLine(const std::string& line, ScriptCommand& c) {
     } else if (!number(args[0], c.a) || c.a != std::floor(c.a) || c.a < 0 || c.a > 2147483647) {
       return "key needs back, home or a key code";
     }
+  } else if (c.op == "event") {
+    if (args.empty() || args.size() > 2) return "event needs a type and at most one text";
+    c.text = args[0];
+    if (args.size() == 2) c.payload = args[1];
   } else if (c.op == "deactivate" || c.op == "activate" || c.op == "quit") {
     if (!want(0)) return c.op + " takes no arguments";
   } else {

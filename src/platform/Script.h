@@ -5,12 +5,15 @@
 
 namespace plat {
 
-// One script line: the command word, its numbers and its text argument.
+// One script line: the command word, its numbers and its text argument. `event TYPE [TEXT]` sends a
+// bubbling event of that type at the stage, with the text as its value (tests of the app's requests).
 struct ScriptCommand {
   int line = 0;
-  std::string op;  // wait frames tap press move release tapname key type deactivate activate shot tree quit
+  std::string op;       // wait frames tap press move release tapname key type event deactivate activate
+                        // shot tree quit
   double a = 0, b = 0;  // wait: ms; frames: count; tap/press/move/release: x, y; key: key code
-  std::string text;     // tapname: name; type: text; shot/tree: file
+  std::string text;     // tapname: name; type: text; shot/tree: file; event: type
+  std::optional<std::string> payload;  // event: the text sent as the event's value
 };
 
 // A headless run's script: one command a line; blank lines and lines starting with '#' are skipped,

@@ -6,6 +6,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Event.h"
 #include "platform/Files.h"
+#include "platform/Fonts.h"
 #include "platform/ImageLoader.h"
 #include "platform/Layouts.h"
 #include "platform/Trace.h"
@@ -56,6 +57,7 @@ void ZipManager::load() {
   // The editor-drawn layouts, with their pictures from the picture folder.
   plat::Layouts::setPictureFolder(ProjectVars::PIC_DIR);
   plat::Layouts::loadFolder(base + "layouts");
+  plat::Fonts::loadFolder(base + "fonts");
 
   _splashName = _fileName + ProjectVars::assetVersion + (GlobalConsts::SCALE_X >= 2 ? "@2x" : "") + _fileExt;
   _loader = std::make_unique<plat::ImageLoader>();
