@@ -54,7 +54,8 @@ void ZipManager::load() {
   ProjectVars::SND_DIR = base + SND + "/";
   ProjectVars::ANIMS_DIR = base + ANIMS + "/";
   ProjectVars::PIC_DIR = base + PIC + "/";
-  // The editor-drawn layouts, with their pictures from the picture folder.
+  // The embedded fonts, and the editor-drawn layouts with their pictures from the picture folder.
+  plat::Fonts::loadFolder(base + "fonts");
   plat::Layouts::setPictureFolder(ProjectVars::PIC_DIR);
   plat::Layouts::loadFolder(base + "layouts");
   plat::Fonts::loadFolder(base + "fonts");
