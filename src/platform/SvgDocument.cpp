@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Image.h"
@@ -11,7 +12,7 @@
 namespace plat {
 
 namespace {
-constexpr size_t kCachedScales = 3;
+constexpr size_t kCachedScales = 8;  // scales kept per document, the least recently used dropped
 std::string takeError(GError* e, const char* fallback) {
   std::string s = e && e->message ? e->message : fallback;
   if (e) g_error_free(e);
@@ -89,8 +90,11 @@ std::shared_ptr<BitmapData> SvgDocument::render(double scale, std::string& error
 }
 
 std::shared_ptr<BitmapData> SvgDocument::cached(double scale) const {
-  for (auto& [s, bd] : cache_)
-    if (s == scale) return bd;
+  for (size_t i = 0; i < cache_.size(); ++i)
+    if (cache_[i].first == scale) {
+      std::rotate(cache_.begin() + i, cache_.begin() + i + 1, cache_.end());  // most recent last
+      return cache_.back().second;
+    }
   std::string err;
   auto bd = render(scale, err);
   if (!bd && !failed_) {
