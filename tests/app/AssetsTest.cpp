@@ -1,0 +1,343 @@
+// The packaged content: every sound of the manifest decodes with a sane length, the word and
+// avatar lists have their shipped shape, every avatar picture renders, the font table and the
+// fixed pictures are complete.
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <librsvg/rsvg.h>
+#include <mpg123.h>
+
+#include <pugixml.hpp>
+
+#include <array>
+#include <cctype>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kAssets = LUMEKO_ASSETS_DIR;
+const std::string kManifest = std::string(LUMEKO_SOURCE_DIR) + "/tools/sounds/manifest.tsv";
+
+struct ManifestRow {
+  std::string file, kind, text;
+};
+
+std::vector<ManifestRow> readManifest() {
+  std::vector<ManifestRow> rows;
+  std::ifstream in(kManifest);
+  std::string line;
+  bool header = true;
+  while (std::getline(in, line)) {
+    if (header) {
+      header = false;
+      continue;
+    }
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream cols(line);
+    ManifestRow r;
+    std::getline(cols, r.file, '\t');
+    std::getline(cols, r.kind, '\t');
+    std::getline(cols, r.text);
+    rows.push_back(r);
+  }
+  return rows;
+}
+
+struct Decoded {
+  bool ok = false;
+  std::string error;
+  long rate = 0;
+  int channels = 0;
+  double seconds = 0;
+};
+
+// Decodes a whole MP3 file with libmpg123 and counts its samples.
+Decoded decodeMp3(const std::string& path) {
+  Decoded d;
+  int rc = MPG123_OK;
+  std::unique_ptr<mpg123_handle, void (*)(mpg123_handle*)> h(mpg123_new(nullptr, &rc), [](mpg123_handle* p) {
+    mpg123_close(p);
+    mpg123_delete(p);
+  });
+  if (!h) {
+    d.error = mpg123_plain_strerror(rc);
+    return d;
+  }
+  mpg123_param(h.get(), MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0);
+  if (mpg123_open(h.get(), path.c_str()) != MPG123_OK) {
+    d.error = mpg123_strerror(h.get());
+    return d;
+  }
+  int enc = 0;
+  if (mpg123_getformat(h.get(), &d.rate, &d.channels, &enc) != MPG123_OK) {
+    d.error = mpg123_strerror(h.get());
+    return d;
+  }
+  std::vector<unsigned char> buf(1 << 16);
+  std::size_t bytes = 0;
+  for (;;) {
+    std::size_t got = 0;
+    rc = mpg123_read(h.get(), buf.data(), buf.size(), &got);
+    bytes += got;
+    if (rc == MPG123_DONE) break;
+    if (rc != MPG123_OK && rc != MPG123_NEW_FORMAT) {
+      d.error = mpg123_strerror(h.get());
+      return d;
+    }
+  }
+  const int frameBytes = d.channels * mpg123_encsize(enc);
+  if (d.rate <= 0 || frameBytes <= 0 || bytes == 0) {
+    d.error = "no audio";
+    return d;
+  }
+  d.seconds = static_cast<double>(bytes / frameBytes) / static_cast<double>(d.rate);
+  d.ok = true;
+  return d;
+}
+
+std::string lower(std::string s) {
+  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+struct Word {
+  std::string text;
+  int category;
+};
+
+std::vector<Word> readWords() {
+  pugi::xml_document doc;
+  std::vector<Word> out;
+  if (!doc.load_file((kAssets + "/xml/words.xml").c_str())) return out;
+  for (auto p : doc.child("databaze").children("polozka"))
+    out.push_back({p.child("slovo").text().as_string(), p.child("kategorie").text().as_int(-1)});
+  return out;
+}
+
+// Renders an SVG file into a w x h surface; returns the share of pixels that are not transparent.
+double renderedCoverage(const std::string& path, int w, int h, std::string* error) {
+  GError* err = nullptr;
+  RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &err);
+  if (!handle) {
+    *error = err ? err->message : "cannot load";
+    if (err) g_error_free(err);
+    return 0;
+  }
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* cr = cairo_create(surface);
+  RsvgRectangle viewport{0, 0, static_cast<double>(w), static_cast<double>(h)};
+  const bool ok = rsvg_handle_render_document(handle, cr, &viewport, &err);
+  if (!ok) {
+    *error = err ? err->message : "cannot render";
+    if (err) g_error_free(err);
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  long opaque = 0;
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+    for (int x = 0; x < w; ++x)
+      if ((row[x] >> 24) > 0) ++opaque;
+  }
+  cairo_surface_destroy(surface);
+  g_object_unref(handle);
+  return ok ? static_cast<double>(opaque) / (w * h) : 0;
+}
+
+std::array<int, 2> pngSize(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char b[24] = {};
+  in.read(reinterpret_cast<char*>(b), sizeof b);
+  if (!in || b[1] != 'P' || b[2] != 'N' || b[3] != 'G') return {0, 0};
+  auto be = [&](int o) { return (b[o] << 24) | (b[o + 1] << 16) | (b[o + 2] << 8) | b[o + 3]; };
+  return {be(16), be(20)};
+}
+
+// Width and height from a JPEG's start-of-frame marker.
+std::array<int, 2> jpegSize(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8) return {0, 0};
+  std::size_t i = 2;
+  while (i + 9 < b.size()) {
+    if (b[i] != 0xFF) return {0, 0};
+    const unsigned char marker = b[i + 1];
+    const std::size_t len = (b[i + 2] << 8) | b[i + 3];
+    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+      return {(b[i + 7] << 8) | b[i + 8], (b[i + 5] << 8) | b[i + 6]};
+    i += 2 + len;
+  }
+  return {0, 0};
+}
+
+}  // namespace
+
+TEST(Assets, EverySoundOfTheManifestDecodesWithASaneLength) {
+  mpg123_init();
+  const auto rows = readManifest();
+  ASSERT_GT(rows.size(), 700u) << kManifest;
+  // seconds allowed per kind of sound
+  const std::map<std::string, std::pair<double, double>> limits = {
+      {"word1", {0.2, 2.5}}, {"word2", {0.2, 2.5}}, {"voice", {0.3, 8}},
+      {"voice2", {0.3, 8}},  {"effect", {0.05, 6}}, {"music", {30, 120}}};
+  std::vector<std::string> faults;
+  std::set<std::string> files;
+  for (const auto& r : rows) {
+    if (!files.insert(r.file).second) faults.push_back(r.file + ": listed twice");
+    auto lim = limits.find(r.kind);
+    if (lim == limits.end()) {
+      faults.push_back(r.file + ": unknown kind " + r.kind);
+      continue;
+    }
+    const std::string path = kAssets + "/snd/" + r.file;
+    if (!fs::exists(path)) {
+      faults.push_back(r.file + ": missing");
+      continue;
+    }
+    const Decoded d = decodeMp3(path);
+    if (!d.ok) {
+      faults.push_back(r.file + ": " + d.error);
+      continue;
+    }
+    if (d.channels != 1 || (d.rate != 22050 && d.rate != 44100))
+      faults.push_back(r.file + ": not mono 22.05 or 44.1 kHz");
+    if (d.seconds < lim->second.first || d.seconds > lim->second.second)
+      faults.push_back(r.file + ": " + std::to_string(d.seconds) + " s");
+  }
+  std::string all;
+  for (const auto& f : faults) all += f + "\n";
+  EXPECT_TRUE(faults.empty()) << all;
+}
+
+TEST(Assets, ManifestHasBothRecordingsOfEveryWordAndTheFixedSoundNames) {
+  std::set<std::string> files;
+  for (const auto& r : readManifest()) files.insert(r.file);
+  std::vector<std::string> wanted = {
+      "default_button.mp3",           "globalKO.mp3",           "dragEffect.mp3",       "music/menuBack.mp3",
+      "music/default_background.mp3", "music/memory_hudba.mp3", "music/gears_hudba.mp3"};
+  for (int i = 0; i < 42; ++i) wanted.push_back("hlasky/ok" + std::to_string(i) + ".mp3");
+  for (int i = 0; i < 6; ++i) wanted.push_back("hlasky/pochvala" + std::to_string(i) + ".mp3");
+  const auto words = readWords();
+  ASSERT_FALSE(words.empty());
+  for (const auto& w : words)
+    for (const char* v : {"1", "2"})
+      wanted.push_back("words/aa0" + std::string(v) + "_" + lower(w.text) + ".mp3");
+  std::string missing;
+  for (const auto& f : wanted)
+    if (!files.count(f)) missing += f + "\n";
+  EXPECT_TRUE(missing.empty()) << missing;
+}
+
+TEST(Assets, WordListHasSixCategoriesOfCapitalisedWordsInOrder) {
+  const auto words = readWords();
+  ASSERT_EQ(words.size(), 315u);
+  const std::array<int, 6> counts = {40, 52, 41, 46, 41, 95};
+  std::array<int, 6> got{};
+  std::array<std::set<std::string>, 6> seen;
+  int last = 0;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const auto& w = words[i];
+    ASSERT_GE(w.category, 0) << i;
+    ASSERT_LT(w.category, 6) << i;
+    EXPECT_GE(w.category, last) << "categories come in one run each, from 0 up: entry " << i;
+    last = w.category;
+    ++got[w.category];
+    EXPECT_TRUE(seen[w.category].insert(w.text).second) << "duplicate " << w.text;
+    ASSERT_FALSE(w.text.empty()) << i;
+    EXPECT_TRUE(std::isupper(static_cast<unsigned char>(w.text[0]))) << w.text;
+    EXPECT_EQ(w.text.substr(1), lower(w.text.substr(1))) << w.text;
+  }
+  EXPECT_EQ(got, counts);
+  EXPECT_EQ(words[0].text, "A");
+  EXPECT_TRUE(seen[0].count("I"));
+}
+
+TEST(Assets, AvatarListHasThreeGroupsAndEveryPictureRendersAtEverySize) {
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file((kAssets + "/xml/avatars.xml").c_str()));
+  const std::array<std::pair<const char*, int>, 3> groups = {{{"boy_", 16}, {"girl_", 17}, {"hero_", 66}}};
+  std::vector<std::string> expected;
+  std::vector<int> expectedTyp;
+  for (int g = 0; g < 3; ++g)
+    for (int i = 0; i < groups[g].second; ++i) {
+      expected.push_back(groups[g].first + std::to_string(i));
+      expectedTyp.push_back(g);
+    }
+  std::vector<std::string> names;
+  std::vector<int> typs;
+  for (auto p : doc.child("databaze").children("polozka")) {
+    names.push_back(p.attribute("soubor").as_string());
+    typs.push_back(p.attribute("typ").as_int(-1));
+  }
+  ASSERT_EQ(names, expected);
+  ASSERT_EQ(typs, expectedTyp);
+
+  std::string faults;
+  for (const auto& n : names) {
+    const std::string path = kAssets + "/pic/avatar/" + n + ".svg";
+    if (!fs::exists(path)) {
+      faults += n + ": missing\n";
+      continue;
+    }
+    // the three boxes the app shows avatars in; a card fills most of its box
+    for (auto [w, h] : std::array<std::pair<int, int>, 3>{{{319, 429}, {207, 279}, {45, 60}}}) {
+      std::string error;
+      const double cover = renderedCoverage(path, w, h, &error);
+      if (!error.empty() || cover < 0.8)
+        faults += n + " at " + std::to_string(w) + "x" + std::to_string(h) + ": " +
+                  (error.empty() ? "covers " + std::to_string(cover) : error) + "\n";
+    }
+  }
+  EXPECT_TRUE(faults.empty()) << faults;
+}
+
+TEST(Assets, FontTableMapsEveryAppFontToAShippedFileWithItsLicence) {
+  std::ifstream in(kAssets + "/fonts/fonts.tsv");
+  ASSERT_TRUE(in);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, "name\tfile\tfamily\tweight");
+  std::map<std::string, std::pair<std::string, std::string>> table;  // name -> file, family
+  while (std::getline(in, line)) {
+    std::istringstream cols(line);
+    std::string name, file, family, weight;
+    std::getline(cols, name, '\t');
+    std::getline(cols, file, '\t');
+    std::getline(cols, family, '\t');
+    std::getline(cols, weight);
+    EXPECT_TRUE(weight == "normal" || weight == "bold") << line;
+    EXPECT_TRUE(fs::exists(kAssets + "/fonts/" + file)) << file;
+    EXPECT_TRUE(fs::exists(kAssets + "/fonts/" + family + "-OFL.txt")) << family;
+    table[name] = {file, family};
+  }
+  for (const char* n : {"ArialBlack", "ArialBold", "ArialRegular", "AvenirBlack", "BorisBlack", "Junegull"})
+    EXPECT_TRUE(table.count(n)) << n;
+  // words a child reads: lids, cards, gears, score, names, the settings word list
+  for (const char* n : {"ArialBlack", "ArialBold", "ArialRegular", "BorisBlack"})
+    EXPECT_EQ(table[n].second, "Andika") << n;
+}
+
+TEST(Assets, SplashPicturesAndPointsBadgesHaveTheirSizes) {
+  const std::map<std::string, std::array<int, 2>> splash = {{"loading.jpg", {1280, 800}},
+                                                            {"loading_TV.jpg", {1024, 768}},
+                                                            {"loading@2x.jpg", {2560, 1600}},
+                                                            {"loading_TV@2x.jpg", {2048, 1536}}};
+  for (const auto& [file, size] : splash) EXPECT_EQ(jpegSize(kAssets + "/" + file), size) << file;
+  for (int p : {1, 2, 4, 5}) {
+    const auto size = pngSize(kAssets + "/pic/body/body" + std::to_string(p) + ".png");
+    EXPECT_GT(size[0], 100) << p;
+    EXPECT_EQ(size[0], size[1]) << p;
+  }
+}
