@@ -14,6 +14,13 @@ Picture::Picture(BitmapDataPtr bitmap, Rect box) : bitmap_(std::move(bitmap)), b
   if (box_.empty() && bitmap_) box_ = {box.x, box.y, double(bitmap_->width()), double(bitmap_->height())};
 }
 
+bool Picture::hitContent(Point p) const {
+  if (!box_.contains(p.x, p.y)) return false;
+  if (!doc_) return true;
+  return doc_->covers((p.x - box_.x) * doc_->width() / box_.width,
+                      (p.y - box_.y) * doc_->height() / box_.height);
+}
+
 double Picture::rasterScale(double s) {
   if (!(s > 0)) return 0;
   if (s <= 4) return std::ceil(s * 8 - 1e-9) / 8;

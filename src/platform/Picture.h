@@ -18,7 +18,8 @@ class Picture : public DisplayObject {
   const BitmapDataPtr& bitmapData() const { return bitmap_; }
 
   Rect contentBounds() const override { return box_; }
-  bool hitContent(Point local) const override { return box_.contains(local.x, local.y); }
+  // An SVG is hit where it is drawn (not on its transparent parts); a bitmap on its box.
+  bool hitContent(Point local) const override;
   void drawContent(cairo_t* cr) const override { paintContent(cr, 1, {}); }
   void paintContent(cairo_t* cr, double alpha, const PaintOptions& opt) const override;
 

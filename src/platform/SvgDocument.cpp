@@ -107,3 +107,17 @@ std::shared_ptr<BitmapData> SvgDocument::cached(double scale) const {
 }
 
 }  // namespace plat
+
+namespace plat {
+
+bool SvgDocument::covers(double x, double y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return false;
+  std::shared_ptr<BitmapData> bd;
+  double scale = 1;
+  for (auto it = cache_.rbegin(); it != cache_.rend() && !bd; ++it) bd = it->second, scale = it->first;
+  if (!bd) bd = cached(scale = 1);
+  if (!bd) return true;  // cannot tell: the box counts
+  return (bd->getPixel32(int(x * scale), int(y * scale)) >> 24) > 0;
+}
+
+}  // namespace plat

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Bitmap.h"
+#include "platform/Picture.h"
 #include "platform/Shape.h"
 #include "platform/Stage.h"
 
@@ -89,4 +90,18 @@ TEST(Hit, MouseChildrenOffGivesTheContainer) {
   EXPECT_EQ(stage->hitTarget({5, 5}), c->getChildAt(0));
   c->setMouseChildren(false);
   EXPECT_EQ(stage->hitTarget({5, 5}), c);
+}
+
+TEST(Hit, VectorPictureIsHitWhereItIsDrawn) {
+  std::string err;
+  auto doc = SvgDocument::fromData(
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><circle cx="50" cy="50" r="50" fill="#f00"/></svg>)",
+      err);
+  ASSERT_TRUE(doc) << err;
+  auto stage = std::make_shared<Stage>();
+  auto pic = std::make_shared<Picture>(doc, Rect{0, 0, 200, 200});  // drawn at twice its size
+  stage->addChild(pic);
+  EXPECT_TRUE(pic->hitTestPoint(100, 100));
+  EXPECT_FALSE(pic->hitTestPoint(10, 10)) << "a transparent corner of the box";
+  EXPECT_TRUE(pic->hitTestPoint(10, 10, false)) << "the bounding box when asked";
 }
