@@ -7,7 +7,7 @@ Kinds:
   word2   a word in the lower voice (flite, cmu_us_rms), slowed
   voice   a line in the narrator's voice (the higher voice)
   voice2  a line in the second voice (the lower voice)
-  effect  a function of effects.py, with optional arguments
+  effect  a function of effects.py, with optional arguments and "gain=DB" (level shift)
   music   a loop of music.py
 Every sound is mono, 22.05 kHz MP3: voice at 48 kbit/s, effects at 56, music at 64.
 
@@ -30,12 +30,14 @@ SND = os.path.join(ROOT, "assets", "snd")
 sys.path.insert(0, HERE)
 
 # Voice settings, chosen by measuring single words (see tools/sounds/README.md).
-HIGH_RATE = "0.75"       # HTS engine speech rate for words (below 1 is slower)
+HIGH_RATE = "0.68"       # HTS engine speech rate for words (below 1 is slower)
 HIGH_LINE_RATE = "0.92"
-LOW_STRETCH = "1.25"     # flite duration_stretch for words
+LOW_STRETCH = "1.35"     # flite duration_stretch for words
 LOW_LINE_STRETCH = "1.05"
 WORD_RMS_DB = -17.0      # every word is brought to this RMS level
 LINE_RMS_DB = -18.0
+EFFECT_RMS_DB = -18.0    # an effect's "gain=DB" in the manifest shifts it from this level
+MUSIC_RMS_DB = -20.0     # music plays under the voices
 PEAK_DB = -1.0
 
 
@@ -111,19 +113,35 @@ def build(row):
         elif kind in ("effect", "music"):
             import synth
             words = text.split()
+            level = [float(w[5:]) for w in words if w.startswith("gain=")]
+            args = [w for w in words[1:] if not w.startswith("gain=")]
             if kind == "effect":
                 import effects
-                buf = effects.EFFECTS[words[0]](*words[1:])
+                buf = effects.EFFECTS[words[0]](*args)
                 kbps = 56
+                target = EFFECT_RMS_DB
             else:
                 import music
                 buf = music.render(words[0])
                 kbps = 64
+                target = MUSIC_RMS_DB
+            buf = at_level(buf, target + (level[0] if level else 0.0))
             synth.write_wav(raw, buf)
             encode(raw, out, kbps)
         else:
             raise ValueError(f"{file}: unknown kind {kind}")
     return file
+
+
+def at_level(buf, rms_db):
+    """Scales a buffer to an RMS level in dBFS, its peaks kept under PEAK_DB."""
+    import math
+    rms = math.sqrt(sum(x * x for x in buf) / max(1, len(buf)))
+    peak = max((abs(x) for x in buf), default=0.0)
+    if rms == 0 or peak == 0:
+        return buf
+    g = min(10 ** (rms_db / 20) / rms, 10 ** (PEAK_DB / 20) / peak)
+    return [x * g for x in buf]
 
 
 def read_manifest():
