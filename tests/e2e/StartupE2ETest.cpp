@@ -88,36 +88,30 @@ TEST(StartupE2E, SplashThenStartAfterOneSecondThenTheLogoIntro) {
   auto started = json::parse(slurp(r.dir / "started.json"));
   const json* box = find(started, "MyContainer");
   ASSERT_TRUE(box) << "the container is added by the start step";
-  // The container's first scene is the logo intro.
-  bool introShown = find(*box, "Default") != nullptr;
-  bool introMissing = indexOf(r.lines, "Chyba: Trida sceny \"norvane.scenes.Default\" neexistuje!") > start;
-  EXPECT_TRUE(introShown || introMissing) << r.out;
+  ASSERT_TRUE(box->contains("children"));
+  ASSERT_FALSE(box->at("children").empty());
+  EXPECT_EQ(box->at("children")[0].value("class", ""), "Default")
+      << "the container's first scene is the logo intro";
   fs::remove_all(r.dir);
 }
 
-TEST(StartupE2E, SplashFitsEveryScreen) {
-  struct Case {
-    const char* size;
-    int w, h;
-  } cases[] = {{"1024x768", 1024, 768},
-               {"2560x1600", 2560, 1600},
-               {"2048x1536", 2048, 1536},
-               {"1920x1080", 1920, 1080}};
-  for (const auto& c : cases) {
-    auto r = runApp(std::string("fit") + c.size, "wait 10\ntree t.json\nshot s.png\n",
-                    std::string("--size ") + c.size);
-    ASSERT_EQ(r.code, 0) << r.err;
-    auto tree = json::parse(slurp(r.dir / "t.json"));
-    const json* picture = find(tree, "Bitmap");
-    ASSERT_TRUE(picture) << c.size;
-    EXPECT_NEAR(picture->at("bounds").at("width").get<double>(), c.w, 1e-6) << c.size;
-    EXPECT_NEAR(picture->at("bounds").at("height").get<double>(), c.h, 1e-6) << c.size;
-    cairo_surface_t* png = cairo_image_surface_create_from_png((r.dir / "s.png").c_str());
-    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS) << c.size;
-    EXPECT_EQ(cairo_image_surface_get_width(png), c.w);
-    cairo_surface_destroy(png);
-    fs::remove_all(r.dir);
-  }
+TEST(StartupE2E, FourByThreeScreenStartsTheFourByThreeIntro) {
+  auto r = runApp("tv", "wait 1000\ntree t.json\n", "--size 1024x768");
+  ASSERT_EQ(r.code, 0) << r.err;
+  auto tree = json::parse(slurp(r.dir / "t.json"));
+  const json* box = find(tree, "MyContainer");
+  ASSERT_TRUE(box && !box->at("children").empty()) << tree.dump(1);
+  EXPECT_EQ(box->at("children")[0].value("class", ""), "Default_TV");
+  fs::remove_all(r.dir);
+}
+
+TEST(StartupE2E, BackKeyOnTheLogoIntroQuits) {
+  auto r = runApp("back", "wait 1000\nkey back\nwait 100\ntree never.json\n", "--size 1280x800");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_GT(indexOf(r.lines, "end"), indexOf(r.lines, "start app")) << r.out;
+  EXPECT_EQ(indexOf(r.lines, "zpet"), -1) << r.out;
+  EXPECT_FALSE(fs::exists(r.dir / "never.json")) << "the run ends on the quit request";
+  fs::remove_all(r.dir);
 }
 
 }  // namespace

@@ -58,7 +58,6 @@ void ZipManager::load() {
   plat::Fonts::loadFolder(base + "fonts");
   plat::Layouts::setPictureFolder(ProjectVars::PIC_DIR);
   plat::Layouts::loadFolder(base + "layouts");
-  plat::Fonts::loadFolder(base + "fonts");
 
   _splashName = _fileName + ProjectVars::assetVersion + (GlobalConsts::SCALE_X >= 2 ? "@2x" : "") + _fileExt;
   _loader = std::make_unique<plat::ImageLoader>();
