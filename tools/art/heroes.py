@@ -348,7 +348,7 @@ def creature(kind):
         facep = paint(path("M 160,136 C 120,110 84,150 98,190 C 80,220 100,280 160,282 C 220,280 240,220 222,190 "
                            "C 236,150 200,110 160,136 Z"), shade(col, 1.6), 5)
         face = cr_eyes(y=CY - 6, dx=30) + paint([ellipse(152, CY + 28, 4, 5), ellipse(168, CY + 28, 4, 5)], OUTLINE, 0) + w_mouth(CY + 40)
-        return creature_body(YELLOW, None) + ears + head + facep + face, 3, "rays"
+        return a.shirt(YELLOW, "stripes", None, ORANGE) + ears + head + facep + face, 3, "rays"
     if kind == "lion":
         col, mane = YELLOW, ORANGE
         petals = [circle(c + 108 * math.cos(math.radians(k * 24)), CY + 6 + 108 * math.sin(math.radians(k * 24)), 34)
@@ -452,12 +452,12 @@ def creature(kind):
         hat = paint(rect(104, 92, 112, 16, 8), NAVY) + paint(rect(122, 40, 76, 60, 10), NAVY) + paint(rect(122, 76, 76, 14), RED, 0)
         return tents + head + face + hat, 6, "bubbles"
     if kind == "elephant":
-        col = "#9DB4D6"
+        col = PERIWINKLE
         ears = both(paint(ellipse(62, 190, 56, 74, -10), col) + paint(ellipse(66, 192, 36, 52, -10), PINK, 0))
         head = paint(ellipse(c, CY, 84, 90), col)
         trunk = paint(path("M 140,220 C 140,270 150,300 128,330 C 122,340 136,352 146,342 C 176,310 180,270 180,220 Z"), col)
         face = cr_eyes(y=CY - 14, dx=34) + a.cheeks(y=CY + 16, dx=56) + line("M 110,250 Q 122,262 134,256", 5) + line("M 186,256 Q 198,262 210,250", 5)
-        return creature_body(YELLOW, None, paint(path("M 130,330 C 140,350 180,350 190,330"), "none", 0)) + ears + head + trunk + face, 5, "dots"
+        return a.shirt(YELLOW, "bowtie", None, RED) + ears + head + trunk + face, 5, "dots"
     if kind == "mouse":
         col = SILVER
         ears = both(paint(circle(84, 118, 46), col) + paint(circle(84, 118, 30), PINK, 0))
@@ -482,7 +482,7 @@ def creature(kind):
         face = (paint(ellipse(c, CY + 44, 54, 34), WHITE, 0) + cr_eyes() + a.cheeks(y=CY + 28, dx=60) + snout_nose(PINK) + w_mouth())
         return creature_body(col, WHITE) + ears + head + stripes + face, 3, "stripes"
     if kind == "pig":
-        col = "#FFB3C7"
+        col = ROSE
         ears = both(paint(path("M 82,150 L 76,86 L 132,120 Z"), col))
         head = paint(ellipse(c, CY + 8, 92, 86), col)
         face = (cr_eyes(y=CY - 6) + a.cheeks(y=CY + 26, dx=64, colour=PINK) +
@@ -526,7 +526,7 @@ def creature(kind):
                 snout_nose(OUTLINE, CY + 34) + w_mouth(CY + 52, open_=False) + a.cheeks(y=CY + 40, dx=70))
         return creature_body(GREEN, None, paint(path("M 100,340 C 120,360 200,360 220,340 L 224,356 C 200,380 120,380 96,356 Z"), YELLOW)) + ears + head + mask + face, 1, "stars"
     if kind == "hippo":
-        col = "#B9A2E0"
+        col = LAVENDER
         ears = both(paint(circle(98, 112, 18), col) + paint(circle(98, 112, 8), PINK, 0))
         head = paint(ellipse(c, CY - 10, 80, 80), col)
         muzzle = paint(ellipse(c, CY + 56, 100, 56), shade(col, 1.25))
