@@ -21,6 +21,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/Layouts.h"
+#include "platform/TextField.h"
+#include "platform/Trace.h"
+#include "scenes/Default.h"
+#include "utils/ProjectVars.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -340,4 +346,48 @@ TEST(Assets, SplashPicturesAndPointsBadgesHaveTheirSizes) {
     EXPECT_GT(size[0], 100) << p;
     EXPECT_EQ(size[0], size[1]) << p;
   }
+}
+
+// The sounds, layout symbols and pictures that the intro, the alert box and the link button name.
+TEST(Assets, IntroAlertAndLinkButtonFindEverythingTheyName) {
+  for (const auto& cue : Default::CUES)
+    for (const char* s : cue.sounds) {
+      if (s) {
+        EXPECT_TRUE(fs::exists(kAssets + "/snd/" + s)) << s;
+      }
+    }
+  EXPECT_TRUE(fs::exists(kAssets + "/snd/" + ProjectVars::BUTTON_SOUND));
+
+  std::vector<std::string> traces;
+  auto old = plat::setTraceSink([&](const std::string& l) { traces.push_back(l); });
+  plat::Layouts::clear();
+  EXPECT_TRUE(plat::Layouts::loadFolder(kAssets + "/layouts"));
+  for (const char* name : {"Default", "Default_TV"}) {
+    auto scene = plat::Layouts::createClip(name);
+    ASSERT_TRUE(scene) << name;
+    auto opice = scene->child<plat::Clip>("opice_mc");
+    ASSERT_TRUE(opice) << name;
+    EXPECT_GE(opice->totalFrames(), 75) << name << ": every cue needs its frame";
+    EXPECT_TRUE(scene->child<plat::Clip>("ptak_mc")) << name;
+  }
+  auto alert = plat::Layouts::createClip("Alert");
+  ASSERT_TRUE(alert);
+  EXPECT_TRUE(alert->child<plat::TextField>("content_txt"));
+  EXPECT_TRUE(alert->child<plat::TextField>("title_txt"));
+  auto ok = alert->child<plat::Clip>("ok_mc");
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(ok->totalFrames(), 2);
+
+  // Every picture of every symbol, on every frame, loads.
+  for (const auto& name : plat::Layouts::symbols()) {
+    auto clip = plat::Layouts::createClip(name);
+    ASSERT_TRUE(clip) << name;
+    for (int f = 2; f <= clip->totalFrames(); ++f) clip->gotoAndStop(f);
+  }
+  std::string faults;
+  for (const auto& l : traces)
+    if (l.find("Layouts") != std::string::npos) faults += l + "\n";
+  EXPECT_TRUE(faults.empty()) << faults;
+  plat::Layouts::clear();
+  plat::setTraceSink(old);
 }
