@@ -235,8 +235,14 @@ class Parser {
       fail(n, "symbol " + def->name + " has " + std::to_string(declared) + " frames but uses frame " +
                   std::to_string(last));
     for (int i : openEnded) def->children[i].to = def->totalFrames;
-    for (auto& t : def->children)
-      if (t.from > def->totalFrames) fail(n, "child " + t.name + " starts after the last frame");
+    for (auto& t : def->children) {
+      if (t.from > def->totalFrames)
+        throw ParseError{t.line, "child " + t.name + " starts after the last frame"};
+      bool maskFound = std::any_of(def->children.begin(), def->children.end(),
+                                   [&](const TimelineChild& o) { return &o != &t && o.name == t.mask; });
+      if (!t.mask.empty() && !maskFound)
+        throw ParseError{t.line, "no child named " + t.mask + " to mask with"};
+    }
     return def;
   }
 
@@ -245,6 +251,7 @@ class Parser {
     static const std::set<std::string> kinds{"pic", "rect", "ellipse", "circle", "path", "use", "text"};
     if (!kinds.count(k)) fail(n, "unknown element <" + k + ">");
     TimelineChild t;
+    t.line = line(n);
     t.name = str(n, "name");
     t.mask = str(n, "mask");
     span(n, t.from, t.to);
@@ -283,6 +290,7 @@ class Parser {
     } else if (k == "use") {
       allowWith({"symbol"});
       std::string sym = str(n, "symbol", true);
+      t.symbol = sym;
       t.make = [sym]() -> DisplayObjectPtr {
         auto c = Layouts::createClip(sym);
         return c ? c : std::make_shared<Clip>();  // the child still exists by name
@@ -585,7 +593,7 @@ bool Layouts::loadFolder(const std::string& dir) {
   std::sort(files.begin(), files.end());
   bool ok = !ec;
   for (auto& f : files) ok = loadFile(f.string()) && ok;
-  return ok;
+  return checkReferences() && ok;
 }
 
 bool Layouts::loadFile(const std::string& path) {
@@ -609,6 +617,18 @@ void Layouts::setPictureFolder(const std::string& dir) {
 }
 const std::string& Layouts::pictureFolder() {
   return lib().pictureFolder;
+}
+
+bool Layouts::checkReferences() {
+  bool ok = true;
+  for (auto& [name, def] : lib().symbols)
+    for (auto& t : def->children)
+      if (!t.symbol.empty() && !has(t.symbol)) {
+        trace("Layouts: " + def->file + ":" + std::to_string(t.line) + ": symbol " + name +
+              " uses unknown symbol " + t.symbol);
+        ok = false;
+      }
+  return ok;
 }
 
 bool Layouts::has(const std::string& symbol) {

@@ -18,6 +18,9 @@ class Layouts {
   static bool loadFile(const std::string& path);
   // Reads symbols from text; `name` stands for the file in errors.
   static bool loadString(const std::string& xml, const std::string& name = "<string>");
+  // Logs every nested symbol that names no loaded symbol; false when there is one. loadFolder
+  // runs it after reading the folder.
+  static bool checkReferences();
   static void setPictureFolder(const std::string& dir);
   static const std::string& pictureFolder();
 

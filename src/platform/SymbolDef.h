@@ -32,6 +32,8 @@ struct TimelineChild {
   int from = 1, to = 1;
   std::vector<Keyframe> keys;  // by frame; keys[0].frame == from
   std::string mask;            // instance name of a sibling that masks it, if any
+  std::string symbol;          // the nested symbol of a <use> child
+  int line = 0;                // where it is defined
   std::function<DisplayObjectPtr()> make;
   std::function<void(DisplayObject&)> placed;  // optional: runs once the new object is placed
 

@@ -49,6 +49,9 @@ TEST(Layouts, ErrorsNameFileLineAndFault) {
        "path data"},
       {"<layouts><symbol name=\"A\">\n<rect w=\"1\" h=\"1\" fill=\"red\"/></symbol></layouts>", 2,
        "not a colour"},
+      {"<layouts><symbol name=\"A\">\n\n<rect w=\"1\" h=\"1\" fill=\"#000\" "
+       "mask=\"nobody\"/></symbol></layouts>",
+       3, "no child named nobody"},
   };
   for (auto& c : cases) {
     Layouts::clear();
@@ -94,6 +97,19 @@ TEST(Layouts, ShapesPicturesAndMissingPictures) {
   EXPECT_DOUBLE_EQ(gone->width(), 30);
   EXPECT_NE(t.all().find("missing picture"), std::string::npos);
   EXPECT_EQ(c->child<Picture>("m")->mask(), r);
+  Layouts::clear();
+}
+
+TEST(Layouts, UnknownNestedSymbolsAreReported) {
+  Layouts::clear();
+  ASSERT_TRUE(
+      Layouts::loadString("<symbol name=\"A\">\n<use name=\"b\" symbol=\"Missing\"/></symbol>", "a.xml"));
+  TraceCapture t;
+  EXPECT_FALSE(Layouts::checkReferences());
+  EXPECT_NE(t.all().find("a.xml:2: symbol A uses unknown symbol Missing"), std::string::npos) << t.all();
+  auto c = Layouts::createClip("A");
+  ASSERT_TRUE(c);
+  EXPECT_TRUE(c->child<Clip>("b")) << "an empty clip stands in, by name";
   Layouts::clear();
 }
 
