@@ -105,11 +105,11 @@ def disc(fill, pressed):
     dy = 4 if pressed else 0
     body = ""
     if not pressed:  # a flat shadow under the resting button
-        body += '<circle cx="%g" cy="%g" r="52" fill="%s"/>\n' % (C, C + 5, shade(OUTLINE, 1.0))
-    body += '<circle cx="%g" cy="%g" r="52" fill="%s" stroke="%s" stroke-width="6"/>\n' % (
+        body += '<circle cx="%g" cy="%g" r="50" fill="%s"/>\n' % (C, C + 5, OUTLINE)
+    body += '<circle cx="%g" cy="%g" r="50" fill="%s" stroke="%s" stroke-width="6"/>\n' % (
         C, C + dy, shade(fill, 0.85) if pressed else fill, OUTLINE)
     # the empty track of the progress ring
-    body += '<circle cx="%g" cy="%g" r="41" fill="none" stroke="%s" stroke-opacity="0.35" stroke-width="9"/>\n' % (
+    body += '<circle cx="%g" cy="%g" r="39" fill="none" stroke="%s" stroke-opacity="0.35" stroke-width="9"/>\n' % (
         C, C + dy, WHITE)
     return body, dy
 
@@ -128,7 +128,7 @@ def rate_button(pressed):
 def more_button(pressed):
     body, dy = disc(PURPLE, pressed)
     tiles = [(RED, -1, -1), (YELLOW, 1, -1), (GREEN, -1, 1), (SKY, 1, 1)]
-    s, gap = 21, 4
+    s, gap = 19, 4
     for colour, ix, iy in tiles:
         x = C + (gap / 2 if ix > 0 else -gap / 2 - s)
         y = C + dy + (gap / 2 if iy > 0 else -gap / 2 - s)
@@ -145,7 +145,7 @@ def butts_layout():
         if k == PROGRESS_FRAMES:
             a1 = 269.99
         out.append('    <path frames="%d" d="%s" fill="%s" stroke="%s" strokeWidth="2.5"/>\n' % (
-            k, ring_sector(0, 0, 36, 46, -90, a1), LIME, OUTLINE))
+            k, ring_sector(0, 0, 34, 44, -90, a1), LIME, OUTLINE))
     out.append("  </symbol>\n")
     for name, pic in (("ButtRate", "rate"), ("ButtMoreGames", "more")):
         out.append('  <symbol name="%s" frames="2">\n    <stop frame="1"/>\n' % name)
