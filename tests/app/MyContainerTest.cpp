@@ -93,6 +93,7 @@ class MyContainerTest : public ::testing::Test {
         {"Gears", "GameSelect", true},
         {"MoreGames", std::nullopt, true},
         {"IntroPromo", std::nullopt, false},
+        {"Intro_iPhone", std::nullopt, false},
     };
     for (const auto& s : specs) {
       std::string cls = s.cls;
@@ -361,6 +362,25 @@ TEST_F(MyContainerTest, IntroPromotionWallWhenTheSettingsAskForIt) {
   EXPECT_EQ(promoSprite->parent(), nullptr) << "never over the wall";
   EXPECT_EQ(box->scenes().size(), 1u);
   send(GameEvent::LOAD_SCENE, std::string("Menu"));
+  EXPECT_EQ(current(), "Menu");
+  EXPECT_EQ(box->scenes().size(), 1u);
+}
+
+TEST_F(MyContainerTest, PhoneBuildsGetThePhoneWall) {
+  GlobalSettings::getInstance().displayIntroPromo = true;
+  ProjectVars::iPhone_export = true;
+  boot();
+  send(GameEvent::DEFAULT_END);
+  EXPECT_EQ(current(), "Intro_iPhone");
+  ProjectVars::iPhone_export = false;
+}
+
+TEST_F(MyContainerTest, MissingWallGoesOnToTheMainMenu) {
+  GlobalSettings::getInstance().displayIntroPromo = true;
+  SceneRegistry::Scoped noWall("norvane.scenes.IntroPromo", nullptr);
+  boot();
+  send(GameEvent::DEFAULT_END);
+  EXPECT_TRUE(traced("Chyba: Trida sceny \"norvane.scenes.IntroPromo\" neexistuje!"));
   EXPECT_EQ(current(), "Menu");
   EXPECT_EQ(box->scenes().size(), 1u);
 }
