@@ -137,6 +137,8 @@ void Clip::enterFrame(int f, bool initial) {
     if (!o || (f >= kids[i].from && f <= kids[i].to)) continue;
     auto gone = std::move(o);
     o.reset();
+    for (auto& other : objs_)  // a mask that leaves stops masking its timeline siblings
+      if (other && other->mask() == gone) other->setMask(nullptr);
     if (gone->parent() == this) removeChild(gone);
   }
   bool added = false;

@@ -164,3 +164,20 @@ TEST(Clip, RemovedInsideItsOwnDispatchStaysAliveUntilItReturns) {
   EXPECT_TRUE(weak.expired());
   EXPECT_TRUE(ranAfter);
 }
+
+TEST(Clip, TimelineMasksComeAndGoWithTheirFrames) {
+  Layouts::clear();
+  ASSERT_TRUE(Layouts::loadString(R"(<symbol name="M" frames="3">
+      <rect name="win" frames="2" w="5" h="5" fill="#000"/>
+      <rect name="art" w="50" h="50" fill="#f00" mask="win"/>
+    </symbol>)",
+                                  "m.xml"));
+  auto c = Layouts::createClip("M");
+  auto art = c->getChildByName("art");
+  EXPECT_FALSE(art->mask());
+  c->gotoAndStop(2);
+  EXPECT_EQ(art->mask(), c->getChildByName("win"));
+  c->gotoAndStop(3);
+  EXPECT_FALSE(art->mask());
+  Layouts::clear();
+}
