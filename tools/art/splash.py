@@ -113,7 +113,7 @@ def scene(w, h):
     # friends peeking over the front hill
     parts.append(friend("owl", 190 * s, h * 0.84 - 84 * s, 0.95 * s))
     parts.append(friend("bunny", w - 190 * s, h * 0.8 - 52 * s, 0.95 * s))
-    parts.append(friend("dino", cx, h * 0.84 - 40 * s, 0.8 * s))
+    parts.append(friend("dino", cx, h * 0.84 - 54 * s, 0.8 * s))
     parts.append(f'<path d="M -20,{h * 0.84} C {w * 0.25},{h * 0.76} {w * 0.55},{h * 0.9} {w * 0.8},{h * 0.8} '
                  f'C {w * 0.9},{h * 0.76} {w * 0.96},{h * 0.78} {w + 20},{h * 0.8} L {w + 20},{h + 20} L -20,{h + 20} Z" '
                  f'fill="{GREEN}" stroke="{OUTLINE}" stroke-width="{OUT}" stroke-linejoin="round"/>')
