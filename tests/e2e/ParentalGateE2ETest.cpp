@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+struct Run {
+  int code = -1;
+  std::vector<std::string> lines;
+  json tree;
+};
+
+std::string slurp(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+// The real binary, headless, on a fixed seed, in a fresh folder; the script ends with a tree dump.
+Run runApp(const std::string& name, const std::string& script, const std::string& size) {
+  Run r;
+  fs::path dir = fs::temp_directory_path() / ("lumeko_gate_" + name + "_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "run.txt") << script << "tree tree.json\n";
+  std::string cmd = "cd '" + dir.string() + "' && '" + LUMEKO_BINARY +
+                    "' --headless --script run.txt --assets '" + LUMEKO_ASSETS_DIR + "' --data '" +
+                    (dir / "data").string() + "' --os 'Linux 6.1.0-18-amd64' --seed 4711 --size " + size +
+                    " >out.txt 2>err.txt";
+  int status = std::system(cmd.c_str());
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::istringstream in(slurp(dir / "out.txt"));
+  for (std::string l; std::getline(in, l);) r.lines.push_back(l);
+  r.tree = json::parse(slurp(dir / "tree.json"), nullptr, false);
+  fs::remove_all(dir);
+  return r;
+}
+
+const json* find(const json& node, const std::string& key, const std::string& value) {
+  if (node.is_object() && node.value(key, "") == value) return &node;
+  if (node.is_object() && node.contains("children"))
+    for (const auto& c : node["children"])
+      if (auto* hit = find(c, key, value)) return hit;
+  return nullptr;
+}
+
+bool has(const Run& r, const std::string& line) {
+  return std::find(r.lines.begin(), r.lines.end(), line) != r.lines.end();
+}
+
+struct Answer {
+  double x, y;  // centre in screen pixels
+  bool right;
+};
+
+// The gate's four answers as the tree shows them, judged by its question.
+std::vector<Answer> answers(const json& tree) {
+  std::vector<Answer> out;
+  const json* gate = find(tree, "class", "ParentalGate");
+  if (!gate) return out;
+  const json* q = find(*gate, "name", "priklad");
+  if (!q) return out;
+  int a = 0, b = 0;
+  if (std::sscanf(q->value("text", "").c_str(), "%d + %d =", &a, &b) != 2) return out;
+  for (int i = 0; i < 4; ++i) {
+    const json* clip = find(*gate, "name", "vysl" + std::to_string(i));
+    if (!clip) return {};
+    const json* t = find(*clip, "name", "vysledek");
+    const json& bx = (*clip)["bounds"];
+    out.push_back({bx["x"].get<double>() + bx["width"].get<double>() / 2,
+                   bx["y"].get<double>() + bx["height"].get<double>() / 2,
+                   t && t->value("text", "") == std::to_string(a + b)});
+  }
+  return out;
+}
+
+const std::string kOpen =
+    "wait 1500\n"
+    "event parentalStart https://example.com/from-e2e\n"
+    "frames 1\n";
+
+class ParentalGateE2E : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ParentalGateE2E, RightAnswerOpensTheLinkAndWrongOnesDoNot) {
+  const std::string size = GetParam();
+  auto look = runApp("look", kOpen, size);
+  ASSERT_EQ(look.code, 0);
+  auto list = answers(look.tree);
+  ASSERT_EQ(list.size(), 4u) << "the gate shows its question and four answers";
+  ASSERT_EQ(std::count_if(list.begin(), list.end(), [](const Answer& a) { return a.right; }), 1);
+  EXPECT_FALSE(has(look, "open https://example.com/from-e2e"));
+
+  for (const auto& a : list) {
+    std::ostringstream tap;
+    tap << kOpen << "tap " << a.x << " " << a.y << "\nframes 1\n";
+    auto r = runApp(a.right ? "right" : "wrong", tap.str(), size);
+    ASSERT_EQ(r.code, 0);
+    EXPECT_EQ(has(r, "open https://example.com/from-e2e"), a.right) << a.x << "," << a.y;
+    EXPECT_EQ(find(r.tree, "class", "ParentalGate"), nullptr) << "one tap closes the gate";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ParentalGateE2E, ::testing::Values("1920x1080", "1024x768"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
