@@ -27,6 +27,8 @@ class NVSoundID : public plat::EventDispatcher {
   std::optional<std::string> jmeno;  // a label kept with the object; the notice does not carry it
 
   bool playing() const { return playing_; }
+  // Whether the last requested file could not be loaded (it then ends after a short silence).
+  bool loadFailed() const { return load_.failed(); }
   double volume() const { return volume_; }
 
  private:
