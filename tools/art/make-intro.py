@@ -12,6 +12,7 @@ Run from anywhere: tools/art/make-intro.py
 """
 import math
 import os
+import sys
 from xml.sax.saxutils import quoteattr
 
 from fontTools.pens.boundsPen import BoundsPen
@@ -26,30 +27,32 @@ FONT = os.path.join(ROOT, "assets", "fonts", "Comfortaa-Bold.ttf")
 
 TOTAL = 140  # frames of opice_mc and ptak_mc
 
-# Palette: flat, bright colours with one dark outline colour.
-OUT = "#2d2a4a"
-SKY = "#9ee0ff"
-SKY_LOW = "#c4ecff"
-HILL_FAR = "#a6e37f"
-HILL = "#6cc24a"
-HILL_DARK = "#4fa534"
-SUN = "#ffd23f"
-SUN_RAY = "#ffe680"
-WHITE = "#ffffff"
-MONKEY = "#b5703f"
-MONKEY_DARK = "#8c5129"
-FACE = "#f7d2a3"
-CHEEK = "#ff9fb2"
-MOUTH = "#c2334d"
-BIRD = "#ff5a4a"
-BIRD_DARK = "#d93f33"
-BIRD_BELLY = "#ffe3c2"
-BEAK = "#ffb020"
-PLATE = "#6d4bd8"
-PLATE_DARK = "#4f34a8"
-STAR = "#ffd23f"
-LETTER_COLOURS = ["#ff5a5f", "#ff9f1c", "#ffd23f", "#43c463", "#35a7ff", "#a86bff"]
-FLOWERS = ["#ff6fa8", "#ffd23f", "#ffffff", "#ff9f1c"]
+# Palette: tools/art/palette.py, the one palette of the app's art (see STYLE.md).
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import palette as P  # noqa: E402
+
+OUT = P.OUTLINE
+SKY = P.TINTS[6]
+SKY_LOW = P.shade(P.TINTS[6], 1.4)
+HILL_FAR = P.LIME
+HILL = P.shade(P.GREEN, 1.15)
+HILL_DARK = P.GREEN
+SUN = P.YELLOW
+SUN_RAY = P.GOLD
+WHITE = P.WHITE
+MONKEY = P.BROWN
+MONKEY_DARK = P.shade(P.BROWN, 0.8)
+FACE = P.SKINS[1]
+CHEEK = P.BLUSH
+MOUTH = P.MOUTH
+BIRD = P.RED
+BIRD_DARK = P.shade(P.RED, 0.85)
+BIRD_BELLY = P.CREAM
+BEAK = P.ORANGE
+PLATE = P.PURPLE
+STAR = P.YELLOW
+LETTER_COLOURS = [P.RED, P.ORANGE, P.YELLOW, P.GREEN, P.BLUE, P.PURPLE]
+FLOWERS = [P.PINK, P.YELLOW, P.WHITE, P.ORANGE]
 
 W = 8  # outline width of the big pieces
 
@@ -85,13 +88,15 @@ def background(name, sw, sh):
             f'{mx(520):.1f} {my(700):.1f} C {mx(760):.1f} {my(760):.1f} {mx(1000):.1f} {my(660):.1f} '
             f'{mx(1300):.1f} {my(690):.1f} L {mx(1300):.1f} {sh + 20} L {mx(-20):.1f} {sh + 20} Z')
     b.append(f'<path d="{near}" {st(HILL, 6)}/>')
-    # grass tufts and flowers along the near hill
-    for i, (x, y) in enumerate([(90, 730), (470, 745), (700, 770), (880, 735), (1130, 720), (1230, 760)]):
+    # little round bushes and flowers along the near hill
+    for (x, y) in [(90, 736), (470, 748), (880, 738), (1130, 724)]:
         x, y = mx(x), my(y)
-        b.append(f'<path d="M {x - 14:.1f} {y:.1f} Q {x - 10:.1f} {y - 22:.1f} {x - 4:.1f} {y - 26:.1f} '
-                 f'Q {x - 2:.1f} {y - 12:.1f} {x:.1f} {y:.1f} Q {x + 4:.1f} {y - 20:.1f} {x + 12:.1f} '
-                 f'{y - 24:.1f} Q {x + 10:.1f} {y - 8:.1f} {x + 14:.1f} {y:.1f}" fill="{HILL_DARK}" '
-                 f'stroke="{OUT}" stroke-width="4" stroke-linejoin="round"/>')
+        bush = (f'M {x - 30:.1f} {y + 8:.1f} C {x - 34:.1f} {y - 10:.1f} {x - 18:.1f} {y - 16:.1f} {x - 10:.1f} '
+                f'{y - 10:.1f} C {x - 8:.1f} {y - 28:.1f} {x + 12:.1f} {y - 28:.1f} {x + 12:.1f} {y - 12:.1f} '
+                f'C {x + 24:.1f} {y - 18:.1f} {x + 36:.1f} {y - 6:.1f} {x + 30:.1f} {y + 8:.1f} Z')
+        b.append(f'<path d="{bush}" {st(HILL_DARK, 5)}/>')
+        b.append(f'<path d="M {x - 4:.1f} {y - 18:.1f} Q {x + 2:.1f} {y - 22:.1f} {x + 6:.1f} {y - 18:.1f}" '
+                 f'fill="none" stroke="{P.shade(HILL_DARK, 1.5)}" stroke-width="4" stroke-linecap="round"/>')
     for i, (x, y) in enumerate([(160, 760), (560, 765), (800, 790), (1000, 730), (1180, 785), (380, 785)]):
         x, y = mx(x), my(y)
         c = FLOWERS[i % len(FLOWERS)]
@@ -517,7 +522,8 @@ def sparkle_burst(cx, cy, f0, n=8, radius=260, src="star.svg"):
 PLATE_X, PLATE_Y = 720, 200
 TITLE_X, TITLE_BASE = 750, 550
 MONKEY_X, MONKEY_Y = 180, 716
-PERCH_X = PLATE_X + 225
+PERCH_X = PLATE_X + 170
+PERCH_Y = PLATE_Y - 130  # the bird's feet on the plate's top edge
 
 
 def opice_children():
@@ -590,11 +596,11 @@ def ptak_children():
     kids.append(fly_in)
     # frames 24-35: it lands on the plate's right end and bobs there
     land = use("BirdFly", frames="24-27").at(x=900, y=90, scaleX=-1, scaleY=1, tween="easeIn")
-    land.key(27, x=PERCH_X, y=PLATE_Y - 110)
+    land.key(27, x=PERCH_X, y=PERCH_Y + 2)
     kids.append(land)
-    kids.append(use("BirdPerch", frames="28-35").at(x=PERCH_X, y=PLATE_Y - 112, scaleX=-1, scaleY=1))
+    kids.append(use("BirdPerch", frames="28-35").at(x=PERCH_X, y=PERCH_Y, scaleX=-1, scaleY=1))
     # frames 36-45: off to the left
-    away = use("BirdFly", frames="36-45").at(x=PERCH_X, y=PLATE_Y - 112, scaleX=-1, scaleY=1, tween="easeIn")
+    away = use("BirdFly", frames="36-45").at(x=PERCH_X, y=PERCH_Y, scaleX=-1, scaleY=1, tween="easeIn")
     away.key(45, x=-160, y=330)
     kids.append(away)
     # frames 46-60: a low swoop from the left over the meadow, dropping the letters
@@ -602,10 +608,10 @@ def ptak_children():
     swoop.key(52, "linear", x=500, y=360, rotation=0)
     swoop.key(58, "easeOut", x=1080, y=300, rotation=-15)
     swoop.key(64, "easeInOut", x=1000, y=70, rotation=0, scaleX=-1)
-    swoop.key(69, x=PERCH_X, y=PLATE_Y - 110)
+    swoop.key(69, x=PERCH_X, y=PERCH_Y + 2)
     kids.append(swoop)
     # from frame 70: perched on the plate, bobbing and singing along
-    kids.append(use("BirdPerch", frames="70-").at(x=PERCH_X, y=PLATE_Y - 112, scaleX=-1, scaleY=1))
+    kids.append(use("BirdPerch", frames="70-").at(x=PERCH_X, y=PERCH_Y, scaleX=-1, scaleY=1))
     return kids
 
 
