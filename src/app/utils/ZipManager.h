@@ -31,8 +31,6 @@ class ZipManager : public plat::Container {
  private:
   std::string _fileName = "loading", _fileExt = ".jpg";
   std::string _splashName;
-  // true: assets are read from the install folder (the only mode built).
-  bool _PC_version = true;
   std::unique_ptr<plat::ImageLoader> _loader;
   std::shared_ptr<plat::Container> _holder;
   plat::Timer _timer{1000, 1};
