@@ -304,12 +304,18 @@ def birds(dur=2.4):
     return normalise(fade(mix(parts), 0.01, 0.2), 0.6)
 
 
-def ta_da():
-    """A cheerful 'ta-da' on a bright chord."""
-    a = [(0, tone(midi(n), 0.12, shape="saw", amp=0.15, attack=0.005, release=0.03)) for n in (67, 72, 76)]
-    b = [(0.14, tone(midi(n), 0.9, shape="saw", amp=0.15, attack=0.01, release=0.4, vibrato=0.004))
-         for n in (72, 76, 79, 84)]
-    return normalise(lowpass(mix(a + b), 2600), 0.8)
+def letters_and_claps():
+    """The title's letters drop one by one (six rising plinks) while the monkey claps along."""
+    parts = []
+    for k, n in enumerate([72, 74, 76, 79, 81, 84]):
+        parts.append((0.05 + k * 0.11, bell(midi(n), 0.5, amp=0.35, decay=0.14)))
+    rnd = random.Random(141)
+    for t in (0.0, 0.33, 0.66, 1.0):
+        for j in range(3):
+            c = bandpass(noise(0.03, amp=1, seed=rnd.randint(0, 999), attack=0.0005, release=0.002, decay=0.006),
+                         900, 3500)
+            parts.append((t + j * 0.006, c, 0.5))
+    return normalise(mix(parts), 0.8)
 
 
 def conveyor(dur=3.2):
