@@ -18,8 +18,10 @@ struct PaintOptions {
   bool smoothAll = false;
 };
 
+// A shadow of the object's shape beneath it: offset by distance at angleDeg (0: to the right, 90:
+// down), blurred over about `blur` pixels; strength multiplies the shadow's coverage.
 struct DropShadow {
-  double distance = 4, angleDeg = 45, blur = 4, alpha = 0.5;
+  double distance = 4, angleDeg = 45, blur = 4, alpha = 0.5, strength = 1;
   unsigned color = 0x000000;
 };
 

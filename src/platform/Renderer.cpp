@@ -158,13 +158,14 @@ void Renderer::drawShadowed(const DisplayObject& o, cairo_t* cr, double alpha) {
     for (int x = 0; x < w; ++x)
       a[y * w + x] = float(reinterpret_cast<const std::uint32_t*>(data + y * stride)[x] >> 24);
   blurAlpha(a, w, h, f.blur);
+  const float strength = float(std::max(0.0, f.strength));
   cairo_surface_t* shadow = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
   cairo_surface_flush(shadow);
   const int sstride = cairo_image_surface_get_stride(shadow);
   unsigned char* sdata = cairo_image_surface_get_data(shadow);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      sdata[y * sstride + x] = (unsigned char)std::clamp(a[y * w + x] + 0.5f, 0.f, 255.f);
+      sdata[y * sstride + x] = (unsigned char)std::clamp(a[y * w + x] * strength + 0.5f, 0.f, 255.f);
   cairo_surface_mark_dirty(shadow);
 
   cairo_save(cr);

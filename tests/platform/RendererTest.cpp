@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Bitmap.h"
+#include "platform/Picture.h"
 #include "platform/Renderer.h"
 #include "platform/Shape.h"
 #include "platform/Stage.h"
@@ -105,4 +106,24 @@ TEST(Renderer, BitmapAtWholePixelsIsExactAndTransformedIsSmooth) {
   EXPECT_GT(mid & 255, 0u);
   EXPECT_EQ(f.px(29, 45), 0xFFFF0000u) << "without smoothing: nearest pixel";
   EXPECT_EQ(f.px(30, 45), 0xFF0000FFu);
+}
+
+TEST(Renderer, VectorPicturesAreRasterisedAtTheScaleTheyAreShown) {
+  std::string err;
+  auto doc = SvgDocument::fromData(
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="5" height="10" fill="#f00"/></svg>)",
+      err);
+  ASSERT_TRUE(doc) << err;
+  Frame f;
+  auto root = std::make_shared<Container>();
+  root->setScale(10);  // like the app's root on a large screen
+  root->addChild(std::make_shared<Picture>(doc));
+  f.stage->addChild(root);
+  f.render();
+  // The edge at x = 50 stays sharp: a picture made at its own size and stretched would blur it.
+  EXPECT_EQ(f.px(48, 20), 0xFFFF0000u);
+  EXPECT_EQ(f.px(51, 20), 0xFF000000u);
+  EXPECT_DOUBLE_EQ(Picture::rasterScale(1), 1);
+  EXPECT_DOUBLE_EQ(Picture::rasterScale(1.3), 1.375);
+  EXPECT_DOUBLE_EQ(Picture::rasterScale(10), 16);
 }
