@@ -172,7 +172,7 @@ void MyContainer::nactiParental(plat::Event& e) {
   if (_parentalGate) return;
   std::optional<std::string> link = textOf(e.val);
   auto gate = SceneRegistry::create("ParentalGate", link);
-  if (!gate) return;  // the parental gate is not built yet
+  if (!gate) return;  // no gate class registered
   _parentalGate = gate;
   _parentalLink = link;
   addChild(gate);
