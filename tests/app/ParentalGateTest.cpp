@@ -249,7 +249,7 @@ TEST_P(GateInContainerTest, WrongAnswersAndTapsBesideTheAnswersOpenNothing) {
     plat::Rect q = gate()->getChildByName("priklad")->getBounds(nullptr);
     return plat::Point{q.x + q.width / 2, q.y + q.height / 2};
   });
-  taps.emplace_back("panel corner", [dx] { return screen(290 + dx, 170); });
+  taps.emplace_back("panel corner", [dx] { return screen(335 + dx, 195); });
   taps.emplace_back("screen corner", [] { return screen(3, 3); });
   taps.emplace_back("far screen corner",
                     [] { return screen(GlobalConsts::STAGE_WIDTH - 2, GlobalConsts::STAGE_HEIGHT - 2); });

@@ -1,65 +1,30 @@
 #!/usr/bin/env python3
 """Makes the art and layouts of the parental gate, the hold-to-confirm buttons and the rating
 prompt: assets/pic/gate/*.svg, assets/pic/butts/*.svg, assets/pic/rate/*.svg and
-assets/layouts/{gate,butts,ratebanner}.xml. Run from anywhere; edit this script, not its output."""
+assets/layouts/{gate,butts,ratebanner}.xml, in the style of STYLE.md and on the shared pieces of
+assets/pic/ui/ (drawn by pieces.py). Edit this script, not its output."""
 
 import math
 import os
+import sys
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from palette import *  # noqa: F401,F403,E402
+from palette import shade  # noqa: E402
+from pieces import OUT, rounded_star, round_button, svg  # noqa: E402
+
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 PIC = os.path.join(ROOT, "assets", "pic")
 LAYOUTS = os.path.join(ROOT, "assets", "layouts")
-
-# The app's palette.
-OUTLINE = "#2B2340"
-WHITE = "#FFFFFF"
-RED = "#FF5A5F"
-ORANGE = "#FF9F1C"
-YELLOW = "#FFD23F"
-LIME = "#9BE564"
-GREEN = "#3BB273"
-TEAL = "#2EC4B6"
-SKY = "#4CC9F0"
-BLUE = "#3A86FF"
-PURPLE = "#8F5CFF"
-PINK = "#FF7EB6"
-CREAM = "#FFF4D6"
-SILVER = "#DDE3EA"
-GREY = "#9AA5B1"
-GOLD = "#FFC233"
 
 HEADER = "<!-- Made by tools/art/make-gate.py: edit the script, not this file. -->\n"
 
 
-def shade(hex_colour, f):
-    h = hex_colour.lstrip("#")
-    r, g, b = (int(h[i:i + 2], 16) for i in (0, 2, 4))
-    if f <= 1:
-        r, g, b = (int(c * f) for c in (r, g, b))
-    else:
-        t = f - 1
-        r, g, b = (int(c + (255 - c) * t) for c in (r, g, b))
-    return "#%02X%02X%02X" % (r, g, b)
-
-
 def write(path, text):
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
+    with open(path, "w", encoding="utf-8") as f:
         f.write(text)
-
-
-def svg(w, h, body):
-    return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n%s</svg>\n'
-            % (w, h, w, h, body))
-
-
-def star_points(cx, cy, r_out, r_in, n=5, rot=-90):
-    pts = []
-    for i in range(2 * n):
-        r = r_out if i % 2 == 0 else r_in
-        a = math.radians(rot + i * 180 / n)
-        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
-    return " ".join("%.1f,%.1f" % p for p in pts)
 
 
 def fmt(v):
@@ -94,47 +59,44 @@ def ring_sector(cx, cy, r_in, r_out, a0, a1):
 
 
 # ---------------------------------------------------------------------------------------------
-# Hold-to-confirm buttons: 116 x 116, a disc with an icon, a progress ring on the rim.
+# Hold-to-confirm buttons: the shared round button (110 px) with a glyph; pressed, the face sinks
+# onto its base; the progress ring fills the rim while the button is held.
 
-BTN = 116
+BTN = 110
 C = BTN / 2
+FACE_R = C - OUT / 2 - 3
+PRESS_DY = 5  # the face's drop when pressed
 PROGRESS_FRAMES = 20
 
 
-def disc(fill, pressed):
-    dy = 4 if pressed else 0
-    body = ""
-    if not pressed:  # a flat shadow under the resting button
-        body += '<circle cx="%g" cy="%g" r="50" fill="%s"/>\n' % (C, C + 5, OUTLINE)
-    body += '<circle cx="%g" cy="%g" r="50" fill="%s" stroke="%s" stroke-width="6"/>\n' % (
-        C, C + dy, shade(fill, 0.85) if pressed else fill, OUTLINE)
-    # the empty track of the progress ring
-    body += '<circle cx="%g" cy="%g" r="39" fill="none" stroke="%s" stroke-opacity="0.35" stroke-width="9"/>\n' % (
-        C, C + dy, WHITE)
-    return body, dy
+def pressed_button(d, colour, glyph):
+    c = d / 2
+    r = c - OUT / 2 - 3
+    body = (f'<circle cx="{c}" cy="{c + 5}" r="{r}" fill="{shade(colour, 0.7)}" stroke="{OUTLINE}" stroke-width="{OUT}"/>'
+            f'<circle cx="{c}" cy="{c - 2 + PRESS_DY}" r="{r}" fill="{shade(colour, 0.9)}" stroke="{OUTLINE}" '
+            f'stroke-width="{OUT}"/>' + glyph)
+    return svg(d, d, body)
 
 
-def rate_button(pressed):
-    body, dy = disc(ORANGE, pressed)
-    body += '<polygon points="%s" fill="%s" stroke="%s" stroke-width="5" stroke-linejoin="round"/>\n' % (
-        star_points(C, C + dy + 2, 27, 12), YELLOW, OUTLINE)
-    body += '<circle cx="%g" cy="%g" r="3.5" fill="%s"/>\n' % (C - 5, C + dy + 1, OUTLINE)
-    body += '<circle cx="%g" cy="%g" r="3.5" fill="%s"/>\n' % (C + 5, C + dy + 1, OUTLINE)
-    body += '<path d="M %g %g Q %g %g %g %g" fill="none" stroke="%s" stroke-width="3" stroke-linecap="round"/>\n' % (
-        C - 6, C + dy + 8, C, C + dy + 13, C + 6, C + dy + 8, OUTLINE)
-    return svg(BTN, BTN, body)
+def star_glyph(dy):
+    c = C
+    return (f'<path d="{rounded_star(c, c + dy, 27, 13, 5)}" fill="{YELLOW}" stroke="{OUTLINE}" stroke-width="5" '
+            f'stroke-linejoin="round"/>'
+            f'<circle cx="{c - 5:.1f}" cy="{c + dy:.1f}" r="3.2" fill="{OUTLINE}"/>'
+            f'<circle cx="{c + 5:.1f}" cy="{c + dy:.1f}" r="3.2" fill="{OUTLINE}"/>'
+            f'<path d="M {c - 6:.1f},{c + dy + 6:.1f} Q {c:.1f},{c + dy + 11:.1f} {c + 6:.1f},{c + dy + 6:.1f}" fill="none" '
+            f'stroke="{OUTLINE}" stroke-width="3" stroke-linecap="round"/>')
 
 
-def more_button(pressed):
-    body, dy = disc(PURPLE, pressed)
-    tiles = [(RED, -1, -1), (YELLOW, 1, -1), (GREEN, -1, 1), (SKY, 1, 1)]
-    s, gap = 19, 4
-    for colour, ix, iy in tiles:
+def grid_glyph(dy):
+    s, gap = 18, 5
+    out = ""
+    for colour, ix, iy in ((RED, -1, -1), (YELLOW, 1, -1), (GREEN, -1, 1), (SKY, 1, 1)):
         x = C + (gap / 2 if ix > 0 else -gap / 2 - s)
         y = C + dy + (gap / 2 if iy > 0 else -gap / 2 - s)
-        body += '<rect x="%g" y="%g" width="%d" height="%d" rx="6" fill="%s" stroke="%s" stroke-width="4"/>\n' % (
-            x, y, s, s, colour, OUTLINE)
-    return svg(BTN, BTN, body)
+        out += (f'<rect x="{x:.1f}" y="{y:.1f}" width="{s}" height="{s}" rx="5" fill="{colour}" stroke="{OUTLINE}" '
+                f'stroke-width="4" stroke-linejoin="round"/>')
+    return out
 
 
 def butts_layout():
@@ -145,145 +107,144 @@ def butts_layout():
         if k == PROGRESS_FRAMES:
             a1 = 269.99
         out.append('    <path frames="%d" d="%s" fill="%s" stroke="%s" strokeWidth="2.5"/>\n' % (
-            k, ring_sector(0, 0, 34, 44, -90, a1), LIME, OUTLINE))
+            k, ring_sector(0, 0, FACE_R - 15, FACE_R - 4, -90, a1), LIME, OUTLINE))
     out.append("  </symbol>\n")
     for name, pic in (("ButtRate", "rate"), ("ButtMoreGames", "more")):
         out.append('  <symbol name="%s" frames="2">\n    <stop frame="1"/>\n' % name)
         out.append('    <pic frames="1" src="butts/%s_up.svg" w="%d" h="%d"/>\n' % (pic, BTN, BTN))
         out.append('    <pic frames="2" src="butts/%s_down.svg" w="%d" h="%d"/>\n' % (pic, BTN, BTN))
-        out.append('    <use name="progress" symbol="ButtProgress" x="%g" y="%g" visible="false"/>\n' % (C, C + 4))
+        out.append('    <use name="progress" symbol="ButtProgress" x="%g" y="%g" visible="false"/>\n' % (
+            C, C - 2 + PRESS_DY))
         out.append("  </symbol>\n")
     out.append("</layouts>\n")
     return "".join(out)
 
 
 # ---------------------------------------------------------------------------------------------
-# Parental gate: drawn for the wide stage, 1280 x 800. The dim backdrop is made by the code.
+# Parental gate, drawn for the wide stage (1280 x 800) on the shared blue panel (640 x 440, header
+# band 88 high). The code adds the dim backdrop that covers the whole stage.
 
-PANEL_W, PANEL_H = 760, 500
+PANEL_W, PANEL_H = 640, 440
 PANEL_X, PANEL_Y = (1280 - PANEL_W) // 2, (800 - PANEL_H) // 2
-ANSWER_W, ANSWER_H, ANSWER_GAP = 150, 120, 26
+ANSWER_W, ANSWER_H, ANSWER_GAP = 130, 110, 18
 
 
-def gate_panel():
-    w, h = PANEL_W, PANEL_H
-    body = ""
-    body += '<rect x="8" y="18" width="%d" height="%d" rx="44" fill="%s" fill-opacity="0.35"/>\n' % (w - 16, h - 22, OUTLINE)
-    body += '<rect x="6" y="6" width="%d" height="%d" rx="44" fill="%s" stroke="%s" stroke-width="8"/>\n' % (
-        w - 12, h - 22, CREAM, OUTLINE)
-    # the board that carries the question
-    body += '<rect x="90" y="108" width="%d" height="118" rx="26" fill="%s" stroke="%s" stroke-width="6"/>\n' % (
-        w - 180, OUTLINE, shade(OUTLINE, 0.7))
-    # a padlock beside the title
-    lx, ly = 226, 32
-    body += '<path d="M %g %g v -10 a 15 15 0 0 1 30 0 v 10" fill="none" stroke="%s" stroke-width="7" stroke-linecap="round"/>\n' % (
-        lx + 7, ly + 24, OUTLINE)
-    body += '<rect x="%g" y="%g" width="44" height="36" rx="8" fill="%s" stroke="%s" stroke-width="5"/>\n' % (
-        lx, ly + 20, GOLD, OUTLINE)
-    body += '<circle cx="%g" cy="%g" r="5" fill="%s"/>\n' % (lx + 22, ly + 35, OUTLINE)
-    body += '<rect x="%g" y="%g" width="4" height="10" rx="2" fill="%s"/>\n' % (lx + 20, ly + 37, OUTLINE)
+def padlock():
+    w, h = 48, 56
+    body = (f'<path d="M 12,26 V 18 A 12 12 0 0 1 36,18 V 26" fill="none" stroke="{OUTLINE}" stroke-width="7" '
+            f'stroke-linecap="round"/>'
+            f'<rect x="4" y="24" width="40" height="29" rx="9" fill="{GOLD}" stroke="{OUTLINE}" stroke-width="5"/>'
+            f'<circle cx="24" cy="36" r="4.5" fill="{OUTLINE}"/>'
+            f'<rect x="22" y="37" width="4" height="9" rx="2" fill="{OUTLINE}"/>')
     return svg(w, h, body)
 
 
-def gate_answer():
-    w, h = ANSWER_W, ANSWER_H
-    body = '<rect x="4" y="12" width="%d" height="%d" rx="28" fill="%s"/>\n' % (w - 8, h - 16, OUTLINE)
-    body += '<rect x="4" y="4" width="%d" height="%d" rx="28" fill="%s" stroke="%s" stroke-width="6"/>\n' % (
-        w - 8, h - 16, BLUE, OUTLINE)
-    body += '<rect x="18" y="14" width="%d" height="10" rx="5" fill="%s" fill-opacity="0.35"/>\n' % (w - 36, WHITE)
+def question_board():
+    w, h = 520, 96
+    body = (f'<rect x="{OUT / 2}" y="{OUT / 2}" width="{w - OUT}" height="{h - OUT}" rx="26" fill="{OUTLINE}" '
+            f'stroke="{shade(OUTLINE, 0.7)}" stroke-width="{OUT}"/>')
+    return svg(w, h, body)
+
+
+def answer_button():
+    w, h, r = ANSWER_W, ANSWER_H, 28
+    body = (f'<rect x="{OUT / 2}" y="{OUT / 2 + 8}" width="{w - OUT}" height="{h - OUT - 8}" rx="{r}" '
+            f'fill="{shade(BLUE, 0.7)}" stroke="{OUTLINE}" stroke-width="{OUT}"/>'
+            f'<rect x="{OUT / 2}" y="{OUT / 2}" width="{w - OUT}" height="{h - OUT - 8}" rx="{r}" fill="{BLUE}" '
+            f'stroke="{OUTLINE}" stroke-width="{OUT}"/>'
+            f'<rect x="26" y="{OUT + 6}" width="{w - 52}" height="12" rx="6" fill="{shade(BLUE, 1.4)}"/>')
     return svg(w, h, body)
 
 
 def gate_layout():
+    px, py = PANEL_X, PANEL_Y
     out = [HEADER, "<layouts>\n"]
     out.append('  <symbol name="GateAnswer">\n    <stop frame="1"/>\n')
     out.append('    <pic src="gate/answer.svg" w="%d" h="%d"/>\n' % (ANSWER_W, ANSWER_H))
-    out.append('    <text name="vysledek" x="0" y="27" w="%d" h="64" font="Junegull" size="42" color="#ffffff" '
+    out.append('    <text name="vysledek" x="0" y="27" w="%d" h="60" font="Junegull" size="42" color="#ffffff" '
                'align="center" selectable="false">10</text>\n' % ANSWER_W)
     out.append("  </symbol>\n")
     out.append('  <symbol name="ParentalGate">\n    <stop frame="1"/>\n')
-    out.append('    <pic name="panel" src="gate/panel.svg" x="%d" y="%d" w="%d" h="%d"/>\n' % (
-        PANEL_X, PANEL_Y, PANEL_W, PANEL_H))
-    out.append('    <text name="title" x="%d" y="%d" w="%d" h="50" font="ArialBold" size="34" color="%s" '
-               'align="left" selectable="false">For grown-ups</text>\n' % (PANEL_X + 286, PANEL_Y + 42, 330, OUTLINE.lower()))
-    out.append('    <text name="priklad" x="%d" y="%d" w="%d" h="72" font="Junegull" size="49" color="#00b1ff" '
-               'align="center" selectable="false">10 + 1 =</text>\n' % (PANEL_X + 100, PANEL_Y + 136, PANEL_W - 200))
+    out.append('    <pic name="panel" src="ui/panel_blue.svg" x="%d" y="%d" w="%d" h="%d"/>\n' % (px, py, PANEL_W, PANEL_H))
+    out.append('    <pic name="lock" src="gate/padlock.svg" x="%d" y="%d" w="48" h="56"/>\n' % (px + 170, py + 16))
+    out.append('    <text name="title" x="%d" y="%d" w="300" h="60" font="ArialBold" size="36" color="#ffffff" '
+               'align="left" selectable="false">For grown-ups</text>\n' % (px + 230, py + 18))
+    out.append('    <pic name="board" src="gate/board.svg" x="%d" y="%d" w="520" h="96"/>\n' % (px + 57, py + 110))
+    out.append('    <text name="priklad" x="%d" y="%d" w="500" h="66" font="Junegull" size="49" color="#00b1ff" '
+               'align="center" selectable="false">10 + 1 =</text>\n' % (px + 67, py + 124))
     total = 4 * ANSWER_W + 3 * ANSWER_GAP
-    x0 = PANEL_X + (PANEL_W - total) // 2
+    x0 = px + (PANEL_W - 6 - total) // 2
     for i in range(4):
         out.append('    <use name="vysl%d" symbol="GateAnswer" x="%d" y="%d"/>\n' % (
-            i, x0 + i * (ANSWER_W + ANSWER_GAP), PANEL_Y + 262))
-    out.append('    <text name="hint" x="%d" y="%d" w="%d" h="40" font="ArialRegular" size="25" color="%s" '
+            i, x0 + i * (ANSWER_W + ANSWER_GAP), py + 226))
+    out.append('    <text name="hint" x="%d" y="%d" w="%d" h="40" font="ArialRegular" size="26" color="%s" '
                'align="center" selectable="false">Tap the right answer to go on.</text>\n' % (
-                   PANEL_X + 80, PANEL_Y + 400, PANEL_W - 160, shade(OUTLINE, 1.35).lower()))
+                   px + 40, py + 354, PANEL_W - 86, OUTLINE.lower()))
     out.append("  </symbol>\n</layouts>\n")
     return "".join(out)
 
 
 # ---------------------------------------------------------------------------------------------
-# Rating prompt: a full-screen banner for the wide stage.
+# Rating prompt: a full-screen banner for the wide stage on the shared cream panel.
 
-def rate_panel():
-    w, h = 700, 460
-    body = '<rect x="8" y="18" width="%d" height="%d" rx="44" fill="%s" fill-opacity="0.35"/>\n' % (w - 16, h - 22, OUTLINE)
-    body += '<rect x="6" y="6" width="%d" height="%d" rx="44" fill="%s" stroke="%s" stroke-width="8"/>\n' % (
-        w - 12, h - 22, CREAM, OUTLINE)
-    for i, x in enumerate((230, 350, 470)):
-        body += '<polygon points="%s" fill="%s" stroke="%s" stroke-width="6" stroke-linejoin="round"/>\n' % (
-            star_points(x, 215, 50 if i == 1 else 40, 21 if i == 1 else 17), YELLOW, OUTLINE)
-    return svg(w, h, body)
-
-
-def rate_no():
-    w, h = 200, 70
-    body = '<rect x="4" y="10" width="%d" height="%d" rx="30" fill="%s"/>\n' % (w - 8, h - 14, OUTLINE)
-    body += '<rect x="4" y="4" width="%d" height="%d" rx="30" fill="%s" stroke="%s" stroke-width="5"/>\n' % (
-        w - 8, h - 14, SILVER, OUTLINE)
+def rate_stars():
+    w, h = 330, 120
+    body = ""
+    for x, r in ((60, 40), (165, 52), (270, 40)):
+        body += (f'<path d="{rounded_star(x, 64 + 4, r, r * 0.45, 5)}" fill="{OUTLINE}" opacity="0.25"/>'
+                 f'<path d="{rounded_star(x, 64, r, r * 0.45, 5)}" fill="{YELLOW}" stroke="{OUTLINE}" '
+                 f'stroke-width="6" stroke-linejoin="round"/>')
     return svg(w, h, body)
 
 
 def rate_sparkle():
-    body = '<polygon points="%s" fill="%s" stroke="%s" stroke-width="3" stroke-linejoin="round"/>\n' % (
-        star_points(20, 20, 18, 6, n=4, rot=-90), WHITE, OUTLINE)
+    body = (f'<path d="{rounded_star(20, 20, 18, 6, 4)}" fill="{WHITE}" stroke="{OUTLINE}" stroke-width="3.5" '
+            'stroke-linejoin="round"/>')
     return svg(40, 40, body)
 
 
 def ratebanner_layout():
-    px, py = 290, 170
+    px, py = (1280 - PANEL_W) // 2, (800 - PANEL_H) // 2
     out = [HEADER, "<layouts>\n"]
     out.append('  <symbol name="RateSparkle" frames="20">\n')
-    out.append('    <pic src="rate/sparkle.svg" left="-20" top="-20" w="40" h="40" scale="0.6" tween="easeInOut">\n')
-    out.append('      <key frame="10" scale="1.1" rotation="45" tween="easeInOut"/>\n')
-    out.append('      <key frame="20" scale="0.6" rotation="90"/>\n    </pic>\n  </symbol>\n')
-    out.append('  <symbol name="RateBanner">\n    <stop frame="1"/>\n')
-    out.append('    <rect name="backdrop" left="-256" top="-256" w="1792" h="1312" fill="%s" fillAlpha="0.6"/>\n' % OUTLINE)
-    out.append('    <pic name="bmp_panel" src="rate/panel.svg" x="%d" y="%d" w="700" h="460"/>\n' % (px, py))
-    out.append('    <text name="question" x="%d" y="%d" w="600" h="60" font="ArialBold" size="40" color="%s" '
-               'align="center" selectable="false">Do you like this game?</text>\n' % (px + 50, py + 40, OUTLINE.lower()))
-    out.append('    <text name="ask" x="%d" y="%d" w="600" h="44" font="ArialRegular" size="28" color="%s" '
-               'align="center" selectable="false">Tap to rate it in the store.</text>\n' % (px + 50, py + 290, OUTLINE.lower()))
-    for i, (x, y) in enumerate(((px + 170, py + 150), (px + 540, py + 170), (px + 480, py + 110))):
-        out.append('    <use name="anim_sparkle%d" symbol="RateSparkle" x="%d" y="%d"/>\n' % (i, x, y))
-    out.append('    <use name="no_btn" symbol="RateNoButton" x="%d" y="%d"/>\n' % (px + 250, py + 350))
-    out.append("  </symbol>\n")
+    out.append('    <pic src="rate/sparkle.svg" left="-20" top="-20" w="40" h="40" scale="0.7" tween="easeInOut">\n')
+    out.append('      <key frame="10" scale="1.2" rotation="45" tween="easeInOut"/>\n')
+    out.append('      <key frame="20" scale="0.7" rotation="90"/>\n    </pic>\n  </symbol>\n')
     out.append('  <symbol name="RateNoButton">\n    <stop frame="1"/>\n')
-    out.append('    <pic src="rate/no.svg" w="200" h="70"/>\n')
-    out.append('    <text name="label" x="0" y="10" w="200" h="44" font="ArialBold" size="28" color="%s" '
+    out.append('    <pic src="ui/button_yellow.svg" w="210" h="78"/>\n')
+    out.append('    <text name="label" x="0" y="12" w="210" h="44" font="ArialBold" size="30" color="%s" '
                'align="center" selectable="false">Not now</text>\n' % OUTLINE.lower())
+    out.append("  </symbol>\n")
+    out.append('  <symbol name="RateBanner">\n    <stop frame="1"/>\n')
+    out.append('    <rect name="backdrop" left="-1024" top="-1024" w="3328" h="2848" fill="%s" fillAlpha="0.6"/>\n'
+               % OUTLINE.lower())
+    out.append('    <pic name="bmp_panel" src="ui/panel.svg" x="%d" y="%d" w="%d" h="%d"/>\n' % (px, py, PANEL_W, PANEL_H))
+    out.append('    <text name="question" x="%d" y="%d" w="580" h="56" font="ArialBold" size="38" color="#ffffff" '
+               'align="center" selectable="false">Do you like this game?</text>\n' % (px + 27, py + 16))
+    out.append('    <pic name="bmp_stars" src="rate/stars.svg" x="%d" y="%d" w="330" h="120"/>\n' % (px + 152, py + 110))
+    out.append('    <text name="ask" x="%d" y="%d" w="580" h="44" font="ArialRegular" size="30" color="%s" '
+               'align="center" selectable="false">Tap to rate it in the store.</text>\n' % (px + 27, py + 244, OUTLINE.lower()))
+    for i, (x, y) in enumerate(((px + 140, py + 130), (px + 500, py + 124), (px + 460, py + 222))):
+        out.append('    <use name="anim_sparkle%d" symbol="RateSparkle" x="%d" y="%d"/>\n' % (i, x, y))
+    out.append('    <use name="no_btn" symbol="RateNoButton" x="%d" y="%d"/>\n' % (px + 212, py + 318))
     out.append("  </symbol>\n</layouts>\n")
     return "".join(out)
 
 
 def main():
-    write(os.path.join(PIC, "butts", "rate_up.svg"), rate_button(False))
-    write(os.path.join(PIC, "butts", "rate_down.svg"), rate_button(True))
-    write(os.path.join(PIC, "butts", "more_up.svg"), more_button(False))
-    write(os.path.join(PIC, "butts", "more_down.svg"), more_button(True))
-    write(os.path.join(PIC, "gate", "panel.svg"), gate_panel())
-    write(os.path.join(PIC, "gate", "answer.svg"), gate_answer())
-    write(os.path.join(PIC, "rate", "panel.svg"), rate_panel())
-    write(os.path.join(PIC, "rate", "no.svg"), rate_no())
+    write(os.path.join(PIC, "butts", "rate_up.svg"), round_button(BTN, ORANGE, star_glyph(-2)))
+    write(os.path.join(PIC, "butts", "rate_down.svg"), pressed_button(BTN, ORANGE, star_glyph(-2 + PRESS_DY)))
+    write(os.path.join(PIC, "butts", "more_up.svg"), round_button(BTN, PURPLE, grid_glyph(-2)))
+    write(os.path.join(PIC, "butts", "more_down.svg"), pressed_button(BTN, PURPLE, grid_glyph(-2 + PRESS_DY)))
+    write(os.path.join(PIC, "gate", "padlock.svg"), padlock())
+    write(os.path.join(PIC, "gate", "board.svg"), question_board())
+    write(os.path.join(PIC, "gate", "answer.svg"), answer_button())
+    write(os.path.join(PIC, "rate", "stars.svg"), rate_stars())
     write(os.path.join(PIC, "rate", "sparkle.svg"), rate_sparkle())
+    for old in (os.path.join(PIC, "gate", "panel.svg"), os.path.join(PIC, "rate", "panel.svg"),
+                os.path.join(PIC, "rate", "no.svg")):
+        if os.path.exists(old):
+            os.remove(old)
     write(os.path.join(LAYOUTS, "butts.xml"), butts_layout())
     write(os.path.join(LAYOUTS, "gate.xml"), gate_layout())
     write(os.path.join(LAYOUTS, "ratebanner.xml"), ratebanner_layout())
