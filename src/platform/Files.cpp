@@ -49,11 +49,15 @@ void fail(const std::string& what, const std::string& path) {
 
 }  // namespace
 
+// Folders are kept absolute, so paths formed from them (the app's sound and picture folders)
+// never depend on the working directory or get the folder prefixed twice.
 void Files::setInstallDir(const std::string& dir) {
-  installDirRef() = withSlash(dir);
+  std::error_code ec;
+  installDirRef() = withSlash(dir.empty() ? dir : fs::absolute(dir, ec).lexically_normal().string());
 }
 void Files::setPrivateDir(const std::string& dir) {
-  privateDirRef() = withSlash(dir);
+  std::error_code ec;
+  privateDirRef() = withSlash(dir.empty() ? dir : fs::absolute(dir, ec).lexically_normal().string());
 }
 const std::string& Files::installDir() {
   return installDirRef();

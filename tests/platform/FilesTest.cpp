@@ -72,12 +72,16 @@ TEST(Files, ModificationTimesOfFilesAndFoldersOnTheWallClock) {
   EXPECT_NEAR(now - *Files::modifiedMs(dir / "d/f"), 2 * 86400e3, 2000);
 }
 
-TEST(Files, FoldersEndInSlash) {
+TEST(Files, FoldersEndInSlashAndAreAbsolute) {
   auto oldI = Files::installDir(), oldP = Files::privateDir();
   Files::setInstallDir("/x/assets");
   Files::setPrivateDir("/y/data/");
   EXPECT_EQ(Files::installDir(), "/x/assets/");
   EXPECT_EQ(Files::privateDir(), "/y/data/");
+  // A relative folder (as `--assets assets` gives) becomes absolute, so a path formed from it
+  // is not taken relative to the install folder a second time.
+  Files::setInstallDir("assets");
+  EXPECT_EQ(Files::installDir(), (std::filesystem::current_path() / "assets/").string());
   Files::setInstallDir(oldI);
   Files::setPrivateDir(oldP);
 }
