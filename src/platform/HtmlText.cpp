@@ -165,14 +165,18 @@ HtmlText::Result HtmlText::toMarkup(const std::string& input, double baseSize) {
   };
   std::vector<Open> open;
   auto currentSize = [&] { return open.empty() ? baseSize : open.back().size; };
-  auto text = [&](const std::string& raw) {
-    std::string t = decode(raw);
-    r.plain += t;
-    r.markup += escape(t);
-  };
   auto lineBreak = [&] {
     r.plain += '\n';
     r.markup += '\n';
+  };
+  bool paragraphEnded = false;  // text after a closed paragraph starts a new line
+  auto text = [&](const std::string& raw) {
+    std::string t = decode(raw);
+    if (t.empty()) return;
+    if (paragraphEnded && !r.plain.empty() && r.plain.back() != '\n') lineBreak();
+    paragraphEnded = false;
+    r.plain += t;
+    r.markup += escape(t);
   };
   size_t i = 0;
   while (i < html.size()) {
@@ -196,8 +200,12 @@ HtmlText::Result HtmlText::toMarkup(const std::string& input, double baseSize) {
     Tag t = parseTag(html.substr(lt + 1, gt - lt - 1));
     bool formatting = t.name == "b" || t.name == "i" || t.name == "u" || t.name == "font";
     if (t.name == "br" && !t.closing) {
+      paragraphEnded = false;
       lineBreak();
+    } else if (t.name == "p" && t.closing) {
+      paragraphEnded = true;
     } else if (t.name == "p" && !t.closing) {
+      paragraphEnded = false;
       if (!r.plain.empty() && r.plain.back() != '\n') lineBreak();
       if (!r.align) {
         std::string a = lower(t.attrs["align"]);

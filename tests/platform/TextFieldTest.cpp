@@ -71,7 +71,7 @@ TEST_F(TextTest, HtmlSubsetIsFormattingOnly) {
       " &lt;b&gt; <font face=\"TestBold\" size=\"+10\" color=\"#ff0000\" onclick=\"x\">big</font><br>next</p>"
       "<span foreground='blue'>raw</span>",
       20);
-  EXPECT_EQ(r.plain, "Hi link <b> big\nnextraw");
+  EXPECT_EQ(r.plain, "Hi link <b> big\nnext\nraw");
   EXPECT_EQ(r.align, TextAlign::Center);
   EXPECT_EQ(r.markup.find("href"), std::string::npos);
   EXPECT_EQ(r.markup.find("img"), std::string::npos);
@@ -80,6 +80,7 @@ TEST_F(TextTest, HtmlSubsetIsFormattingOnly) {
   EXPECT_NE(r.markup.find("&lt;b&gt;"), std::string::npos);
   EXPECT_NE(r.markup.find("size=\"30720\""), std::string::npos);  // 30 points
   EXPECT_NE(r.markup.find("foreground=\"#ff0000\""), std::string::npos);
+  EXPECT_EQ(HtmlText::toMarkup("<p>one</p><p>two</p>three<p>four</p>", 12).plain, "one\ntwo\nthree\nfour");
   // Badly nested and unclosed tags still give valid markup: the field lays it out.
   auto t = field("");
   t->setHtmlText("<b><i>x</b>y</i><u>z");
