@@ -72,17 +72,18 @@ def stats(path):
 
 
 def finish_speech(raw, out_mp3, rms_db, tmp):
-    """Mono 22.05 kHz, rumble cut, silence trimmed at both ends, one loudness, MP3."""
+    """Mono 22.05 kHz, rumble cut, silence trimmed at both ends, one loudness, MP3.
+    sox runs without dither (-D), so the same text always makes the same file."""
     a = os.path.join(tmp, "a.wav")
     b = os.path.join(tmp, "b.wav")
     chain = ["highpass", "70", "norm", "-3",
              "silence", "1", "0.01", "-50d", "reverse", "silence", "1", "0.005", "-58d", "reverse"]
-    run(["sox", raw, "-r", "22050", "-c", "1", "-b", "16", a] + chain + ["pad", "0.03", "0.06"])
+    run(["sox", "-D", raw, "-r", "22050", "-c", "1", "-b", "16", a] + chain + ["pad", "0.03", "0.06"])
     s = stats(a)
     # Bring the RMS to the target; sox's limiter holds a short plosive peak under 0 dB,
     # and the last gain step puts the peaks under PEAK_DB.
     g = min(rms_db - PEAK_DB - s["RMS lev dB"], 7 - s["Pk lev dB"])
-    run(["sox", a, b, "gain", "-l", f"{g:.2f}", "gain", f"{PEAK_DB}",
+    run(["sox", "-D", a, b, "gain", "-l", f"{g:.2f}", "gain", f"{PEAK_DB}",
          "fade", "t", "0.005", "0", "0.02"])
     encode(b, out_mp3, 48)
 
