@@ -531,7 +531,7 @@ def screen(name, sw, sh, cfg):
         digit = 1 if i % 2 == 0 else 3
         c.append(pic("roller.svg", cx=f1(rx), cy=by + 44, name=f"kolo_{chr(97 + i)}{digit}", rotation=i * 17))
     c.append(el("rect", name="beltMask", left=bx0 + 60, top=by - 120, w=bx1 - bx0 - 120, h=140, fill="#000000"))
-    c.append(el("use", name="belt_mc", symbol="MenuBeltLoad", x=bx0, y=by, mask="beltMask"))
+    c.append(el("use", name="beltLoad", symbol="MenuBeltLoad", x=bx0, y=by, mask="beltMask"))
     c.append(pic("bin_out.svg", x=bx0 - 34, y=by - 80, name="binLeft"))
     c.append(pic("bin_in.svg", x=bx1 - 70, y=by - 80, name="binRight"))
 
