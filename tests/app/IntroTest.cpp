@@ -190,6 +190,21 @@ TEST_P(IntroTest, RemovedSceneIsSilent) {
   EXPECT_EQ(requests, requestsUpTo(10));
 }
 
+// Without its layout there is nothing to show: the intro hands over on its first frame.
+TEST_P(IntroTest, WithoutItsLayoutItHandsOverAtOnce) {
+  runtime->stage().removeChild(scene);
+  plat::Layouts::clear();
+  auto bare = SceneRegistry::create(std::string("norvane.scenes.") + GetParam());
+  ASSERT_TRUE(bare);
+  runtime->stage().addChild(bare);
+  EXPECT_EQ(ends(), 0);
+  runtime->runFrames(1);
+  EXPECT_EQ(ends(), 1);
+  runtime->runFrames(5);
+  EXPECT_EQ(ends(), 1);
+  runtime->stage().removeChild(bare);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLayouts, IntroTest, ::testing::Values("Default", "Default_TV"));
 
 }  // namespace

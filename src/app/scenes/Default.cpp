@@ -57,7 +57,11 @@ void Default::uklid() {
 }
 
 void Default::pokracujDale() {
-  if (_ended || !_opice) return;
+  if (_ended) return;
+  if (!_opice) {
+    ukonci(false);  // no animation to show (a broken layout): the run goes on
+    return;
+  }
   int f = _opice->currentFrame();
   for (const Cue& c : CUES) {
     if (c.frame != f) continue;
