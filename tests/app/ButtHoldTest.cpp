@@ -188,6 +188,18 @@ TEST_F(ButtHoldTest, FramesAreCountedAtTheRateInForceWhenAdded) {
   EXPECT_EQ(fired, std::vector<std::string>{"rate"});
 }
 
+TEST_F(ButtHoldTest, ShippedButtonsFillTheirProgressBeforeTheHoldEnds) {
+  for (auto b : {std::shared_ptr<ButtHold>(std::make_shared<ButtRate>()),
+                 std::shared_ptr<ButtHold>(std::make_shared<ButtMoreGames>())}) {
+    add(b, 20);
+    ASSERT_TRUE(b->progress()) << b->TYPE;
+    EXPECT_EQ(b->totalFrames(), 2) << b->TYPE;
+    EXPECT_GE(b->progressFrames(), 2) << b->TYPE;
+    EXPECT_LE(b->progressFrames(), b->maxEnter()) << b->TYPE;
+    menu->removeChild(b);
+  }
+}
+
 TEST_F(ButtHoldTest, PressedLookAndProgress) {
   auto b = add(std::make_shared<ButtRate>(), 20);
   ASSERT_TRUE(b->progress());

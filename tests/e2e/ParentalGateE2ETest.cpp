@@ -114,3 +114,26 @@ INSTANTIATE_TEST_SUITE_P(Screens, ParentalGateE2E, ::testing::Values("1920x1080"
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
+
+// The main menu's rating button, held, opens the rating link without the gate; a short press does not.
+TEST(HoldButtonE2E, RatingButtonHeldThreeSecondsOpensTheRatingLink) {
+  const std::string menu = "wait 1500\ntap 5 5\nframes 3\n";  // a tap ends the logo intro
+  auto look = runApp("menu", menu, "1280x800");
+  ASSERT_EQ(look.code, 0);
+  const json* rate = find(look.tree, "class", "ButtRate");
+  ASSERT_TRUE(rate) << "the main menu shows the rating button";
+  const json& b = (*rate)["bounds"];
+  std::ostringstream at;
+  at << b["x"].get<double>() + b["width"].get<double>() / 2 << " "
+     << b["y"].get<double>() + b["height"].get<double>() / 2;
+  const std::string link = "open market://details?id=com.norvane.lumeko";
+
+  auto shortPress = runApp(
+      "short", menu + "press " + at.str() + "\nframes 56\nrelease " + at.str() + "\nframes 2\n", "1280x800");
+  EXPECT_FALSE(has(shortPress, link));
+  auto held = runApp("held", menu + "press " + at.str() + "\nframes 60\nrelease " + at.str() + "\nframes 2\n",
+                     "1280x800");
+  EXPECT_TRUE(has(held, link));
+  EXPECT_EQ(std::count(held.lines.begin(), held.lines.end(), link), 1);
+  EXPECT_EQ(find(held.tree, "class", "ParentalGate"), nullptr) << "the hold stands in for the gate";
+}
