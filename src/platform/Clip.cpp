@@ -1,5 +1,7 @@
 #include "platform/Clip.h"
 
+#include "platform/Runtime.h"
+
 #include <algorithm>
 
 #include "platform/Trace.h"
@@ -112,10 +114,17 @@ void Clip::prevFrame() {
   gotoAndStop(frame_ - 1);
 }
 
+void Clip::stageChanged(bool onStage) {
+  Container::stageChanged(onStage);
+  if (onStage && Runtime::exists()) joinedAfterFrame_ = rt().framesCompleted();
+}
+
 void Clip::advanceFrame() {
   // Children built by this frame change start their own timelines on the next frame.
   auto before = children();
-  if (playing_ && totalFrames() > 1) {
+  bool shown = !(joinedAfterFrame_ && Runtime::exists() && rt().framesCompleted() == *joinedAfterFrame_);
+  joinedAfterFrame_.reset();
+  if (shown && playing_ && totalFrames() > 1) {
     int next = frame_ >= totalFrames() ? 1 : frame_ + 1;
     enterFrame(next);
     if (def_->stopFrames.count(next)) playing_ = false;

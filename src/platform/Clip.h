@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/Container.h"
 #include "platform/SymbolDef.h"
@@ -40,11 +42,17 @@ class Clip : public Container {
   void advanceFrame() override;
   std::optional<std::pair<int, int>> frames() const override { return std::pair{frame_, totalFrames()}; }
 
+ protected:
+  void stageChanged(bool onStage) override;
+
  private:
   std::shared_ptr<const SymbolDef> def_;
   std::vector<DisplayObjectPtr> objs_;  // timeline object of each TimelineChild, or null
   int frame_ = 1;
   bool playing_ = true;
+  // A clip that joined the view after the last frame ended has not been shown yet: it shows
+  // its current frame once before its timeline moves.
+  std::optional<std::uint64_t> joinedAfterFrame_;
   void enterFrame(int frame, bool initial = false);
   int labelFrame(const std::string& label) const;
 };

@@ -173,6 +173,7 @@ void Runtime::runFrame() {
   }
   impl_->tweenSubs.run();
   if (stage->dirty()) renderNow();
+  ++framesDone_;
 }
 
 void Runtime::renderNow() {

@@ -43,6 +43,8 @@ class Runtime {
   double frameRate() const { return fps_; }
   void setFrameRate(double fps);
   std::uint64_t frameCount() const { return frames_; }
+  // Frames that have run to their end (render step included).
+  std::uint64_t framesCompleted() const { return framesDone_; }
 
   // Runs due tasks and, when a frame is due, one frame. Returns whether a frame ran.
   bool turn();
@@ -75,6 +77,7 @@ class Runtime {
   std::function<void(Stage&)> render_;
   double fps_ = 20;
   std::uint64_t frames_ = 0;
+  std::uint64_t framesDone_ = 0;
   bool quit_ = false;
   int exitCode_ = 0;
   void runFrame();

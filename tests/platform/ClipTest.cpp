@@ -2,6 +2,7 @@
 
 #include "platform/Clip.h"
 #include "platform/Layouts.h"
+#include "platform/Runtime.h"
 #include "platform/Shape.h"
 #include "platform/Stage.h"
 #include "platform/Trace.h"
@@ -179,5 +180,40 @@ TEST(Clip, TimelineMasksComeAndGoWithTheirFrames) {
   EXPECT_EQ(art->mask(), c->getChildByName("win"));
   c->gotoAndStop(3);
   EXPECT_FALSE(art->mask());
+  Layouts::clear();
+}
+
+// A clip is shown on its current frame once before its timeline moves, whether it joins the
+// view between frames (from a timer, a load or a tap) or inside a frame's handlers.
+TEST(Clip, ShowsItsFirstFrameBeforeItsTimelineMoves) {
+  Layouts::clear();
+  ASSERT_TRUE(Layouts::loadString(kXml, "clip-test.xml"));
+  Runtime rt(std::make_unique<ManualClock>());
+  int renders = 0;
+  std::vector<int> seenAtRender;
+  std::shared_ptr<Clip> between, inFrame;
+  rt.setRenderer([&](Stage&) {
+    ++renders;
+    seenAtRender.push_back(between ? between->currentFrame() : 0);
+  });
+  rt.runFrames(1);
+  between = Layouts::createClip("Anim");
+  rt.stage().addChild(between);
+  rt.runFrames(1);
+  EXPECT_EQ(between->currentFrame(), 1) << "joined between frames: frame 1 is drawn first";
+  EXPECT_EQ(seenAtRender.back(), 1);
+  Connection sub = rt.onFrame([&] {
+    if (inFrame) return;
+    inFrame = Layouts::createClip("Anim");
+    rt.stage().addChild(inFrame);
+  });
+  rt.runFrames(1);
+  EXPECT_EQ(between->currentFrame(), 2);
+  EXPECT_EQ(inFrame->currentFrame(), 1) << "joined in a frame handler: drawn on frame 1 that frame";
+  rt.runFrames(1);
+  EXPECT_EQ(inFrame->currentFrame(), 2);
+  EXPECT_EQ(between->currentFrame(), 3);
+  EXPECT_GT(renders, 0);
+  rt.stage().removeChildren();
   Layouts::clear();
 }
