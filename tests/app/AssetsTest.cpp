@@ -391,3 +391,30 @@ TEST(Assets, IntroAlertAndLinkButtonFindEverythingTheyName) {
   plat::Layouts::clear();
   plat::setTraceSink(old);
 }
+
+// The sounds, layout symbols, instance names and frames that the player screens name.
+TEST(Assets, PlayerScreensFindEverythingTheyName) {
+  for (const char* snd :
+       {"menu/players_uvod.mp3", "dragEffect.mp3", "default_button.mp3", "effects/avatarSlide.mp3"})
+    EXPECT_TRUE(fs::exists(kAssets + "/snd/" + snd)) << snd;
+  plat::Layouts::clear();
+  EXPECT_TRUE(plat::Layouts::loadFolder(kAssets + "/layouts"));
+  struct Needs {
+    const char* symbol;
+    int frames;  // 0: any
+    std::vector<std::string> children;
+  };
+  const std::vector<std::string> carousel = {"back",      "zpet",    "dale",  "guest",
+                                             "eraseBack", "buttYes", "buttNo"};
+  for (const Needs& n : {Needs{"PlayersCard", 3, {"playerDefault", "erase"}}, Needs{"Players", 1, carousel},
+                         Needs{"Players_TV", 1, carousel}}) {
+    auto clip = plat::Layouts::createClip(n.symbol);
+    ASSERT_TRUE(clip) << n.symbol;
+    if (n.frames) {
+      EXPECT_EQ(clip->totalFrames(), n.frames) << n.symbol;
+    }
+    for (const auto& c : n.children) EXPECT_TRUE(clip->getChildByName(c)) << n.symbol << ": " << c;
+  }
+  EXPECT_TRUE(plat::Layouts::createClip("PlayersCard")->child<plat::TextField>("jmeno"));
+  plat::Layouts::clear();
+}

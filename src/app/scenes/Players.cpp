@@ -1,0 +1,395 @@
+#include "scenes/Players.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "events/GameEvent.h"
+#include "platform/Input.h"
+#include "platform/Layouts.h"
+#include "platform/Runtime.h"
+#include "platform/Stage.h"
+#include "platform/Trace.h"
+#include "utils/GlobalConsts.h"
+#include "utils/GlobalSettings.h"
+#include "utils/MyContainer.h"
+#include "utils/ProfileManager.h"
+#include "utils/ProjectVars.h"
+#include "utils/SceneRegistry.h"
+#include "utils/SoundManager.h"
+
+namespace {
+std::shared_ptr<const plat::SymbolDef> layout(const std::string& symbol) {
+  auto def = plat::Layouts::definition(symbol);
+  if (!def) plat::trace("Chyba: layout " + symbol + " neexistuje!");
+  return def;
+}
+
+bool effectsOn() {
+  return GlobalSettings::getInstance().effects.currentStateLabel() == GlobalSettings::ON;
+}
+
+void setFrameRate(int fps) {
+  if (plat::Runtime::exists()) plat::rt().setFrameRate(fps);
+}
+
+// The pointer's x in logical pixels, cut to a whole number.
+int logicalX(const plat::Event& e) {
+  auto* p = dynamic_cast<const plat::PointerEvent*>(&e);
+  return p ? static_cast<int>(std::trunc(p->stageX / GlobalConsts::SCALE_X)) : 0;
+}
+}  // namespace
+
+Players::Players() : Players("Players", ROW_Y) {}
+
+Players::Players(const std::string& symbol, double rowY) : plat::Clip(layout(symbol)), _rowY(rowY) {
+  setClassName(symbol);
+  stop();
+  _back = getChildByName("back");
+  _zpet = getChildByName("zpet");
+  _dale = getChildByName("dale");
+  _guest = getChildByName("guest");
+  _eraseBack = getChildByName("eraseBack");
+  _buttYes = getChildByName("buttYes");
+  _buttNo = getChildByName("buttNo");
+  for (auto& o : {_eraseBack, _buttYes, _buttNo})
+    if (o) o->setVisible(false);
+
+  ProjectVars::inicProfile = GlobalSettings::getInstance().lastPlayerIndex;
+  const double home0 = GlobalConsts::STAGE_WIDTH / 2.0 - _deltaWidth / 2.0;
+  for (int k = 0; k < _cardsOnScene; ++k) _poleSouradnic.push_back(home0 + _deltaWidth * (k - 4));
+
+  _stageListeners += on(plat::events::ADDED_TO_STAGE, [this](plat::Event& e) {
+    if (e.target == this) added();
+  });
+  _stageListeners += on(plat::events::REMOVED_FROM_STAGE, [this](plat::Event& e) {
+    if (e.target == this) uklid();
+  });
+}
+
+Players::~Players() = default;
+
+bool Players::questionShown() const {
+  return _eraseBack && _eraseBack->visible();
+}
+
+void Players::added() {
+  // 1. The row, from the home positions.
+  int inic = ((ProjectVars::inicProfile % MAX_KARET) + MAX_KARET) % MAX_KARET;
+  for (int k = 0; k < _cardsOnScene; ++k) {
+    auto card = novaKarta((inic + k) % MAX_KARET, k, _poleSouradnic[k]);
+    _poleKaret.push_back(card);
+    insertBelowGuest(card);
+  }
+  // 2.-3.
+  _changeTimer = std::make_unique<plat::Timer>(LOCK_MS, 1);
+  stavListeneru(true);
+  if (_back) {
+    _backListeners += _back->on(plat::events::MOUSE_DOWN, [](plat::Event&) {
+      if (effectsOn()) SoundManager::getInstance().playSound(ProjectVars::BUTTON_SOUND, false, false);
+    });
+    _backListeners += _back->on(plat::events::CLICK, [this](plat::Event& e) {
+      e.stopPropagation();
+      navratZpet();
+    });
+  }
+  // 4.-5.
+  MyContainer::predchoziScena = "Menu";
+  SoundManager::getInstance().playSound("menu/players_uvod.mp3", false, false);
+  // 6. The pointer layer over the cards, under the buttons.
+  _aktivni = std::make_shared<plat::Shape>();
+  _aktivni->setName("aktivni");
+  _aktivni->beginFill(0xFFFFFF, 0);
+  _aktivni->drawRect(0, 0, GlobalConsts::STAGE_WIDTH, GlobalConsts::STAGE_HEIGHT);
+  _aktivni->endFill();
+  int at = _guest ? getChildIndex(_guest.get()) : numChildren();
+  addChildAt(_aktivni, at < 0 ? numChildren() : at);
+  _layerPress = _aktivni->on(plat::events::MOUSE_DOWN, [this](plat::Event& e) { onDrag(e); });
+  // 7.
+  setFrameRate(_FPS);
+}
+
+void Players::stavListeneru(bool on) {
+  _listeners.clear();
+  if (!on) return;
+  _listeners += this->on(GameEvent::AVATAR_DELETE, [this](plat::Event& e) { inicDelete(e); });
+  _listeners += this->on(GameEvent::AVATAR_CHOSEN, [this](plat::Event& e) { vybranAvatar(e); });
+  auto click = [this](const plat::DisplayObjectPtr& o, std::function<void()> fn) {
+    if (!o) return;
+    _listeners += o->on(plat::events::CLICK, [fn = std::move(fn)](plat::Event& e) {
+      e.stopPropagation();
+      fn();
+    });
+  };
+  click(_zpet, [this] { arrowClick(-1); });
+  click(_dale, [this] { arrowClick(1); });
+  click(_guest, [this] { guestClick(); });
+  click(_buttNo, [this] { noClick(); });
+  click(_buttYes, [this] { yesClick(); });
+  if (_changeTimer)
+    _listeners += _changeTimer->on(plat::events::TIMER, [this](plat::Event&) { lockEnded(); });
+}
+
+void Players::uklid() {
+  _listeners.clear();
+  _backListeners.clear();
+  _layerPress.disconnect();
+  _dragListeners.clear();
+  _dragging = false;
+  if (_changeTimer) _changeTimer->stop();
+  _changeTimer.reset();
+  _dojezd.disconnect();
+  for (auto& c : _poleKaret) removeChild(c);
+  _poleKaret.clear();
+}
+
+PlayersCardPtr Players::novaKarta(int slot, int place, double x) {
+  auto card = std::make_shared<PlayersCard>(slot);
+  card->ID_stage = place;
+  card->setPosition(x, _rowY);
+  card->setStartX(x - _deltaPosun);
+  return card;
+}
+
+void Players::insertBelowGuest(const PlayersCardPtr& card) {
+  plat::DisplayObject* below = _aktivni && _aktivni->parent() == this ? _aktivni.get() : _guest.get();
+  int at = below ? getChildIndex(below) : -1;
+  addChildAt(card, at < 0 ? numChildren() : at);
+}
+
+// Recycles the cards that passed an end until none lies past a limit, refilling the row each time,
+// so that a step of any length leaves no gap.
+void Players::checkPosition() {
+  const double left = leftLimit(), right = rightLimit();
+  while (!_poleKaret.empty()) {
+    // The list is in place order: a card past the left limit is the first, past the right the last.
+    int shift = 0;
+    PlayersCardPtr gone;
+    if (_poleKaret.front()->x() <= left) {
+      gone = _poleKaret.front();
+      _poleKaret.erase(_poleKaret.begin());
+      shift = -1;
+    } else if (_poleKaret.back()->x() >= right) {
+      gone = _poleKaret.back();
+      _poleKaret.pop_back();
+      shift = 1;
+    } else {
+      break;
+    }
+    removeChild(gone);
+    for (auto& c : _poleKaret) c->ID_stage += shift;
+    loadCards();
+  }
+  if (!_poleKaret.empty()) ProjectVars::inicProfile = _poleKaret.front()->playerProfileIndex();
+}
+
+void Players::loadCards() {
+  if (_poleKaret.empty()) return;
+  while (_poleKaret.front()->ID_stage > 0) {
+    auto& first = _poleKaret.front();
+    auto card = novaKarta((first->playerProfileIndex() + MAX_KARET - 1) % MAX_KARET, first->ID_stage - 1,
+                          first->x() - _deltaWidth);
+    _poleKaret.insert(_poleKaret.begin(), card);
+    insertBelowGuest(card);
+  }
+  while (_poleKaret.back()->ID_stage < _cardsOnScene - 1) {
+    auto& last = _poleKaret.back();
+    auto card =
+        novaKarta((last->playerProfileIndex() + 1) % MAX_KARET, last->ID_stage + 1, last->x() + _deltaWidth);
+    _poleKaret.push_back(card);
+    insertBelowGuest(card);
+  }
+}
+
+void Players::onDrag(plat::Event& e) {
+  e.stopPropagation();
+  deltaX = 0;
+  _deltaPosun = 0;
+  _dragX = _offsetX = _oldX = logicalX(e);
+  _dragging = true;
+  _dragListeners.clear();
+  _dragListeners += _aktivni->on(plat::events::MOUSE_MOVE, [this](plat::Event& ev) { onMove(ev); });
+  _dragListeners += _aktivni->on(plat::events::MOUSE_UP, [this](plat::Event& ev) { onUp(ev); });
+  _dragListeners += _aktivni->on(plat::events::RELEASE_OUTSIDE, [this](plat::Event& ev) { onUp(ev); });
+  // A press stops a coast and the arrow slides: the row never moves two ways at once.
+  bool slides = false;
+  for (auto& c : _poleKaret)
+    if (c->slides()) slides = true;
+  if (coasting() || slides) {
+    _dojezd.disconnect();
+    for (auto& c : _poleKaret) c->zastavPosun();
+    zafixuj();
+  }
+  if (effectsOn()) SoundManager::getInstance().playSound("dragEffect", false, false, 0.7);
+}
+
+void Players::onMove(plat::Event& e) {
+  if (!_dragging) return;
+  int x = logicalX(e);
+  _deltaPosun = x - _dragX;
+  deltaX = _oldX - x;
+  _oldX = x;
+  for (auto& c : _poleKaret) c->setX(c->startX() + _deltaPosun);
+  checkPosition();
+  if (auto* s = stage()) s->requestRedraw();
+}
+
+void Players::onUp(plat::Event& e) {
+  if (!_dragging) return;
+  _dragging = false;
+  _dragListeners.clear();
+  _deltaPosun = 0;
+  if (std::abs(_oldX - _dragX) > TAP_PIXELS) {
+    dojezd(deltaX);
+    return;
+  }
+  auto* p = dynamic_cast<plat::PointerEvent*>(&e);
+  if (!p) return;
+  tap(p->stageX / GlobalConsts::SCALE_X, p->stageY / GlobalConsts::SCALE_Y);
+}
+
+void Players::tap(double lx, double ly) {
+  PlayersCardPtr card;
+  for (auto& c : _poleKaret)
+    if (c->getBounds(this).contains(lx, ly)) {
+      card = c;
+      break;
+    }
+  if (!card) return;
+  card->hit_erase = card->hitTestErase(lx, ly);
+  if (card->hit_erase) {
+    card->hit_erase = false;
+    card->vymazClick();
+    return;
+  }
+  SoundManager::getInstance().stopAll(false);
+  _layerPress.disconnect();
+  card->zvolAvatar();
+}
+
+void Players::dojezd(int v) {
+  _dojezd.disconnect();
+  if (v > 5 || v < -5) {
+    _dojezdX = 2.0 * v;
+    if (plat::Runtime::exists()) _dojezd = plat::rt().onFrame([this] { dojezdFrame(); });
+  } else {
+    zafixuj();
+  }
+}
+
+void Players::dojezdFrame() {
+  const int step = static_cast<int>(_dojezdX * 0.8);
+  for (auto& c : _poleKaret) c->setX(c->x() - step);
+  _dojezdX *= 0.8;
+  checkPosition();
+  if (_dojezdX > -2 && _dojezdX < 2) zastavDojezd();
+}
+
+void Players::zastavDojezd() {
+  _dojezd.disconnect();
+  zafixuj();
+}
+
+// A slide stopped half-way leaves fractions; every card is rounded alike, so the pitch stays exact.
+void Players::zafixuj() {
+  for (auto& c : _poleKaret) c->posun(static_cast<int>(std::lround(c->x())), 0, true);
+}
+
+void Players::arrowClick(int smer) {
+  if (effectsOn()) SoundManager::getInstance().playSound(ProjectVars::BUTTON_SOUND, false, false);
+  if (_posunuji) return;
+  vytvorPosunKaret(smer);
+}
+
+void Players::vytvorPosunKaret(int smer) {
+  // An arrow stops a coast first.
+  if (coasting()) zastavDojezd();
+  if (effectsOn()) SoundManager::getInstance().playSound("effects/avatarSlide", false, false);
+  for (auto& c : _poleKaret) c->posun(static_cast<int>(c->x()) + smer * _deltaWidth);
+  if (_changeTimer) {
+    _changeTimer->reset();
+    _changeTimer->start();
+  }
+  _posunuji = true;
+}
+
+void Players::lockEnded() {
+  _posunuji = false;
+  checkPosition();
+}
+
+void Players::vybranAvatar(plat::Event& e) {
+  e.stopPropagation();
+  SoundManager::getInstance().stopAll(false);
+  setFrameRate(GlobalConsts::DEFAULT_FPS);
+  nactiScenu("AvatarEdit");
+}
+
+void Players::inicDelete(plat::Event& e) {
+  e.stopPropagation();
+  auto card = std::dynamic_pointer_cast<PlayersCard>(std::any_cast<plat::DisplayObjectPtr>(e.val));
+  if (!card) return;
+  // The slot, not the card: the card may be recycled while the question is shown.
+  _aktSlot = card->playerProfileIndex();
+  for (auto& o : {_eraseBack, _buttYes, _buttNo}) {
+    if (!o) continue;
+    o->setVisible(true);
+    setChildIndex(o, numChildren() - 1);
+  }
+}
+
+void Players::skryjOtazku() {
+  for (auto& o : {_eraseBack, _buttYes, _buttNo})
+    if (o) o->setVisible(false);
+  _aktSlot = -1;
+}
+
+void Players::noClick() {
+  if (effectsOn()) SoundManager::getInstance().playSound(ProjectVars::BUTTON_SOUND, false, false);
+  skryjOtazku();
+}
+
+void Players::yesClick() {
+  if (effectsOn()) SoundManager::getInstance().playSound(ProjectVars::BUTTON_SOUND, false, false);
+  if (_aktSlot >= 0) {
+    ProfileManager::getInstance().vymazProfil(_aktSlot);
+    for (auto& c : _poleKaret)
+      if (c->playerProfileIndex() == _aktSlot) c->erasePlayer();
+  }
+  skryjOtazku();
+}
+
+void Players::guestClick() {
+  ProjectVars::aktProfile = ProfileManager::GUEST;
+  ProfileManager::getInstance().nactiProfil();
+  GlobalSettings& gs = GlobalSettings::getInstance();
+  gs.labels.currentState = gs.labels.indexOf(GlobalSettings::ON);
+  gs.speed.currentState = gs.speed.indexOf(GlobalSettings::SLOW);
+  SoundManager::getInstance().stopAll(false);
+  setFrameRate(GlobalConsts::DEFAULT_FPS);
+  nactiScenu("GameSelect");
+}
+
+void Players::keyBackClick() {
+  if (_back) plat::Input::syntheticClick(*_back);
+}
+
+void Players::navratZpet() {
+  setFrameRate(GlobalConsts::DEFAULT_FPS);
+  _listeners.clear();
+  _backListeners.clear();
+  _layerPress.disconnect();
+  SoundManager::getInstance().stopAll(false);
+  GlobalSettings& gs = GlobalSettings::getInstance();
+  gs.lastPlayerIndex = ProjectVars::inicProfile;
+  gs.save("lastPlayerIndex");
+  nactiScenu(MyContainer::predchoziScena.value_or("Menu"));
+}
+
+void Players::nactiScenu(const std::string& name) {
+  GameEvent ev(GameEvent::LOAD_SCENE, name);
+  dispatch(ev);
+}
+
+namespace {
+SceneRegistry::Registrar reg("norvane.scenes.Players", SceneRegistry::make<Players>());
+}

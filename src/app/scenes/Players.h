@@ -1,0 +1,98 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "interfaces/IBackableScene.h"
+#include "objects/players/PlayersCard.h"
+#include "platform/Clip.h"
+#include "platform/Shape.h"
+#include "platform/Timer.h"
+
+// The players carousel (wide layout; Players_TV is its 4:3 twin): the nine player slots as cards in
+// an endless ring that the finger drags with coasting and two arrows move by one card. A tap on a
+// card chooses its slot and opens the avatar editor; its delete button asks whether to delete the
+// player; the guest button opens the game selection for the guest.
+class Players : public plat::Clip, public IBackableScene {
+ public:
+  static constexpr int MAX_KARET = 9;
+  static constexpr int _cardsOnScene = 9;
+  static constexpr int _deltaWidth = 376;
+  static constexpr int _FPS = 30;
+  static constexpr double LOCK_MS = 500;
+  static constexpr int TAP_PIXELS = 10;  // a release at most this far from the press is a tap
+  static constexpr double ROW_Y = 147;
+
+  Players();
+  ~Players() override;
+
+  void keyBackClick() override;
+  // The arrow move by one card: smer -1 to the left, +1 to the right.
+  void vytvorPosunKaret(int smer);
+
+  // For tests and the tree dump.
+  const std::vector<PlayersCardPtr>& cards() const { return _poleKaret; }
+  const std::vector<double>& homeX() const { return _poleSouradnic; }
+  double rowY() const { return _rowY; }
+  bool coasting() const { return _dojezd.connected(); }
+  bool questionShown() const;
+  bool locked() const { return _posunuji; }
+  int askedSlot() const { return _aktSlot; }
+  double leftLimit() const { return _poleSouradnic.front() - _deltaWidth; }
+  double rightLimit() const { return _poleSouradnic.back() + _deltaWidth; }
+
+ protected:
+  Players(const std::string& symbol, double rowY);
+
+ private:
+  double _rowY;
+  std::vector<double> _poleSouradnic;  // home x of each place
+  std::vector<PlayersCardPtr> _poleKaret;
+  int _aktSlot = -1;  // the slot whose deletion is asked
+  bool _posunuji = false;
+  std::unique_ptr<plat::Timer> _changeTimer;
+
+  bool _dragging = false;
+  int _dragX = 0, _offsetX = 0, _oldX = 0;
+  int deltaX = 0, _deltaPosun = 0;
+  double _dojezdX = 0;
+
+  plat::DisplayObjectPtr _back, _zpet, _dale, _guest, _eraseBack, _buttYes, _buttNo;
+  plat::ShapePtr _aktivni;
+
+  plat::Connections _stageListeners;  // added / removed
+  plat::Connections _listeners;       // scene, buttons, timer
+  plat::Connections _backListeners;
+  plat::Connection _layerPress;
+  plat::Connections _dragListeners;  // moves and release of a drag in progress
+  plat::Connection _dojezd;
+
+  void added();
+  void uklid();
+  void stavListeneru(bool on);
+
+  PlayersCardPtr novaKarta(int slot, int place, double x);
+  void insertBelowGuest(const PlayersCardPtr& card);
+  void checkPosition();
+  void loadCards();
+
+  void onDrag(plat::Event& e);
+  void onMove(plat::Event& e);
+  void onUp(plat::Event& e);
+  void dojezd(int v);
+  void dojezdFrame();
+  void zastavDojezd();
+  void zafixuj();  // every card's startX = x
+  void tap(double logicalX, double logicalY);
+
+  void arrowClick(int smer);
+  void lockEnded();
+  void vybranAvatar(plat::Event& e);
+  void inicDelete(plat::Event& e);
+  void noClick();
+  void yesClick();
+  void skryjOtazku();
+  void guestClick();
+  void navratZpet();
+  void nactiScenu(const std::string& name);
+};

@@ -1,0 +1,151 @@
+#pragma once
+// A headless stage for the player screens: the packaged layouts, fonts, avatar list and sounds, a
+// fixture word list (the first run's sample player in slot 4), a root stretched by chosen factors,
+// pointer input in screen pixels, and a record of the sounds requested and the scenes asked for.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppTestEnv.h"
+#include "events/GameEvent.h"
+#include "platform/Container.h"
+#include "platform/Fonts.h"
+#include "platform/Input.h"
+#include "platform/Layouts.h"
+#include "platform/Runtime.h"
+#include "utils/GlobalConsts.h"
+#include "utils/MyContainer.h"
+#include "utils/SceneRegistry.h"
+#include "utils/SoundCache.h"
+#include "utils/SoundLoad.h"
+#include "utils/SoundManager.h"
+
+class PlayerScreensTest : public AppStoreTest {
+ protected:
+  std::unique_ptr<plat::Runtime> runtime;
+  std::unique_ptr<plat::Input> input;
+  std::shared_ptr<plat::Container> root;
+  std::vector<std::string> sounds;  // every sound file requested, relative to the sound folder
+  std::vector<std::string> loads;   // every "loadScene" asked for
+  plat::Connections conns;
+
+  void SetUp() override {
+    AppStoreTest::SetUp();
+    runtime = std::make_unique<plat::Runtime>(std::make_unique<plat::ManualClock>());
+    input = std::make_unique<plat::Input>(runtime->stage());
+    ASSERT_TRUE(plat::Fonts::loadFolder(LUMEKO_ASSETS_DIR "/fonts"));
+    plat::Layouts::clear();
+    plat::Layouts::setPictureFolder(LUMEKO_ASSETS_DIR "/pic/");
+    ASSERT_TRUE(plat::Layouts::loadFolder(LUMEKO_ASSETS_DIR "/layouts"));
+    oldSnd_ = ProjectVars::SND_DIR;
+    oldPic_ = ProjectVars::PIC_DIR;
+    ProjectVars::SND_DIR = LUMEKO_ASSETS_DIR "/snd/";
+    ProjectVars::PIC_DIR = LUMEKO_ASSETS_DIR "/pic/";
+    SoundManager::resetInstance();
+    SoundCache::instance().clear();
+    SoundLoad::setExtraLatency([this](const std::string& path) {
+      sounds.push_back(path.substr(ProjectVars::SND_DIR.size()));
+      return 0.0;
+    });
+    loadFixtureWords();
+    ProjectVars::aktProfile = -1;  // a later run: the sample player exists, nobody is chosen yet
+    auto avatars = plat::Files::read(LUMEKO_ASSETS_DIR "/xml/avatars.xml");
+    ASSERT_TRUE(avatars);
+    ASSERT_TRUE(AvatarManager::getInstance().nactiXML(*avatars));
+    GlobalSettings::getInstance().load();
+    MyContainer::predchoziScena.reset();
+    conns += runtime->stage().on(GameEvent::LOAD_SCENE, [this](plat::Event& e) {
+      e.stopPropagation();
+      loads.push_back(std::any_cast<std::string>(e.val));
+    });
+    useLayout(false, 1, 1);
+  }
+
+  void TearDown() override {
+    if (root) root->removeChildren();
+    root.reset();
+    conns.clear();
+    SoundManager::getInstance().stopAll(false);
+    SoundLoad::setExtraLatency(nullptr);
+    SoundManager::resetInstance();
+    SoundCache::instance().clear();
+    input.reset();
+    runtime.reset();
+    plat::Layouts::clear();
+    ProjectVars::SND_DIR = oldSnd_;
+    ProjectVars::PIC_DIR = oldPic_;
+    ProjectVars::assetVersion = "";
+    GlobalConsts::STAGE_WIDTH = 1280;
+    GlobalConsts::STAGE_HEIGHT = 800;
+    GlobalConsts::SCALE_X = GlobalConsts::SCALE_Y = 1;
+    ProjectVars::inicProfile = 0;
+    ProjectVars::efekty = 0;
+    ProjectVars::prvniSpusteniAvatar = true;
+    AppStoreTest::TearDown();
+  }
+
+  // The layout (4:3 or wide) and the stretch factors of the screen; a new root in the stage.
+  void useLayout(bool tv, double sx, double sy) {
+    ProjectVars::assetVersion = tv ? "_TV" : "";
+    GlobalConsts::STAGE_WIDTH = tv ? 1024 : 1280;
+    GlobalConsts::STAGE_HEIGHT = tv ? 768 : 800;
+    GlobalConsts::SCALE_X = sx;
+    GlobalConsts::SCALE_Y = sy;
+    runtime->stage().setSize(static_cast<int>(GlobalConsts::STAGE_WIDTH * sx),
+                             static_cast<int>(GlobalConsts::STAGE_HEIGHT * sy));
+    if (root) runtime->stage().removeChild(root);
+    root = std::make_shared<plat::Container>();
+    root->setScaleX(sx);
+    root->setScaleY(sy);
+    runtime->stage().addChild(root);
+  }
+
+  // A scene of the running layout by its scene name, added to the root.
+  template <class T>
+  std::shared_ptr<T> open(const std::string& name) {
+    auto scene = std::dynamic_pointer_cast<T>(
+        SceneRegistry::create("norvane.scenes." + name + ProjectVars::assetVersion));
+    EXPECT_TRUE(scene) << name;
+    if (scene) root->addChild(scene);
+    return scene;
+  }
+
+  void setEffects(bool on) {
+    GlobalSettings::getInstance().effects.currentState = on ? 0 : 1;
+    ProjectVars::efekty = on ? -1 : 0;
+  }
+
+  // Pointer input in logical pixels, turned into screen pixels.
+  void press(double x, double y) { input->pointerDown(x * GlobalConsts::SCALE_X, y * GlobalConsts::SCALE_Y); }
+  void move(double x, double y) { input->pointerMove(x * GlobalConsts::SCALE_X, y * GlobalConsts::SCALE_Y); }
+  void release(double x, double y) { input->pointerUp(x * GlobalConsts::SCALE_X, y * GlobalConsts::SCALE_Y); }
+  void tapAt(double x, double y) {
+    press(x, y);
+    release(x, y);
+  }
+  // A click at the centre of a named child, through the pointer (what a finger does).
+  void tapChild(const plat::Container& scene, const std::string& name) {
+    auto o = scene.getChildByName(name);
+    ASSERT_TRUE(o) << name;
+    plat::Rect r = o->getBounds(root.get());
+    tapAt(r.x + r.width / 2, r.y + r.height / 2);
+  }
+
+  // Sound loads report on a later loop turn: the loop runs a moment before the record is read.
+  const std::vector<std::string>& requested() {
+    runtime->advance(20);
+    return sounds;
+  }
+  int count(const std::string& sound) {
+    requested();
+    return static_cast<int>(std::count(sounds.begin(), sounds.end(), sound));
+  }
+  void frames(int n) { runtime->runFrames(n); }
+  void ms(double t) { runtime->advance(t); }
+
+ private:
+  std::string oldSnd_, oldPic_;
+};
