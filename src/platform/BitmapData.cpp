@@ -185,7 +185,7 @@ void BitmapData::fillRect(const Rect& r, std::uint32_t argb) {
 }
 
 void BitmapData::draw(const DisplayObject& source, const Matrix& m, bool smoothing) {
-  if (!surface_) return;
+  if (!surface_ || !m.invertible()) return;  // a singular transform would break the context
   cairo_t* cr = cairo_create(surface_);
   cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
   cairo_set_matrix(cr, &cm);

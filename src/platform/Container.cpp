@@ -126,7 +126,7 @@ std::shared_ptr<DisplayObject> Container::hitTarget(Point local) {
   // Copy: a hit test never runs handlers, but keep the walk independent of the vector.
   for (int i = numChildren() - 1; i >= 0; --i) {
     auto c = children_[i];
-    if (!c->visible() || c->isMask()) continue;
+    if (!c->visible() || c->isMask() || !c->localMatrix().invertible()) continue;
     Point p = c->localMatrix().inverted().apply(local);
     if (!mouseChildren()) {
       // The container takes the hit for any visible shape below it.

@@ -83,6 +83,7 @@ bool DisplayObject::hitTestPoint(double stageX, double stageY, bool shapeFlag) c
   if (!onStage()) return false;
   for (const DisplayObject* o = this; o; o = o->parent_)
     if (!o->visible_) return false;
+  if (!globalMatrix().invertible()) return false;  // squashed to nothing
   if (!shapeFlag) {
     Point local = globalToLocal({stageX, stageY});
     return localBounds().contains(local.x, local.y);
@@ -98,7 +99,9 @@ bool DisplayObject::hitShapes(double stageX, double stageY, bool ignoreOwnVisibi
     todo.pop_back();
     if (!o->visible_ && !(o == this && ignoreOwnVisibility)) continue;
     if (o->mask_ && !o->mask_->hitShapes(stageX, stageY, true)) continue;
-    Point p = o->globalToLocal({stageX, stageY});
+    Matrix g = o->globalMatrix();
+    if (!g.invertible()) continue;
+    Point p = g.inverted().apply({stageX, stageY});
     if (o->hitContent(p)) return true;
     if (auto* c = dynamic_cast<const Container*>(o))
       for (auto& ch : c->children())

@@ -43,6 +43,11 @@ struct Matrix {
             b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
   }
   Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+  // False for a transform that squashes everything to a line or a point (scale 0) or is not finite.
+  bool invertible() const {
+    double det = a * d - b * c;
+    return det != 0 && std::isfinite(det) && std::isfinite(tx) && std::isfinite(ty);
+  }
   Matrix inverted() const {
     double det = a * d - b * c;
     if (det == 0) return {0, 0, 0, 0, 0, 0};

@@ -19,6 +19,12 @@ void transform(cairo_t* cr, const Matrix& m) {
   cairo_transform(cr, &cm);
 }
 
+// An object squashed to nothing (scale 0) or placed at no number shows nothing. It must not reach
+// cairo: a singular transform puts the context in an error state that ends the whole frame.
+bool drawable(const Matrix& m) {
+  return m.invertible();
+}
+
 // Objects that draw something: own content or a visible child that is not a mask.
 int drawableParts(const DisplayObject& o) {
   int n = o.contentBounds().empty() ? 0 : 1;
@@ -101,6 +107,7 @@ void Renderer::draw(const DisplayObject& o, cairo_t* cr, double alpha, bool root
     alpha *= o.alpha();
   }
   if (alpha <= 0) return;
+  if (!root && !drawable(o.localMatrix())) return;
   cairo_save(cr);
   if (!root) transform(cr, o.localMatrix());
   if (o.mask()) clipToMask(o, *o.mask(), cr);
@@ -189,6 +196,7 @@ void Renderer::clipToMask(const DisplayObject& masked, const DisplayObject& mask
   while (!todo.empty()) {
     auto [o, m] = todo.back();
     todo.pop_back();
+    if (!drawable(m)) continue;
     cairo_save(cr);
     transform(cr, m);
     o->appendClipPath(cr);

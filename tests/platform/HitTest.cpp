@@ -105,3 +105,18 @@ TEST(Hit, VectorPictureIsHitWhereItIsDrawn) {
   EXPECT_FALSE(pic->hitTestPoint(10, 10)) << "a transparent corner of the box";
   EXPECT_TRUE(pic->hitTestPoint(10, 10, false)) << "the bounding box when asked";
 }
+
+TEST(Hit, AnObjectScaledToNothingIsNeverHit) {
+  auto stage = std::make_shared<Stage>();
+  auto flat = box(0, 0, 50, 50);  // contains its own origin, where every point would map
+  flat->setScaleX(0);
+  auto holder = std::make_shared<Container>();
+  holder->addChild(box(0, 0, 50, 50));
+  holder->setScaleY(0);
+  stage->addChild(flat), stage->addChild(holder);
+  EXPECT_FALSE(flat->hitTestPoint(300, 300));
+  EXPECT_FALSE(flat->hitTestPoint(0, 0, false));
+  EXPECT_FALSE(holder->getChildAt(0)->hitTestPoint(300, 300));
+  EXPECT_EQ(stage->hitTarget({300, 300}), nullptr);
+  EXPECT_EQ(stage->hitTarget({0, 0}), nullptr);
+}

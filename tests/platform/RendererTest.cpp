@@ -1,6 +1,8 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/Bitmap.h"
 #include "platform/Picture.h"
 #include "platform/Renderer.h"
@@ -126,4 +128,21 @@ TEST(Renderer, VectorPicturesAreRasterisedAtTheScaleTheyAreShown) {
   EXPECT_DOUBLE_EQ(Picture::rasterScale(1), 1);
   EXPECT_DOUBLE_EQ(Picture::rasterScale(1.3), 1.375);
   EXPECT_DOUBLE_EQ(Picture::rasterScale(10), 16);
+}
+
+TEST(Renderer, AnObjectScaledToNothingDoesNotStopTheFrame) {
+  Frame f;
+  auto flat = box(0, 0, 10, 10, 0x0000FF);
+  flat->setScaleX(0);  // the start of a grow tween
+  auto nan = box(0, 0, 10, 10, 0x0000FF);
+  nan->setX(std::nan(""));
+  auto mask = box(0, 0, 10, 10, 0);
+  mask->setScaleY(0);
+  auto masked = box(60, 60, 10, 10, 0x00FF00);
+  masked->setMask(mask);
+  f.stage->addChild(flat), f.stage->addChild(nan), f.stage->addChild(mask), f.stage->addChild(masked);
+  f.stage->addChild(box(20, 20, 10, 10, 0xFF0000));
+  f.render();
+  EXPECT_EQ(f.px(25, 25), 0xFFFF0000u);
+  EXPECT_EQ(f.px(65, 65), 0xFF000000u) << "a flat mask shows nothing";
 }
