@@ -551,9 +551,9 @@ def opice_children():
     kids.append(use("MonkeyPoint", frames="35-46").at(x=MONKEY_X, y=MONKEY_Y, scaleX=1.1, scaleY=0.9,
                                                       tween="easeOut").key(38, scaleX=1, scaleY=1))
     kids.append(use("MonkeyClap", frames="47-74").at(x=MONKEY_X, y=MONKEY_Y))
-    wave = use("MonkeyWave", frames="75-127").at(x=MONKEY_X, y=MONKEY_Y)
+    wave = use("MonkeyWave", frames="75-122").at(x=MONKEY_X, y=MONKEY_Y)
     kids.append(wave)
-    kids.append(use("MonkeyIdle", frames="128-").at(x=MONKEY_X, y=MONKEY_Y))
+    kids.append(use("MonkeyIdle", frames="123-").at(x=MONKEY_X, y=MONKEY_Y))
     # frame 22: the plate pops up with its own sparkle; it squashes when the bird lands on it
     kids += sparkle_burst(PLATE_X, PLATE_Y, 22, n=8, radius=280, src="sparkle.svg")
     pw, ph = pieces["plate.svg"]
