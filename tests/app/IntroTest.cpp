@@ -51,6 +51,7 @@ class IntroTest : public ::testing::TestWithParam<const char*> {
   plat::Connections conns;
   std::function<void(const std::string&)> oldSink;
   std::string oldDir;
+  int oldEfekty = ProjectVars::efekty;
 
   void SetUp() override {
     runtime = std::make_unique<plat::Runtime>(std::make_unique<plat::ManualClock>());
@@ -95,6 +96,7 @@ class IntroTest : public ::testing::TestWithParam<const char*> {
     plat::Layouts::clear();
     ProjectVars::SND_DIR = oldDir;
     MyContainer::predchoziScena.reset();
+    ProjectVars::efekty = oldEfekty;
     plat::setTraceSink(oldSink);
     runtime.reset();
   }
@@ -135,6 +137,16 @@ TEST_P(IntroTest, StartsAsTopLevelSceneAtTwentyFrames) {
 // Without a tap: every cue once on its frame, then at the last frame the sounds are cut (with the
 // notice) and one "defaultEnd" follows; nothing more after that.
 TEST_P(IntroTest, PlaysTheCueTableAndEndsOnceOnTheLastFrame) {
+  GlobalSettings::getInstance().effects.currentState = 1;  // "OFF": the intro's sounds play anyway
+  ProjectVars::efekty = 0;
+  runToFrame(76);
+  // Started at once, beside each other, at the default volume.
+  auto sounds = SoundManager::getInstance().playingSounds();
+  ASSERT_FALSE(sounds.empty());
+  for (auto& p : sounds) {
+    EXPECT_FALSE(p.queued) << p.path;
+    EXPECT_EQ(p.volume, 1) << p.path;
+  }
   runToFrame(79);
   EXPECT_EQ(requests, kCueTable);
   EXPECT_EQ(ends(), 0);
