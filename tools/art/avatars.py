@@ -426,9 +426,9 @@ def cap(colour, second):
 
 
 def beanie(colour, second):
-    return (paint(path("M 72,176 C 66,70 254,70 248,176 Z"), colour) +
-            paint(rect(64, 160, 192, 34, 16), second) +
-            paint(circle(CX, 76, 22), second))
+    return (paint(path("M 72,160 C 66,52 254,52 248,160 Z"), colour) +
+            paint(rect(64, 140, 192, 34, 16), second) +
+            paint(circle(CX, 58, 22), second))
 
 
 def headband(colour):
