@@ -177,9 +177,10 @@ def gate_layout():
     for i in range(4):
         out.append('    <use name="vysl%d" symbol="GateAnswer" x="%d" y="%d"/>\n' % (
             i, x0 + i * (ANSWER_W + ANSWER_GAP), py + 226))
-    out.append('    <text name="hint" x="%d" y="%d" w="%d" h="40" font="ArialRegular" size="26" color="%s" '
-               'align="center" selectable="false">Tap the right answer to go on.</text>\n' % (
-                   px + 40, py + 354, PANEL_W - 86, OUTLINE.lower()))
+    for i, line in enumerate(("To leave the app, tap the right answer.", "Tap anywhere else to stay.")):
+        out.append('    <text name="hint%d" x="%d" y="%d" w="%d" h="36" font="ArialRegular" size="24" color="%s" '
+                   'align="center" selectable="false">%s</text>\n' % (
+                       i, px + 30, py + 346 + 32 * i, PANEL_W - 66, OUTLINE.lower(), line))
     out.append("  </symbol>\n</layouts>\n")
     return "".join(out)
 
