@@ -9,7 +9,8 @@ namespace {
 const char* kUsage =
     "usage: lumeko [--size WxH] [--fullscreen] [--os DESC] [--assets DIR] [--data DIR]\n"
     "              [--settings-url URL] [--promo-url URL] [--ca-file FILE] [--trace FILE]\n"
-    "              [--audio-out FILE.wav] [--seed N] [--symbol NAME] [--headless [--script FILE]]\n";
+    "              [--audio-out FILE.wav] [--seed N] [--symbol NAME] [--trace-sounds]\n"
+    "              [--headless [--script FILE|-]]\n";
 }
 
 int main(int argc, char** argv) {

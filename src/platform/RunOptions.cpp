@@ -42,6 +42,8 @@ std::optional<RunOptions> RunOptions::parse(int argc, char** argv, std::string& 
       o.fullscreen = true;
     } else if (arg == "--headless") {
       o.headless = true;
+    } else if (arg == "--trace-sounds") {
+      o.traceSounds = true;
     } else if (arg == "--size") {
       if (!value(v)) return std::nullopt;
       if (!parseSize(v, o.width, o.height)) {

@@ -19,7 +19,8 @@ struct RunOptions {
   std::string audioOut;               // --audio-out FILE.wav (headless)
   std::optional<std::uint64_t> seed;  // --seed N
   bool headless = false;              // --headless
-  std::string script;                 // --script FILE
+  std::string script;                 // --script FILE ("-": standard input, line by line)
+  bool traceSounds = false;           // --trace-sounds: "sound <file>" for every sound that starts
   std::string symbol;                 // --symbol NAME: show one layout symbol
 
   // The options of this run (defaults until the runner sets them).

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 
 #include "platform/App.h"
 #include "platform/Device.h"
@@ -12,6 +13,7 @@
 #include "platform/Runtime.h"
 #include "platform/Script.h"
 #include "platform/SdlBackend.h"
+#include "platform/Sound.h"
 #include "platform/Trace.h"
 #include "platform/TreeDump.h"
 
@@ -39,6 +41,7 @@ Runner::Runner(RunOptions options) : opts_(std::move(options)) {}
 
 Runner::~Runner() {
   resize_.disconnect();
+  if (opts_.traceSounds) Sound::setPlayObserver(nullptr);
   root_.reset();
   window_.reset();
   headless_.reset();
@@ -70,6 +73,17 @@ bool Runner::open() {
     if (traceFile_.is_open()) traceFile_ << line << '\n' << std::flush;
   });
 
+  if (opts_.traceSounds) {
+    Sound::setPlayObserver([this](const std::string& path) {
+      const std::string& base = Files::installDir();
+      const bool inside = !base.empty() && path.rfind(base, 0) == 0;
+      const std::string line = "sound " + (inside ? path.substr(base.size()) : path);
+      std::fwrite(line.data(), 1, line.size(), stdout);
+      std::fputc('\n', stdout);
+      std::fflush(stdout);
+      if (traceFile_.is_open()) traceFile_ << line << '\n' << std::flush;
+    });
+  }
   if (opts_.headless) {
     rt_ = std::make_unique<Runtime>(std::make_unique<ManualClock>());
   } else {
@@ -131,7 +145,8 @@ int Runner::run() {
   std::string error;
   // A bad script stops the run before the app starts.
   std::optional<Script> script;
-  if (!opts_.script.empty()) {
+  const bool fromStdin = opts_.script == "-";
+  if (!opts_.script.empty() && !fromStdin) {
     script = Script::load(opts_.script, error);
     if (!script) {
       std::fprintf(stderr, "lumeko: %s: %s\n", opts_.script.c_str(), error.c_str());
@@ -146,6 +161,7 @@ int Runner::run() {
     window_->run();
     return rt_->exitCode();
   }
+  if (fromStdin) return runStdinScript();
   if (!script) return rt_->exitCode();
   for (auto& c : script->commands) {
     if (ended_ || rt_->quitRequested()) break;
@@ -153,6 +169,26 @@ int Runner::run() {
       std::fprintf(stderr, "lumeko: %s: line %d: %s\n", opts_.script.c_str(), c.line, e.c_str());
       return 2;
     }
+  }
+  return rt_->exitCode();
+}
+
+// Commands from standard input, each run as soon as its line arrives; output is flushed after each.
+int Runner::runStdinScript() {
+  int n = 0;
+  for (std::string raw; !ended_ && !rt_->quitRequested() && std::getline(std::cin, raw);) {
+    std::optional<ScriptCommand> c;
+    std::string error;
+    if (!Script::parseLine(raw, ++n, c, error)) {
+      std::fprintf(stderr, "lumeko: -: %s\n", error.c_str());
+      return 2;
+    }
+    if (!c) continue;
+    if (auto e = exec(*c); !e.empty()) {
+      std::fprintf(stderr, "lumeko: -: line %d: %s\n", c->line, e.c_str());
+      return 2;
+    }
+    std::fflush(stdout);
   }
   return rt_->exitCode();
 }
@@ -197,7 +233,14 @@ std::string Runner::exec(const ScriptCommand& c) {
   } else if (op == "shot") {
     if (!headless_->shot(c.text)) return "cannot write the picture " + c.text;
   } else if (op == "tree") {
-    if (!TreeDump::write(rt.stage(), c.text)) return "cannot write the tree " + c.text;
+    if (c.text == "-") {
+      const std::string json = TreeDump::toJson(rt.stage()).dump();
+      std::fwrite(json.data(), 1, json.size(), stdout);
+      std::fputc('\n', stdout);
+      std::fflush(stdout);
+    } else if (!TreeDump::write(rt.stage(), c.text)) {
+      return "cannot write the tree " + c.text;
+    }
   } else if (op == "event") {
     Event e(c.text, true);
     if (c.payload) e.val = *c.payload;

@@ -51,6 +51,7 @@ class Runner {
   bool createRoot(std::string& error);
   bool createSymbolPreview(std::string& error);
   int runScript();
+  int runStdinScript();
   std::string exec(const ScriptCommand& c);  // "" or an error text
 };
 

@@ -24,7 +24,7 @@ bool number(const std::string& s, double& out) {
 }
 
 // Parses one non-empty, non-comment line; returns an error text or "".
-std::string parseLine(const std::string& line, ScriptCommand& c) {
+std::string parseCommand(const std::string& line, ScriptCommand& c) {
   std::istringstream in(line);
   in >> c.op;
   std::string rest = trim(line.substr(c.op.size()));
@@ -72,21 +72,29 @@ std::string parseLine(const std::string& line, ScriptCommand& c) {
 }
 }  // namespace
 
+bool Script::parseLine(const std::string& raw, int lineNo, std::optional<ScriptCommand>& cmd,
+                       std::string& error) {
+  cmd.reset();
+  std::string line = trim(raw);
+  if (line.empty() || line[0] == '#') return true;
+  ScriptCommand c;
+  c.line = lineNo;
+  if (auto e = parseCommand(line, c); !e.empty()) {
+    error = "line " + std::to_string(lineNo) + ": " + e;
+    return false;
+  }
+  cmd = std::move(c);
+  return true;
+}
+
 std::optional<Script> Script::parse(const std::string& text, std::string& error) {
   Script s;
   std::istringstream in(text);
   int n = 0;
   for (std::string raw; std::getline(in, raw);) {
-    ++n;
-    std::string line = trim(raw);
-    if (line.empty() || line[0] == '#') continue;
-    ScriptCommand c;
-    c.line = n;
-    if (auto e = parseLine(line, c); !e.empty()) {
-      error = "line " + std::to_string(n) + ": " + e;
-      return std::nullopt;
-    }
-    s.commands.push_back(std::move(c));
+    std::optional<ScriptCommand> c;
+    if (!parseLine(raw, ++n, c, error)) return std::nullopt;
+    if (c) s.commands.push_back(std::move(*c));
   }
   return s;
 }

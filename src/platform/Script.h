@@ -23,6 +23,10 @@ class Script {
   // The commands, or nothing with `error` ("line N: ...") for the first bad line.
   static std::optional<Script> parse(const std::string& text, std::string& error);
   static std::optional<Script> load(const std::string& path, std::string& error);
+  // One line numbered lineNo: false with `error` ("line N: ...") when bad; `cmd` stays empty for a
+  // blank or comment line.
+  static bool parseLine(const std::string& raw, int lineNo, std::optional<ScriptCommand>& cmd,
+                        std::string& error);
   std::vector<ScriptCommand> commands;
 };
 

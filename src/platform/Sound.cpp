@@ -21,6 +21,13 @@ Sound::~Sound() {
   if (job_) job_->owner = nullptr;
 }
 
+namespace {
+std::function<void(const std::string&)>& playObserver() {
+  static std::function<void(const std::string&)> observer;
+  return observer;
+}
+}  // namespace
+
 bool Sound::loading() const {
   return job_ != nullptr;
 }
@@ -29,6 +36,7 @@ void Sound::load(const std::string& path) {
   if (job_) job_->owner = nullptr;
   pcm_.reset();
   error_.clear();
+  path_ = path;
   auto job = std::make_shared<Job>();
   job->owner = this;
   job_ = job;
@@ -58,7 +66,12 @@ std::shared_ptr<SoundChannel> Sound::play(double startMs, long long loops, doubl
   }
   auto ch = std::make_shared<SoundChannel>();
   ch->start(pcm_, startMs, loops, volume);
+  if (auto& obs = playObserver()) obs(path_);
   return ch;
+}
+
+void Sound::setPlayObserver(std::function<void(const std::string& path)> observer) {
+  playObserver() = std::move(observer);
 }
 
 }  // namespace plat

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,10 @@ class Sound : public EventDispatcher {
   // sound is not loaded.
   std::shared_ptr<SoundChannel> play(double startMs = 0, long long loops = 1, double volume = 1);
 
+  // The path given to the last load() ("" for generated sounds).
+  const std::string& path() const { return path_; }
+  // Called with the sound's path each time a channel starts (the runner's --trace-sounds); nullptr: none.
+  static void setPlayObserver(std::function<void(const std::string& path)> observer);
   // Tests and generated sounds: takes decoded PCM at Mixer::kRate as the loaded sound.
   void setPcm(std::shared_ptr<const Pcm> pcm) { pcm_ = std::move(pcm); }
 
@@ -34,6 +39,7 @@ class Sound : public EventDispatcher {
  private:
   std::shared_ptr<const Pcm> pcm_;
   std::string error_;
+  std::string path_;
   std::shared_ptr<Job> job_;
 };
 

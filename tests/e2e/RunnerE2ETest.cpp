@@ -150,3 +150,47 @@ TEST(RunnerE2E, SymbolIsStretchedToTheScreenAsTheLogicalStage) {
   EXPECT_NE(r.err.find("no symbol 'NoSuchSymbol'"), std::string::npos) << r.err;
   fs::remove_all(r.dir);
 }
+
+// Commands from standard input as they arrive; `tree -` writes one line of JSON; --trace-sounds
+// prints "sound <file>" for every sound that starts.
+TEST(RunnerE2E, ScriptFromStandardInputTreeToStandardOutputAndSoundTrace) {
+  const fs::path dir = fs::temp_directory_path() / ("lumeko_e2e_stdin_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string cmd = "cd '" + dir.string() + "' && '" + LUMEKO_BINARY +
+                          "' --headless --script - --data '" + (dir / "data").string() +
+                          "' --trace-sounds >out.txt 2>err.txt";
+  FILE* p = ::popen(cmd.c_str(), "w");
+  ASSERT_TRUE(p);
+  std::fputs("wait 3000\n# a comment\nevent loadScene WordMachine\nwait 200\ntree -\nquit\n", p);
+  const int status = ::pclose(p);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << slurp(dir / "err.txt");
+  std::istringstream out(slurp(dir / "out.txt"));
+  bool intro = false, music = false, tree = false;
+  for (std::string line; std::getline(out, line);) {
+    intro = intro || line == "sound snd/wordMachine/hra3_uvod.mp3";
+    music = music || line == "sound snd/music/memory_hudba.mp3";
+    if (!line.empty() && line[0] == '{') {
+      auto j = nlohmann::json::parse(line, nullptr, false);
+      ASSERT_FALSE(j.is_discarded());
+      tree = line.find("\"WordMachine\"") != std::string::npos && j.contains("children");
+    }
+  }
+  EXPECT_TRUE(intro);
+  EXPECT_TRUE(music);
+  EXPECT_TRUE(tree);
+  fs::remove_all(dir);
+}
+
+TEST(RunnerE2E, BadLineFromStandardInputStopsTheRunWithItsNumber) {
+  const fs::path dir = fs::temp_directory_path() / ("lumeko_e2e_stdin_bad_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string cmd = "cd '" + dir.string() + "' && printf 'wait 10\\nfly away\\nwait 10\\n' | '" +
+                          LUMEKO_BINARY + "' --headless --script - --data '" + (dir / "data").string() +
+                          "' >out.txt 2>err.txt";
+  const int status = std::system(cmd.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
+  EXPECT_NE(slurp(dir / "err.txt").find("line 2"), std::string::npos);
+  fs::remove_all(dir);
+}
