@@ -1,0 +1,48 @@
+#include "objects/wordmachine/Slovo.h"
+
+#include "helpers/StringHelper.h"
+#include "platform/Layouts.h"
+#include "platform/Trace.h"
+#include "utils/GlobalSettings.h"
+#include "utils/TextFormats.h"
+
+namespace wordmachine {
+
+namespace {
+std::shared_ptr<const plat::SymbolDef> cardLayout() {
+  auto def = plat::Layouts::definition(Slovo::SYMBOL);
+  if (!def) plat::trace("Chyba: layout " + Slovo::SYMBOL + " neexistuje!");
+  return def;
+}
+}  // namespace
+
+Slovo::Slovo(int ID) : plat::Clip(cardLayout()), _ID(ID) {
+  stop();
+  _txt = child<plat::TextField>("slovo_txt");
+  if (!_txt) {
+    _txt = std::make_shared<plat::TextField>();
+    _txt->setName("slovo_txt");
+    addChild(_txt);
+  }
+  auto f =
+      TextFormats::getTextFormat(TextFormats::_ARIAL_BOLD, 35, 0x2B2340, TextFormats::_ALIGN_CENTER, true);
+  _txt->setDefaultTextFormat(f);
+  _txt->setTextFormat(f);
+  setMouseChildren(false);
+  setMouseEnabled(false);
+  setSlovo("?");
+}
+
+void Slovo::setSlovo(const std::string& text) {
+  _slovo = text;
+  auto f =
+      TextFormats::getTextFormat(TextFormats::_ARIAL_BOLD, 35, 0x2B2340, TextFormats::_ALIGN_CENTER, true);
+  _txt->setDefaultTextFormat(f);
+  _txt->setText(
+      StringHelper::applyLetterCase(text, GlobalSettings::getInstance().letters.currentStateLabel()));
+  _txt->setTextFormat(f);
+  TextFormats::upravVelikostPisma(*_txt, _txt->boxWidth() - 5);
+  _txt->setY(TEXT_BAND_Y + (TEXT_BAND_H - _txt->textHeight()) / 2);
+}
+
+}  // namespace wordmachine
