@@ -52,10 +52,16 @@ void Picture::paintContent(cairo_t* cr, double alpha, const PaintOptions&) const
   bool wholePixels = std::abs(d.xx - 1) < 1e-9 && std::abs(d.yy - 1) < 1e-9 && d.xy == 0 && d.yx == 0 &&
                      d.x0 == std::floor(d.x0) && d.y0 == std::floor(d.y0);
   cairo_pattern_set_filter(cairo_get_source(cr), wholePixels ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
-  cairo_rectangle(cr, 0, 0, box_.width / sx, box_.height / sy);
-  if (alpha >= 1) {
+  double rw = box_.width / sx, rh = box_.height / sy;
+  if (alpha >= 1 && std::abs(rw - bd->width()) < 1e-6 && std::abs(rh - bd->height()) < 1e-6) {
+    // The box is the whole picture: a plain paint of the (transparent outside) source spares cairo
+    // the rasterising of a rotated or scaled rectangle, many times the cost of the composite.
+    cairo_paint(cr);
+  } else if (alpha >= 1) {
+    cairo_rectangle(cr, 0, 0, rw, rh);
     cairo_fill(cr);
   } else {
+    cairo_rectangle(cr, 0, 0, rw, rh);
     cairo_clip(cr);
     cairo_paint_with_alpha(cr, alpha);
   }

@@ -276,6 +276,7 @@ TEST_P(MenuTest, SceneButtonsLoadTheirScenes) {
     ASSERT_TRUE(b);
     requests.clear();
     pointer(b, plat::events::MOUSE_DOWN);
+    runtime->advance(10);  // the load starts
     EXPECT_EQ(requested(ProjectVars::BUTTON_SOUND), 1);
     pointer(b, plat::events::MOUSE_UP);
     pointer(b, plat::events::CLICK);
@@ -366,11 +367,11 @@ TEST_P(MenuTest, SettingsOpenOnlyAfterAFullHold) {
     SCOPED_TRACE(leave);
     requests.clear();
     pointer(sett, plat::events::MOUSE_DOWN);
-    EXPECT_EQ(requested(ProjectVars::BUTTON_SOUND), 0) << "no button sound on the settings button";
     EXPECT_EQ(sett->currentFrame(), 3);
     EXPECT_TRUE(progress->visible());
     runtime->runFrames(n - 1);
     EXPECT_EQ(progress->currentFrame(), n);
+    EXPECT_EQ(requested(ProjectVars::BUTTON_SOUND), 0) << "no button sound on the settings button";
     pointer(sett, leave);
     EXPECT_EQ(sett->currentFrame(), 1);
     EXPECT_FALSE(progress->visible());

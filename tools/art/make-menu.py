@@ -108,9 +108,9 @@ def label(text, size, cx, cy, fill=WHITE, outline=7):
 
 # ---------------------------------------------------------------- gears and rollers
 
-GEAR_BIG = (92, 20)    # pitch radius, teeth: speed 2 degrees a frame
-GEAR_SMALL = (37, 8)   # speed 5: 5 x 37 = 2 x 92 (so meshing gears keep in step)
-GEAR_MID = (58, 12)    # the pair on the roof
+GEAR_BIG = (80, 20)    # pitch radius, teeth: speed 2 degrees a frame
+GEAR_SMALL = (32, 8)   # speed 5: 5 x 32 = 2 x 80 (so meshing gears keep in step)
+GEAR_MID = (48, 12)    # the pair on the roof
 
 
 def gear(name, r, teeth, colour, hub):
