@@ -42,6 +42,9 @@ bool deviceBounds(const DisplayObject& o, cairo_t* cr, double margin, int& x0, i
   cairo_get_matrix(cr, &cm);
   Matrix m{cm.xx, cm.yx, cm.xy, cm.yy, cm.x0, cm.y0};
   Rect d = m.mapRect(b);
+  if (!std::isfinite(d.x) || !std::isfinite(d.y) || !std::isfinite(d.width) || !std::isfinite(d.height) ||
+      !std::isfinite(margin))
+    return false;
   double cx0, cy0, cx1, cy1;
   cairo_save(cr);
   cairo_identity_matrix(cr);
@@ -56,7 +59,8 @@ bool deviceBounds(const DisplayObject& o, cairo_t* cr, double margin, int& x0, i
 
 // Three box-blur passes over an alpha plane approximate a Gaussian of the given size.
 void blurAlpha(std::vector<float>& a, int w, int h, double size) {
-  int r = std::max(0, int(std::lround(size / 2)));
+  if (!(size > 0)) return;
+  int r = int(std::lround(std::min(size, 256.0) / 2));
   if (r == 0) return;
   std::vector<float> tmp(a.size());
   auto pass = [&](bool horizontal) {
@@ -104,9 +108,9 @@ void Renderer::drawObject(const DisplayObject& o, cairo_t* cr, bool applyOwnTran
 void Renderer::draw(const DisplayObject& o, cairo_t* cr, double alpha, bool root) {
   if (!root) {
     if (!o.visible() || o.isMask()) return;
-    alpha *= o.alpha();
+    alpha *= std::min(o.alpha(), 1.0);
   }
-  if (alpha <= 0) return;
+  if (!(alpha > 0)) return;  // transparent, or not a number
   if (!root && !drawable(o.localMatrix())) return;
   cairo_save(cr);
   if (!root) transform(cr, o.localMatrix());
@@ -144,6 +148,7 @@ void Renderer::drawShadowed(const DisplayObject& o, cairo_t* cr, double alpha) {
   const DropShadow& f = *o.dropShadow();
   double rad = f.angleDeg * M_PI / 180;
   double dx = f.distance * std::cos(rad), dy = f.distance * std::sin(rad);
+  if (!std::isfinite(dx) || !std::isfinite(dy)) dx = dy = 0;
   int x0, y0, x1, y1;
   if (!deviceBounds(o, cr, f.blur + std::abs(f.distance) + 1, x0, y0, x1, y1)) return;
   int w = x1 - x0, h = y1 - y0;
