@@ -492,10 +492,11 @@ def poses():
 
 
 def bird_symbols():
-    wing = pic("bird_wing.svg", 10, 30).at(x=-8, y=-12, rotation=-60, tween="easeInOut")
-    wing.key(3, "easeInOut", rotation=30).key(4, rotation=-10)
+    # the wing is mirrored so that it reaches back from the shoulder, and beats up and down
+    wing = pic("bird_wing.svg", 10, 30).at(x=-6, y=-10, scaleX=-1, scaleY=1, rotation=70, tween="easeInOut")
+    wing.key(3, "easeInOut", rotation=-25).key(4, rotation=20)
     symbol("BirdFly", [pic("bird_body.svg", 72, 64), wing], frames=4)
-    perch_wing = pic("bird_wing.svg", 10, 30).at(x=-12, y=2, rotation=14)
+    perch_wing = pic("bird_wing.svg", 10, 30).at(x=-2, y=0, scaleX=-1, scaleY=1, rotation=-22)
     body = use("BirdBob")
     symbol("BirdBob", [pic("bird_body.svg", 72, 64).at(y=0, rotation=0, tween="easeInOut")
                        .key(6, "easeInOut", y=-4, rotation=-6).key(12, rotation=0, y=0)], frames=12)
@@ -588,7 +589,11 @@ def opice_children():
     return kids
 
 
-def ptak_children():
+def ptak_children(tv=False):
+    # Perched, the bird's feet stand on the plate's top edge. The 4:3 twin pulls positions in by
+    # 0.96 but pieces by 0.82, so its perch is measured from the plate's foot at the pieces' scale.
+    foot = PLATE_Y + pieces["plate.svg"][1] / 2
+    PERCH_Y = globals()["PERCH_Y"] if not tv else foot - (0.82 / 0.96) * (foot - globals()["PERCH_Y"])
     kids = []
     # frames 1-21: in from the right, flapping; it hovers above the place where the plate will be
     fly_in = use("BirdFly", frames="1-23").at(x=1420, y=150, scaleX=-1, scaleY=1, tween="easeOut")
@@ -640,7 +645,7 @@ def main():
     for tv in (False, True):
         sfx = "_TV" if tv else ""
         symbol("Opice" + sfx, [mapped(e, tv) for e in opice_children()], frames=TOTAL, stops=[TOTAL])
-        symbol("Ptak" + sfx, [mapped(e, tv) for e in ptak_children()], frames=TOTAL, stops=[TOTAL])
+        symbol("Ptak" + sfx, [mapped(e, tv) for e in ptak_children(tv)], frames=TOTAL, stops=[TOTAL])
         scene("Default" + sfx, tv)
     with open(LAYOUT, "w") as f:
         f.write("<!-- Made by tools/art/make-intro.py: edit the script, not this file. -->\n<layouts>\n")
