@@ -416,5 +416,37 @@ TEST(Assets, PlayerScreensFindEverythingTheyName) {
     for (const auto& c : n.children) EXPECT_TRUE(clip->getChildByName(c)) << n.symbol << ": " << c;
   }
   EXPECT_TRUE(plat::Layouts::createClip("PlayersCard")->child<plat::TextField>("jmeno"));
+
+  for (const char* snd : {"avatar/avatar_uvod.mp3", "avatar/avatar_navrat.mp3", "avatar/avatar_group_0.mp3",
+                          "avatar/avatar_group_1.mp3", "avatar/avatar_group_2.mp3",
+                          "avatar/avatarListovani.mp3", "avatar/avatarPavouk.mp3"})
+    EXPECT_TRUE(fs::exists(kAssets + "/snd/" + snd)) << snd;
+  for (const char* name : {"AvatarEdit", "AvatarEdit_TV"}) {
+    auto clip = plat::Layouts::createClip(name);
+    ASSERT_TRUE(clip) << name;
+    EXPECT_TRUE(clip->child<plat::TextField>("jmeno")) << name;
+    for (const char* c : {"start_btn", "back"}) EXPECT_TRUE(clip->getChildByName(c)) << name << ": " << c;
+    for (int g = 0; g < 3; ++g) {
+      auto tab = clip->child<plat::Clip>("group" + std::to_string(g));
+      ASSERT_TRUE(tab) << name << ": group" << g;
+      EXPECT_EQ(tab->totalFrames(), 2) << name << ": group" << g;
+    }
+    auto pavouk = clip->child<plat::Clip>("pavouk");
+    ASSERT_TRUE(pavouk) << name;
+    EXPECT_GT(pavouk->totalFrames(), 1) << name;
+    auto mriz = clip->getChildByName("mriz");
+    ASSERT_TRUE(mriz) << name;
+    EXPECT_GT(clip->getChildIndex(mriz.get()), 0) << name << ": mriz is never the lowest child";
+    int dale = 0, zpet = 0, bmp = 0;
+    for (auto& c : clip->children()) {
+      dale += c->name().find("_dale") != std::string::npos;
+      zpet += c->name().find("_zpet") != std::string::npos;
+      bmp +=
+          c->name().find("bmp_") != std::string::npos && std::dynamic_pointer_cast<plat::Clip>(c) != nullptr;
+    }
+    EXPECT_GE(dale, 1) << name;
+    EXPECT_GE(zpet, 1) << name;
+    EXPECT_GE(bmp, 1) << name;
+  }
   plat::Layouts::clear();
 }

@@ -146,6 +146,23 @@ def tab(colour, chosen):
     return svg(w, h, body)
 
 
+def pencil():
+    w = h = 64
+    body = (f'<g transform="rotate(45 32 32)">'
+            f'<rect x="22" y="2" width="20" height="44" rx="6" fill="{YELLOW}" stroke="{OUTLINE}" stroke-width="5"/>'
+            f'<rect x="22" y="2" width="20" height="10" rx="5" fill="{PINK}" stroke="{OUTLINE}" stroke-width="5"/>'
+            f'<path d="M 22,46 L 32,62 L 42,46 Z" fill="{CREAM}" stroke="{OUTLINE}" stroke-width="5" stroke-linejoin="round"/>'
+            f'<path d="M 29,57 L 32,62 L 35,57 Z" fill="{OUTLINE}"/></g>')
+    return svg(w, h, body)
+
+
+def play_glyph():
+    w = h = 66
+    body = (f'<circle cx="33" cy="33" r="28" fill="{WHITE}" stroke="{OUTLINE}" stroke-width="6"/>'
+            f'<path d="M 25,19 L 47,33 L 25,47 Z" fill="{GREEN}" stroke="{OUTLINE}" stroke-width="5" stroke-linejoin="round"/>')
+    return svg(w, h, body)
+
+
 def write(folder, name, text):
     os.makedirs(folder, exist_ok=True)
     open(os.path.join(folder, name), "w", encoding="utf-8").write(text)
@@ -166,6 +183,8 @@ def main():
     write(edit, "bg_TV.svg", background(1024, 768, TINTS[8], "#DCCBFF", 11))
     write(edit, "frame.svg", mirror_frame(359, 469, GOLD))
     write(edit, "glass.svg", glass(359, 469))
+    write(edit, "pencil.svg", pencil())
+    write(edit, "play.svg", play_glyph())
     write(edit, "spider_a.svg", spider_body(True))
     write(edit, "spider_b.svg", spider_body(False))
     for n, col in enumerate((BLUE, PINK, ORANGE)):
