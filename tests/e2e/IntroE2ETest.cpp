@@ -129,7 +129,7 @@ TEST(IntroE2E, ATapHandsOverAtOnce) {
   ASSERT_EQ(quick.code, 0) << quick.err;
   EXPECT_EQ(count(quick.lines, "nacti Menu"), 0) << "the intro is still running";
 
-  auto tapped = runApp("tap", "wait 1500\ntap 640 400\nwait 100\ntap 640 400\n");
+  auto tapped = runApp("tap", "wait 1500\ntap 640 400\ntap 5 5\nwait 100\n");
   ASSERT_EQ(tapped.code, 0) << tapped.err;
   EXPECT_EQ(count(tapped.lines, "nacti Menu"), 1);
 }
