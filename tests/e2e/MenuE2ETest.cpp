@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// The real binary from the splash through the logo intro to a working main menu, in both layouts.
+namespace {
+
+std::string slurp(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+struct Run {
+  fs::path dir;
+  int code = -1;
+  std::string out, err;
+  bool has(const std::string& line) const { return out.find(line + "\n") != std::string::npos; }
+};
+
+Run runApp(const std::string& name, const std::string& script, const std::string& size) {
+  Run r;
+  r.dir = fs::temp_directory_path() / ("lumeko_menu_" + name + "_" + std::to_string(::getpid()));
+  fs::remove_all(r.dir);
+  fs::create_directories(r.dir);
+  std::ofstream(r.dir / "run.txt") << script;
+  std::string cmd = "cd '" + r.dir.string() + "' && '" + LUMEKO_BINARY +
+                    "' --headless --script run.txt --assets '" + LUMEKO_ASSETS_DIR + "' --data '" +
+                    (r.dir / "data").string() + "' --os 'Linux 6.1.0-18-amd64' --size " + size +
+                    " >out.txt 2>err.txt";
+  int status = std::system(cmd.c_str());
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.out = slurp(r.dir / "out.txt");
+  r.err = slurp(r.dir / "err.txt");
+  return r;
+}
+
+const json* find(const json& node, const std::string& key, const std::string& value) {
+  if (node.value(key, "") == value) return &node;
+  if (node.contains("children"))
+    for (const auto& c : node["children"])
+      if (auto* hit = find(c, key, value)) return hit;
+  return nullptr;
+}
+
+TEST(MenuE2E, SplashIntroThenAWorkingMenuInBothLayouts) {
+  struct Case {
+    const char* size;
+    const char* cls;
+  } cases[] = {{"1280x800", "Menu"}, {"1024x768", "Menu_TV"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    // Splash (1 s) and the logo intro (7 s) run out by themselves; then the menu shows.
+    auto r = runApp(c.cls,
+                    "wait 10000\n"
+                    "tree menu.json\n"
+                    "shot menu.png\n"
+                    "tapname records_btn\n"
+                    "wait 100\n"
+                    "tree after.json\n",
+                    c.size);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(r.has("nacti Menu")) << r.out;
+    auto tree = json::parse(slurp(r.dir / "menu.json"));
+    const json* menu = find(tree, "class", c.cls);
+    ASSERT_TRUE(menu) << tree.dump(1).substr(0, 2000);
+    for (const char* name : {"Sett_btn", "players_mc", "records_btn", "info_btn", "kolo0", "kolo7"})
+      EXPECT_TRUE(find(*menu, "name", name)) << name;
+    EXPECT_TRUE(find(*menu, "class", "ButtRate"));
+    EXPECT_TRUE(find(*menu, "class", "ButtMoreGames"));
+    EXPECT_TRUE(fs::exists(r.dir / "menu.png"));
+
+    // A tap on a scene button asks the container for its scene; a screen that does not exist
+    // yet leaves the menu where it was.
+    EXPECT_TRUE(r.has("nacti Records")) << r.out;
+    auto after = json::parse(slurp(r.dir / "after.json"));
+    std::string records = std::string("Chyba: Trida sceny \"norvane.scenes.Records") +
+                          (std::string(c.cls) == "Menu" ? "" : "_TV") + "\" neexistuje!";
+    if (r.has(records)) {
+      EXPECT_TRUE(find(after, "class", c.cls));
+    }
+  }
+}
+
+}  // namespace
