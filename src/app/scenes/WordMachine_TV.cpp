@@ -1,0 +1,12 @@
+#include "scenes/WordMachine_TV.h"
+
+#include "utils/SceneRegistry.h"
+
+const WordMachine::Rozlozeni WordMachine_TV::TV = {"WordMachine_TV", {342, 259}, 15, 175, 498, 872, 84, 86,
+                                                   {130, 50}};
+
+WordMachine_TV::WordMachine_TV() : WordMachine(TV) {}
+
+namespace {
+SceneRegistry::Registrar reg("norvane.scenes.WordMachine_TV", SceneRegistry::make<WordMachine_TV>());
+}
