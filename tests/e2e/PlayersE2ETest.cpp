@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+// The player screens in the real binary: from the main menu to the carousel, an empty slot chosen
+// after two arrow moves, a name typed in the avatar editor and kept on the way to the game
+// selection; the next run centres that player with its name.
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+std::string slurp(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+struct AppRun {
+  int code = -1;
+  std::string err;
+  std::vector<std::string> lines;
+};
+
+AppRun runApp(const fs::path& dir, const std::string& size, const std::string& script) {
+  std::ofstream(dir / "run.txt") << script;
+  std::string cmd = "cd '" + dir.string() + "' && '" + LUMEKO_BINARY + "' --headless --size " + size +
+                    " --script run.txt --assets '" + LUMEKO_ASSETS_DIR + "' --data '" +
+                    (dir / "data").string() + "' --os 'Linux 6.1.0-18-amd64' >out.txt 2>err.txt";
+  int status = std::system(cmd.c_str());
+  AppRun r;
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.err = slurp(dir / "err.txt");
+  std::istringstream in(slurp(dir / "out.txt"));
+  for (std::string l; std::getline(in, l);) r.lines.push_back(l);
+  return r;
+}
+
+// Every text shown in the tree, left to right by screen x.
+void texts(const json& node, std::vector<std::pair<double, std::string>>& out) {
+  if (node.value("visible", true) == false) return;
+  if (node.contains("text") && node["text"].is_string() && node.contains("bounds"))
+    out.emplace_back(node["bounds"]["x"].get<double>() + node["bounds"]["width"].get<double>() / 2,
+                     node["text"].get<std::string>());
+  if (node.contains("children"))
+    for (const auto& c : node["children"]) texts(c, out);
+}
+
+class PlayersE2E : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(PlayersE2E, ANewPlayerIsNamedAndKept) {
+  const std::string size = GetParam();
+  const fs::path dir =
+      fs::temp_directory_path() / ("lumeko_players_" + size + "_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const int w = std::stoi(size), h = std::stoi(size.substr(size.find('x') + 1));
+  const std::string centre = std::to_string(w / 2) + " " + std::to_string(h / 2);
+  AppRun first = runApp(dir, size,
+                     "wait 9000\n"
+                     "tapname players_mc\n"
+                     "wait 3000\n"
+                     "tapname dale\nwait 700\ntapname dale\nwait 700\n"
+                     "tap " +
+                         centre +
+                         "\n"
+                         "wait 1500\n"
+                         "tapname jmeno\n"
+                         "key 8\nkey 8\nkey 8\nkey 8\nkey 8\nkey 8\n"
+                         "type Mia!\n"
+                         "tapname start_btn\n"
+                         "wait 1500\n");
+  ASSERT_EQ(first.code, 0) << first.err;
+  auto at = [&](const std::string& l) { return std::find(first.lines.begin(), first.lines.end(), l); };
+  ASSERT_NE(at("nacti Players"), first.lines.end());
+  ASSERT_NE(at("nacti AvatarEdit"), first.lines.end());
+  EXPECT_LT(at("nacti Players"), at("nacti AvatarEdit"));
+  EXPECT_LT(at("nacti AvatarEdit"), at("nacti GameSelect"));
+
+  AppRun second = runApp(dir, size,
+                      "wait 9000\n"
+                      "tapname players_mc\n"
+                      "wait 3000\n"
+                      "tree tree.json\n");
+  ASSERT_EQ(second.code, 0) << second.err;
+  std::vector<std::pair<double, std::string>> shown;
+  texts(json::parse(slurp(dir / "tree.json")), shown);
+  // The chosen slot (2, after two moves to the right from slot 4) stands in the middle with its name.
+  auto mia = std::find_if(shown.begin(), shown.end(), [](auto& t) { return t.second == "Mia"; });
+  ASSERT_NE(mia, shown.end());
+  EXPECT_NEAR(mia->first, w / 2.0, w * 0.15);
+  fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PlayersE2E, ::testing::Values("1280x800", "1024x768"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
