@@ -336,7 +336,7 @@ class Parser {
         }
         if (!e.svg && !e.bitmap) {
           e.failed = true;
-          trace("Layouts: missing picture " + path + " (" + err + ")");
+          trace("Layouts: missing picture " + (err.rfind(path, 0) == 0 ? err : path + ": " + err));
         }
       }
       Rect b = box;
