@@ -63,12 +63,14 @@ bool Fonts::loadFolder(const std::string& dir) {
       continue;
     }
     std::string path = (fs::path(dir) / file).string();
-    if (!FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(path.c_str()))) {
+    static std::set<std::string> registered;  // a file named by several fonts is added once
+    if (!registered.count(path) &&
+        !FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(path.c_str()))) {
       trace("Fonts: cannot register " + path);
       ok = false;
       continue;
     }
-    added = true;
+    added = registered.insert(path).second || added;
     table().fonts[c[0]] = {c[2], c[3] == "bold" || c[3] == "black" || c[3] == "heavy"};
   }
   // Fonts added after the font map was made become visible only when it is told.
