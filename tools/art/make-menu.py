@@ -108,9 +108,9 @@ def label(text, size, cx, cy, fill=WHITE, outline=7):
 
 # ---------------------------------------------------------------- gears and rollers
 
-GEAR_BIG = (80, 20)    # pitch radius, teeth: speed 2 degrees a frame
-GEAR_SMALL = (32, 8)   # speed 5: 5 x 32 = 2 x 80 (so meshing gears keep in step)
-GEAR_MID = (48, 12)    # the pair on the roof
+GEAR_BIG = (70, 20)    # pitch radius, teeth: speed 2 degrees a frame
+GEAR_SMALL = (28, 8)   # speed 5: 5 x 28 = 2 x 70 (so meshing gears keep in step)
+GEAR_MID = (42, 12)    # the pair on the roof
 
 
 def gear(name, r, teeth, colour, hub):
@@ -171,7 +171,7 @@ def roller(name, r):
 
 # ---------------------------------------------------------------- background and machine
 
-def background(name, sw, sh, floor_y):
+def background(name, sw, sh, floor_y, extra=""):
     b = [f'<rect width="{sw}" height="{sh}" fill="{WALL}"/>']
     # soft polka dots on the wall
     for j, y in enumerate(range(30, floor_y - 10, 70)):
@@ -185,6 +185,7 @@ def background(name, sw, sh, floor_y):
         for x in range(120 + (k % 2) * 170, sw, 340):
             b.append(f'<path d="M {x} {y - 40} V {y}" stroke="{shade(FLOOR, 0.85)}" stroke-width="4"/>')
     b.append(f'<path d="M 0 {floor_y + 2} H {sw}" stroke="{OUT}" stroke-width="5"/>')
+    b.append(extra)
     svg(name, sw, sh, "\n".join(b) + "\n")
 
 
@@ -223,15 +224,15 @@ def machine(name, w, h):
     svg(name, w, h, "\n".join(b) + "\n")
 
 
-def pipes(name, sw, mx0, mx1, y):
-    """Pipes from the machine's sides out to the edges of the screen, with joints."""
+def pipes(sw, mx0, mx1, y):
+    """Pipes from the machine's sides out to the edges of the screen, with joints (SVG body)."""
     b = []
     for x0, x1 in ((0, mx0 + 20), (mx1 - 20, sw)):
         b.append(f'<rect x="{x0 - 10}" y="{y}" width="{x1 - x0 + 20}" height="34" {st(TEAL, 6)}/>')
         b.append(f'<path d="M {x0} {y + 9} H {x1}" stroke="{shade(TEAL, 1.45)}" stroke-width="5" stroke-linecap="round"/>')
         for jx in range(x0 + 40, x1 - 20, 90):
             b.append(f'<rect x="{jx}" y="{y - 6}" width="20" height="46" rx="6" {st(shade(TEAL, 0.8), 5)}/>')
-    svg(name, sw, y + 50, "\n".join(b) + "\n")
+    return "\n".join(b)
 
 
 def title_board(name):
@@ -499,18 +500,16 @@ GEAR_PICS = {"kolo0": "gear_big_red.svg", "kolo2": "gear_big_yellow.svg", "kolo1
 def screen(name, sw, sh, cfg):
     floor_y = cfg["floor"]
     bg = f"background{cfg['suffix']}.svg"
-    background(bg, sw, sh, floor_y)
     mx0, my0, mx1, my1 = cfg["machine"]
+    background(bg, sw, sh, floor_y, pipes(sw, mx0, mx1, cfg["pipe_y"]))
     mach = f"machine{cfg['suffix']}.svg"
     machine(mach, mx1 - mx0, my1 - my0)
-    pip = f"pipes{cfg['suffix']}.svg"
-    pipes(pip, sw, mx0, mx1, cfg["pipe_y"])
     bx0, bx1, by = cfg["belt"]
     bl = f"belt{cfg['suffix']}.svg"
     belt(bl, bx1 - bx0)
 
     gears = gear_train(*cfg["gears"])
-    c = [pic(bg, x=0, y=0, name="bg"), pic(pip, x=0, y=0, name="pipes")]
+    c = [pic(bg, x=0, y=0, name="bg")]
     # roof gears and chimney behind the machine
     for k in ("kolo6", "kolo7"):
         (gx, gy), rot, _ = gears[k]
@@ -616,10 +615,10 @@ def main():
     buttons()
 
     wide = dict(suffix="", floor=640, machine=(250, 190, 1030, 640), pipe_y=300, belt=(190, 1090, 668),
-                rollers=9, gears=((150, 250), (1130, 250), (470, 196), (810, 196)), chimney=(900, 70),
+                rollers=8, gears=((160, 262), (1120, 262), (470, 196), (810, 196)), chimney=(900, 70),
                 title_y=50, players=(640, 370), records=(405, 382), info=(875, 382), sett=(1196, 76))
     tv = dict(suffix="_TV", floor=620, machine=(160, 186, 864, 620), pipe_y=296, belt=(186, 838, 646),
-              rollers=7, gears=((62, 246), (962, 246), (372, 192), (652, 192)), chimney=(740, 66),
+              rollers=7, gears=((72, 256), (952, 256), (372, 192), (652, 192)), chimney=(740, 66),
               title_y=46, players=(512, 364), records=(287, 376), info=(737, 376), sett=(956, 70))
     belt_load(1090 - 190)
     screen("Menu", 1280, 800, wide)
