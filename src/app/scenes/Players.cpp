@@ -326,7 +326,8 @@ void Players::vybranAvatar(plat::Event& e) {
 
 void Players::inicDelete(plat::Event& e) {
   e.stopPropagation();
-  auto card = std::dynamic_pointer_cast<PlayersCard>(std::any_cast<plat::DisplayObjectPtr>(e.val));
+  auto* sent = std::any_cast<plat::DisplayObjectPtr>(&e.val);
+  auto card = sent ? std::dynamic_pointer_cast<PlayersCard>(*sent) : nullptr;
   if (!card) return;
   // The slot, not the card: the card may be recycled while the question is shown.
   _aktSlot = card->playerProfileIndex();
