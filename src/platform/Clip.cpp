@@ -58,6 +58,7 @@ Clip::Clip(std::shared_ptr<const SymbolDef> def) : def_(std::move(def)) {
   setClassName(def_->name);
   objs_.resize(def_->children.size());
   enterFrame(1, true);
+  if (def_->stopFrames.count(1)) playing_ = false;  // a stop on frame 1 holds a new clip there
 }
 
 Clip::~Clip() = default;

@@ -131,6 +131,25 @@ TEST_F(ClipTest, ANewChildStartsOnTheFrameAfterItsCreation) {
   EXPECT_EQ(inner->currentFrame(), 2);
 }
 
+TEST(Clip, AStopOnFrameOneHoldsANewClip) {
+  Layouts::clear();
+  ASSERT_TRUE(Layouts::loadString(R"(<symbol name="Toggle" frames="2"><stop frame="1"/><stop frame="2"/>
+      <rect name="off" frames="1" w="5" h="5" fill="#000"/><rect name="on" frames="2" w="5" h="5" fill="#fff"/>
+    </symbol>)",
+                                  "toggle.xml"));
+  auto c = Layouts::createClip("Toggle");
+  EXPECT_FALSE(c->isPlaying());
+  c->advanceFrame();
+  EXPECT_EQ(c->currentFrame(), 1);
+  c->play();
+  c->advanceFrame();
+  EXPECT_EQ(c->currentFrame(), 2);
+  EXPECT_FALSE(c->isPlaying());
+  EXPECT_TRUE(c->getChildByName("on"));
+  EXPECT_FALSE(c->getChildByName("off"));
+  Layouts::clear();
+}
+
 TEST_F(ClipTest, GotoAndPlayOntoAStopFrameStops) {
   clip->gotoAndPlay(8);
   EXPECT_FALSE(clip->isPlaying());
