@@ -450,3 +450,71 @@ TEST(Assets, PlayerScreensFindEverythingTheyName) {
   }
   plat::Layouts::clear();
 }
+
+// Every sound, picture, layout symbol and instance name that the word machine's code names.
+TEST(Assets, WordMachineNamesItsSoundsPicturesAndSymbols) {
+  std::vector<std::string> sounds = {"wordMachine/hra3_uvod.mp3",
+                                     "wordMachine/hra3_pokliceUp.mp3",
+                                     "wordMachine/nextLevel1.mp3",
+                                     "wordMachine/nextLevel2.mp3",
+                                     "wordMachine/animKour.mp3",
+                                     "effects/potlesk.mp3",
+                                     "globalKO.mp3",
+                                     "default_button.mp3",
+                                     "music/memory_hudba.mp3"};
+  for (const char* a : {"Noty", "Paka", "Diody", "Majak", "Jiskra", "Harmonika", "Pec"})
+    sounds.push_back(std::string("wordMachine/anim") + a + ".mp3");
+  for (int i = 0; i < 42; ++i) sounds.push_back("hlasky/ok" + std::to_string(i) + ".mp3");
+  for (int i = 0; i < 6; ++i) sounds.push_back("hlasky/pochvala" + std::to_string(i) + ".mp3");
+  for (const auto& s : sounds) EXPECT_TRUE(fs::exists(kAssets + "/snd/" + s)) << s;
+  for (int p : {1, 2, 4, 5}) EXPECT_TRUE(fs::exists(kAssets + "/pic/body/body" + std::to_string(p) + ".png"));
+
+  // every picture the layout file names
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file((kAssets + "/layouts/wordmachine.xml").c_str()));
+  std::map<std::string, pugi::xml_node> symbols;
+  for (auto s : doc.child("layouts").children("symbol")) symbols[s.attribute("name").value()] = s;
+  int pictures = 0;
+  for (auto n : doc.select_nodes("//pic")) {
+    const std::string src = n.node().attribute("src").value();
+    EXPECT_TRUE(fs::exists(kAssets + "/pic/" + src)) << src;
+    ++pictures;
+  }
+  EXPECT_GT(pictures, 50);
+  // the symbols and, in each, the instance names the code looks up
+  auto names = [&](const std::string& symbol) {
+    std::set<std::string> out;
+    auto it = symbols.find(symbol);
+    if (it == symbols.end()) return out;
+    for (auto c : it->second.children())
+      if (auto a = c.attribute("name")) out.insert(a.value());
+    return out;
+  };
+  auto uses = [&](const std::string& symbol, const std::string& child) {
+    auto it = symbols.find(symbol);
+    if (it == symbols.end()) return std::string();
+    for (auto c : it->second.children())
+      if (child == c.attribute("name").value()) return std::string(c.attribute("symbol").value());
+    return std::string();
+  };
+  std::vector<std::string> scene = {"back",      "opak",      "sta_txt", "des_txt", "jed_txt",
+                                    "level_txt", "novyLevel", "winZare", "okno",    "animKour"};
+  for (int i = 0; i < 5; ++i) scene.push_back("poklop" + std::to_string(i));
+  for (int i = 0; i < 4; ++i) scene.push_back("animKour" + std::to_string(i));
+  for (const char* a : {"Noty", "Paka", "Diody", "Majak", "Jiskra", "Harmonika", "Pec"})
+    scene.push_back(std::string("anim") + a);
+  for (const std::string sym : {"WordMachine", "WordMachine_TV"}) {
+    ASSERT_TRUE(symbols.count(sym)) << sym;
+    const auto have = names(sym);
+    for (const auto& n : scene) EXPECT_TRUE(have.count(n)) << sym << ": " << n;
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(symbols.count(uses(sym, "poklop" + std::to_string(i)))) << sym;
+  }
+  const auto lid = names("Poklop");
+  for (const std::string n :
+       {"indikator", "slovo_txt", "victory0", "victory1", "victory2", "victory3", "victory4"})
+    EXPECT_TRUE(lid.count(n)) << n;
+  EXPECT_TRUE(names("KartaSlova").count("slovo_txt"));
+  const auto face = names("Tvar");
+  for (const std::string n : {"probuzeni", "mluveni", "emoceAno", "emoceNe"}) EXPECT_TRUE(face.count(n)) << n;
+  EXPECT_TRUE(symbols.count("FractalParticle"));
+}

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <cairo.h>
 #include "WordMachineEnv.h"
 #include "events/GameEvent.h"
 #include "helpers/DisplayHelper.h"
@@ -12,8 +13,14 @@
 #include "objects/wordmachine/Poklop.h"
 #include "objects/wordmachine/Slovo.h"
 #include "objects/wordmachine/Tvar.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/Image.h"
 #include "platform/Mixer.h"
 #include "platform/Mp3Decoder.h"
+#include "platform/Renderer.h"
 #include "platform/Sound.h"
 #include "scenes/WordMachine.h"
 #include "scenes/WordMachine_TV.h"
@@ -483,6 +490,46 @@ TEST_F(WordMachineTest, RemovedFromTheViewItReleasesEverything) {
   runtime->advance(30000);
   EXPECT_EQ(played.size(), n);
   EXPECT_FALSE(scene->child<plat::Clip>("okno")->isPlaying());
+}
+
+// The game while the child chooses, in both layouts, against committed pictures.
+// LUMEKO_UPDATE_GOLDENS=1 writes the pictures anew (look at them before committing).
+TEST_F(WordMachineTest, GoldenImagesOfBothLayouts) {
+  for (bool tv : {false, true}) {
+    TearDown();
+    SetUp();
+    Random::seed(11);
+    useWords(kWords);
+    start(tv);
+    ASSERT_TRUE(untilChoosing());
+    runtime->advance(1000);
+    const int w = tv ? 1024 : 1280, h = tv ? 768 : 800;
+    runtime->stage().setSize(w, h);
+    cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    plat::Renderer().render(runtime->stage(), surf);
+    const std::string path = std::string(LUMEKO_FIXTURES_DIR "/golden/wordmachine-") + std::to_string(w) +
+                             "x" + std::to_string(h) + ".png";
+    if (std::getenv("LUMEKO_UPDATE_GOLDENS")) {
+      ASSERT_TRUE(plat::writePng(surf, path));
+    }
+    auto shot = plat::BitmapData::adopt(surf);
+    auto golden = plat::loadImageFile(path);
+    ASSERT_TRUE(golden) << golden.error;
+    auto a = shot->getPixels(shot->rect()), b = golden.bitmap->getPixels(golden.bitmap->rect());
+    ASSERT_EQ(a.size(), b.size());
+    std::size_t differing = 0;
+    double total = 0;
+    for (std::size_t i = 0; i < a.size(); i += 4) {
+      int worst = 0;
+      for (int k = 0; k < 4; ++k) worst = std::max(worst, std::abs(int(a[i + k]) - int(b[i + k])));
+      total += worst;
+      if (worst > 24) ++differing;
+    }
+    const std::size_t pixels = a.size() / 4;
+    EXPECT_LT(double(differing) / pixels, 0.003) << path << ": " << differing << " pixels differ";
+    EXPECT_LT(total / pixels, 1.0) << path;
+    EXPECT_FALSE(traced("missing picture"));
+  }
 }
 
 }  // namespace

@@ -76,16 +76,16 @@ def heart_path(cx, cy, s):
 
 def particles():
     names = []
-    s = 36
+    s = 48
     c = s / 2
     shapes = [
-        f'<path d="{star_path(c, c + 1, 15, 7)}" {st(YELLOW, 3.5)}/>',
-        f'<path d="{heart_path(c, c, 12)}" {st(PINK, 3.5)}/>',
-        f'<circle cx="{c}" cy="{c}" r="11" {st(TEAL, 3.5)}/><circle cx="{c - 4}" cy="{c - 4}" r="3" fill="{WHITE}"/>',
-        f'<path d="{star_path(c, c + 1, 15, 7)}" {st(ORANGE, 3.5)}/>',
-        f'<path d="{star_path(c, c, 15, 6, 4, -90)}" {st(SKY, 3.5)}/>',
-        f'<path d="{heart_path(c, c, 12)}" {st(PURPLE, 3.5)}/>',
-        f'<circle cx="{c}" cy="{c}" r="11" {st(LIME, 3.5)}/><circle cx="{c - 4}" cy="{c - 4}" r="3" fill="{WHITE}"/>',
+        f'<path d="{star_path(c, c + 1, 20, 9)}" {st(YELLOW, 4)}/>',
+        f'<path d="{heart_path(c, c, 16)}" {st(PINK, 4)}/>',
+        f'<circle cx="{c}" cy="{c}" r="14" {st(TEAL, 4)}/><circle cx="{c - 5}" cy="{c - 5}" r="4" fill="{WHITE}"/>',
+        f'<path d="{star_path(c, c + 1, 20, 9)}" {st(ORANGE, 4)}/>',
+        f'<path d="{star_path(c, c, 20, 8, 4, -90)}" {st(SKY, 4)}/>',
+        f'<path d="{heart_path(c, c, 16)}" {st(PURPLE, 4)}/>',
+        f'<circle cx="{c}" cy="{c}" r="14" {st(LIME, 4)}/><circle cx="{c - 5}" cy="{c - 5}" r="4" fill="{WHITE}"/>',
     ]
     for i, body in enumerate(shapes):
         names.append(svg(f"particle{i + 1}.svg", s, s, body + "\n"))
@@ -165,7 +165,7 @@ def lid_symbols():
         out.append("\n".join(lines))
     v = "\n".join(f'    <pic name="victory{i}" src="{P}victory{i}.svg" x="50" y="36"/>' for i in range(5))
     out.append('  <symbol name="Poklop">\n'
-               '    <text name="slovo_txt" x="22" y="52" w="136" h="46" font="ArialBlack" size="30" '
+               '    <text name="slovo_txt" x="22" y="52" w="136" h="52" font="ArialBlack" size="30" '
                'color="#2B2340" align="center"></text>\n'
                f'{v}\n'
                '    <use name="indikator" symbol="PoklopIndikator" x="156" y="38"/>\n'
@@ -177,10 +177,10 @@ def lid_symbols():
 
 def card():
     svg("card.svg", 140, 72, rrect(5, 5, 128, 60, 18, WHITE, 6) + "\n" +
-        f'<circle cx="20" cy="35" r="6" fill="{TINTS[7]}" stroke="{O}" stroke-width="3"/>\n')
+        line("M 24 52 L 114 52", 4, "#EEF1F6") + "\n")
     return ('  <symbol name="KartaSlova">\n'
             f'    <pic src="{P}card.svg" x="10" y="0"/>\n'
-            '    <text name="slovo_txt" x="30" y="13" w="110" h="46" font="ArialBold" size="35" bold="true" '
+            '    <text name="slovo_txt" x="19" y="13" w="120" h="58" font="ArialBold" size="35" bold="true" '
             'color="#2B2340" align="center">?</text>\n'
             '  </symbol>')
 
@@ -490,8 +490,8 @@ def deco_symbols():
         f'    <pic src="{P}porthole_glass.svg" left="-100" top="-100"/>', '  </symbol>']))
     out.append("\n".join([
         '  <symbol name="NovyLevel" frames="14">', '    <stop frame="1"/>',
-        '    <use frames="2-" symbol="NovyLevelPasek" y="-200" scale="0.6" tween="easeOut">',
-        '      <key frame="10" y="10" scale="1.08" tween="easeInOut"/>', '      <key frame="14" y="0" scale="1"/>',
+        '    <use frames="2-" symbol="NovyLevelPasek" y="-200" scale="0.7" tween="easeOut">',
+        '      <key frame="10" y="10" scale="1.4" tween="easeInOut"/>', '      <key frame="14" y="0" scale="1.3"/>',
         '    </use>', '  </symbol>']))
     out.append("\n".join([
         '  <symbol name="NovyLevelPasek">', f'    <pic src="{P}ribbon.svg" left="-210" top="-65"/>',
@@ -512,14 +512,14 @@ LAYOUTS = {
         board=(1098, 76, 178, 604), back=(1188, 2), score=(14, 2), level=(270, 2),
         chimney=(450, 72), kourTap=(415, -20), beacon=(592, 152), horn=(770, 42), okno=(236, 352),
         diody=(86, 182), paka=(-4, 290), jiskra=(880, 200), harmonika=(845, 330), pec=(592, 742),
-        opak=(770, 240), banner=(592, 90), zare=(592, 332)),
+        opak=(770, 240), banner=(592, 100), zare=(592, 332)),
     "WordMachine_TV": dict(
         size=(1024, 768), face=(342, 259), lids=[(15 + 175 * i, 498) for i in range(5)],
         body=(8, 196, 872, 510), shelf=(16, 508, 862, 124), feet=[150, 760],
         board=(864, 66, 158, 600), back=(940, 0), score=(14, 20), level=(270, 20),
         chimney=(160, 112), kourTap=(125, 30), beacon=(492, 196), horn=(290, 92), okno=(166, 392),
         diody=(20, 216), paka=(-10, 300), jiskra=(686, 104), harmonika=(664, 374), pec=(492, 704),
-        opak=(716, 252), banner=(492, 120), zare=(492, 374)),
+        opak=(716, 252), banner=(492, 140), zare=(492, 374)),
 }
 
 
@@ -583,7 +583,7 @@ def main():
     face_pieces()
     symbols = []
     fr = [f'  <symbol name="FractalParticle" frames="{len(parts)}">', '    <stop frame="1"/>']
-    fr += [f'    <pic frames="{i + 1}" src="{P}{n}" left="-18" top="-18"/>' for i, n in enumerate(parts)]
+    fr += [f'    <pic frames="{i + 1}" src="{P}{n}" left="-24" top="-24"/>' for i, n in enumerate(parts)]
     fr.append('  </symbol>')
     symbols.append("\n".join(fr))
     symbols += lid_symbols()
