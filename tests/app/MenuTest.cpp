@@ -278,7 +278,16 @@ TEST_P(MenuTest, SceneButtonsLoadTheirScenes) {
     pointer(b, plat::events::MOUSE_DOWN);
     runtime->advance(10);  // the load starts
     EXPECT_EQ(requested(ProjectVars::BUTTON_SOUND), 1);
+    auto clip = std::dynamic_pointer_cast<plat::Clip>(b);
+    ASSERT_TRUE(clip);
+    const bool plain = std::string(c.button).find("_btn") != std::string::npos;
+    if (plain) {
+      EXPECT_EQ(clip->currentFrame(), 2) << "pressed look";
+    }
     pointer(b, plat::events::MOUSE_UP);
+    if (plain) {
+      EXPECT_EQ(clip->currentFrame(), 1);
+    }
     pointer(b, plat::events::CLICK);
     EXPECT_EQ(scenes, std::vector<std::string>{c.scene + suffix() + " parent="});
     EXPECT_EQ(box->spustenaScena(), c.scene);

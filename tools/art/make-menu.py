@@ -570,7 +570,6 @@ def belt_load(width):
 
 def buttons():
     play_button("play_up.svg")
-    play_button("play_down.svg", pressed=True)
     w, h = pieces["play_up.svg"]
     # the play button pulses gently; pressed it shows the pushed-in picture
     symbol("MenuPlayersMc", [el("pic", src="menu/play_up.svg", left=-w / 2, top=-h / 2, w=w, h=h, x=0, y=0,
@@ -582,7 +581,10 @@ def buttons():
         round_btn(f"{key}_down.svg", colour, glyph, pressed=True)
         w, h = pieces[f"{key}_up.svg"]
         sym = "MenuRecordsBtn" if key == "records" else "MenuInfoBtn"
-        symbol(sym, [el("pic", src=f"menu/{key}_up.svg", left=-w / 2, top=-h / 2, w=w, h=h)], frames=1)
+        # frame 1 at rest, frame 2 pressed (shown by the scene while the button is held down)
+        symbol(sym, [el("pic", frames="1", src=f"menu/{key}_up.svg", left=-w / 2, top=-h / 2, w=w, h=h),
+                     el("pic", frames="2", src=f"menu/{key}_down.svg", left=-w / 2, top=-h / 2, w=w, h=h)],
+                     frames=2, stops=(1,))
     round_btn("sett_up.svg", PURPLE, cog_glyph, d=104)
     round_btn("sett_down.svg", PURPLE, cog_glyph, d=104, pressed=True)
     w, h = pieces["sett_up.svg"]

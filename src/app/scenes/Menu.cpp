@@ -150,7 +150,17 @@ void Menu::stavListeneru(bool on) {
       for (const char* t : {plat::events::MOUSE_OUT, plat::events::MOUSE_UP, plat::events::RELEASE_OUTSIDE})
         _buttonListeners += c->on(t, [this](plat::Event&) { settOut(); });
     } else if (hasPart(name, "_btn")) {
-      _buttonListeners += c->on(plat::events::MOUSE_DOWN, [this](plat::Event&) { buttDown(); });
+      // A plain button shows its second frame, when it has one, while it is held down.
+      auto look = std::dynamic_pointer_cast<plat::Clip>(c);
+      if (look && look->totalFrames() < 2) look.reset();
+      _buttonListeners += c->on(plat::events::MOUSE_DOWN, [this, look](plat::Event&) {
+        if (look) look->gotoAndStop(2);
+        buttDown();
+      });
+      for (const char* t : {plat::events::MOUSE_OUT, plat::events::MOUSE_UP, plat::events::RELEASE_OUTSIDE})
+        _buttonListeners += c->on(t, [look](plat::Event&) {
+          if (look) look->gotoAndStop(1);
+        });
       _buttonListeners += c->on(plat::events::CLICK, [this, name](plat::Event&) { buttClick(name); });
     } else if (hasPart(name, "_mc")) {
       auto clip = std::dynamic_pointer_cast<plat::Clip>(c);
