@@ -347,7 +347,7 @@ def deco_pieces():
     svg("chimney.svg", 84, 100, rrect(12, 20, 60, 76, 10, BROWN, 7) + rrect(5, 6, 74, 26, 10, shade(BROWN, 0.8), 7) +
         line("M 28 50 L 56 50", 5, shade(BROWN, 0.75)) + line("M 28 70 L 56 70", 5, shade(BROWN, 0.75)) + "\n")
     svg("puff.svg", 70, 60, f'<path d="M 18 48 C 2 48 2 28 18 26 C 18 8 46 6 50 22 C 66 20 68 48 52 48 Z" '
-        f'{st(WHITE, 5)}/>\n')
+        f'{st(SILVER, 5)}/>' + line("M 22 36 Q 26 28 34 27", 4, WHITE) + "\n")
     svg("beacon_base.svg", 100, 50, rrect(5, 20, 90, 26, 10, SILVER, 7) + "\n")
     svg("beacon_off.svg", 70, 60, f'<path d="M 8 54 L 8 32 A 27 27 0 0 1 62 32 L 62 54 Z" {st(shade(RED, 0.8), 7)}/>\n')
     svg("beacon_on.svg", 70, 60, f'<path d="M 8 54 L 8 32 A 27 27 0 0 1 62 32 L 62 54 Z" {st(RED, 7)}/>'
@@ -422,9 +422,9 @@ def deco_symbols():
         dx = [-18, 14, -6, 20][k]
         out.append("\n".join([
             f'  <symbol name="AnimKour{k}" frames="22">', '    <stop frame="1"/>',
-            f'    <pic frames="{d + 1}-{d + 10}" src="{P}puff.svg" left="-35" top="-30" y="0" scale="0.4" alpha="0.95" '
+            f'    <pic frames="{d + 1}-{d + 10}" src="{P}puff.svg" left="-35" top="-30" y="0" scale="0.6" alpha="1" '
             'tween="easeOut">',
-            f'      <key frame="{d + 10}" x="{dx}" y="-120" scale="1.4" alpha="0.2"/>', '    </pic>', '  </symbol>']))
+            f'      <key frame="{d + 10}" x="{dx * 2}" y="-62" scale="1.35" alpha="0.35"/>', '    </pic>', '  </symbol>']))
     out.append("\n".join([
         '  <symbol name="AnimMajak" frames="24">', '    <stop frame="1"/>',
         f'    <pic frames="2-23" src="{P}beacon_rays.svg" left="-90" top="-90" y="-30" rotation="0" tween="linear">',
