@@ -8,6 +8,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdint>
@@ -25,6 +26,7 @@
 #include "platform/TextField.h"
 #include "platform/Trace.h"
 #include "scenes/Default.h"
+#include "scenes/GameSelect.h"
 #include "utils/ProjectVars.h"
 
 namespace fs = std::filesystem;
@@ -517,4 +519,61 @@ TEST(Assets, WordMachineNamesItsSoundsPicturesAndSymbols) {
   const auto face = names("Tvar");
   for (const std::string n : {"probuzeni", "mluveni", "emoceAno", "emoceNe"}) EXPECT_TRUE(face.count(n)) << n;
   EXPECT_TRUE(symbols.count("FractalParticle"));
+}
+
+// What the game selection names: its sounds, both layouts with every instance it looks for, and
+// cue clips long enough to reach their cue frames.
+TEST(Assets, GameSelectionFindsEverythingItNames) {
+  std::vector<std::string> sounds = {std::string(GameSelect::DIR) + GameSelect::GREETING,
+                                     GameSelect::WARNING_SOUND,
+                                     GameSelect::SLIDER_SOUND,
+                                     GameSelect::NO_GAME_SOUND,
+                                     ProjectVars::BUTTON_SOUND,
+                                     std::string(GameSelect::MUSIC) + ".mp3"};
+  for (const auto& cue : GameSelect::CUES) sounds.push_back(std::string(GameSelect::DIR) + cue.sound);
+  for (int d = 0; d < 6; ++d)
+    if (GameSelect::hasScene(d)) sounds.push_back(std::string(GameSelect::DIR) + GameSelect::tileVoice(d));
+  for (const auto& s : sounds) EXPECT_TRUE(fs::exists(kAssets + "/snd/" + s)) << s;
+
+  std::vector<std::string> traces;
+  auto old = plat::setTraceSink([&](const std::string& l) { traces.push_back(l); });
+  plat::Layouts::clear();
+  ASSERT_TRUE(plat::Layouts::loadFolder(kAssets + "/layouts"));
+  for (const char* name : {"GameSelect", "GameSelect_TV"}) {
+    SCOPED_TRACE(name);
+    auto scene = plat::Layouts::createClip(name);
+    ASSERT_TRUE(scene);
+    for (int d = 0; d < 6; ++d) {
+      EXPECT_TRUE(scene->child<plat::Clip>("hra" + std::to_string(d))) << d;
+      EXPECT_TRUE(scene->child<plat::Clip>("anim" + std::to_string(d))) << d;
+    }
+    for (int k = 0; k <= 6; ++k) {
+      auto toggle = scene->child<plat::Clip>("level" + std::to_string(k));
+      ASSERT_TRUE(toggle) << k;
+      EXPECT_EQ(toggle->totalFrames(), 2) << k;
+    }
+    EXPECT_TRUE(scene->child<plat::Clip>("letters"));
+    EXPECT_TRUE(scene->child<plat::Clip>("back"));
+    for (int s = 0; s < 3; ++s) EXPECT_TRUE(scene->child<plat::Clip>("lettersTlac" + std::to_string(s))) << s;
+    std::map<std::string, int> lastCue;
+    for (const auto& cue : GameSelect::CUES) lastCue[cue.clip] = std::max(lastCue[cue.clip], cue.frame);
+    for (const auto& [clipName, frame] : lastCue) {
+      int found = 0;
+      for (auto& c : scene->children()) {
+        if (c->name().find("anim") == std::string::npos) continue;
+        auto anim = std::dynamic_pointer_cast<plat::Clip>(c);
+        if (auto cue = anim ? anim->child<plat::Clip>(clipName) : nullptr) {
+          ++found;
+          EXPECT_GE(cue->totalFrames(), frame) << clipName;
+        }
+      }
+      EXPECT_EQ(found, 1) << clipName << " in exactly one anim clip";
+    }
+  }
+  std::string faults;
+  for (const auto& l : traces)
+    if (l.find("Layouts") != std::string::npos) faults += l + "\n";
+  EXPECT_TRUE(faults.empty()) << faults;
+  plat::Layouts::clear();
+  plat::setTraceSink(old);
 }

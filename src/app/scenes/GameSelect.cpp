@@ -203,6 +203,7 @@ void GameSelect::hraDown(int d) {
     return;
   }
   ProjectVars::spustenaHra = d;
+  _hra = d;
   stavListeneru(false);
   SoundManager::getInstance().stopAll(false);
   _hraZvukListener.disconnect();
@@ -230,8 +231,7 @@ void GameSelect::hraZvukEnd() {
   if (_hraZvuk) _hraZvuk->stopSound();
   _hraZvuk.reset();  // inside its own notice: NVSoundID touches nothing after dispatching
   SoundManager::getInstance().stopAll(false);
-  const int d = ProjectVars::spustenaHra;
-  loadScene(StringHelper::firstUpperCase(ProjectVars::poleHer.at(static_cast<std::size_t>(d))));
+  loadScene(StringHelper::firstUpperCase(ProjectVars::poleHer.at(static_cast<std::size_t>(_hra))));
 }
 
 void GameSelect::levelClick(int d) {

@@ -79,6 +79,7 @@ class GameSelect : public plat::Clip, public IBackableScene {
   plat::Tween _tw;
   plat::ClipPtr _srdce, _stroj, _hlava;
   std::unique_ptr<NVSoundID> _hraZvuk;
+  int _hra = -1;  // the game being started
 
   std::vector<plat::DisplayObjectPtr> _anims;
   std::vector<std::pair<plat::ClipPtr, int>> _hry;     // tile and its game index
