@@ -16,6 +16,7 @@
 #include "objects/butts/ButtRate.h"
 #include "platform/Device.h"
 #include "platform/Image.h"
+#include "platform/Input.h"
 #include "platform/Layouts.h"
 #include "platform/Renderer.h"
 #include "platform/Runtime.h"
@@ -301,6 +302,26 @@ TEST_P(MenuTest, SceneButtonsLoadTheirScenes) {
   EXPECT_EQ(Menu::wheelSpeed("kolo7"), 2);
   EXPECT_EQ(Menu::wheelSpeed("kolo8"), std::nullopt);
   EXPECT_EQ(Menu::wheelSpeed("wheel1"), std::nullopt);
+}
+
+// Real taps through the pointer input: press and release on each button, which changes its look
+// in between, still make a click.
+TEST_P(MenuTest, TapsOnTheButtons) {
+  for (const char* name : {"records_btn", "info_btn", "players_mc"}) {
+    SCOPED_TRACE(name);
+    scenes.clear();
+    auto m = showMenu();
+    ASSERT_TRUE(m);
+    auto b = m->getChildByName(name);
+    ASSERT_TRUE(b);
+    auto r = b->getBounds(&runtime->stage());
+    plat::Input input(runtime->stage());
+    input.pointerDown(r.x + r.width / 2, r.y + r.height / 2);
+    runtime->runFrames(2);
+    input.pointerUp(r.x + r.width / 2, r.y + r.height / 2);
+    ASSERT_EQ(scenes.size(), 1u);
+    EXPECT_EQ(scenes[0], Menu::sceneOfButton(name) + suffix() + " parent=");
+  }
 }
 
 // A screen that does not exist yet: the container writes its line and the menu stays as it was.

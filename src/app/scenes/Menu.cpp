@@ -151,7 +151,9 @@ void Menu::stavListeneru(bool on) {
         _buttonListeners += c->on(t, [this](plat::Event&) { settOut(); });
     } else if (hasPart(name, "_btn")) {
       // A plain button shows its second frame, when it has one, while it is held down.
+      // One target: a release on the pressed frame's picture must still count as a click.
       auto look = std::dynamic_pointer_cast<plat::Clip>(c);
+      if (look) look->setMouseChildren(false);
       if (look && look->totalFrames() < 2) look.reset();
       _buttonListeners += c->on(plat::events::MOUSE_DOWN, [this, look](plat::Event&) {
         if (look) look->gotoAndStop(2);
