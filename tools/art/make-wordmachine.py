@@ -517,7 +517,7 @@ LAYOUTS = {
         size=(1024, 768), face=(342, 259), lids=[(15 + 175 * i, 498) for i in range(5)],
         body=(8, 196, 872, 510), shelf=(16, 508, 862, 124), feet=[150, 760],
         board=(864, 66, 158, 600), back=(940, 0), score=(14, 20), level=(270, 20),
-        chimney=(160, 112), kourTap=(125, 30), beacon=(492, 196), horn=(290, 92), okno=(166, 392),
+        chimney=(566, 112), kourTap=(531, 30), beacon=(472, 196), horn=(60, 92), okno=(166, 392),
         diody=(20, 216), paka=(-10, 300), jiskra=(686, 104), harmonika=(664, 374), pec=(492, 704),
         opak=(716, 252), banner=(492, 140), zare=(492, 374)),
 }
