@@ -246,11 +246,8 @@ def tile(d, pressed=False):
         for k, (x, y, r) in enumerate(((30, 48, -10), (136, 50, 9))):
             b.append(f'<g transform="rotate({r} {x + 28} {y + 38})"><rect x="{x}" y="{y}" width="56" height="76" rx="14" '
                      f'{st(shade(colour, 0.9), 5)}/><path d="{rounded_star(x + 28, y + 38, 14, 6, 5)}" fill="{shade(colour, 1.4)}"/></g>')
-    if live:  # a round play badge that says "tap me"
-        cx, cy = w - 40, 36
-        b.append(f'<circle cx="{cx + 3}" cy="{cy + 4}" r="26" fill="{OUT}" opacity="0.25"/>')
-        b.append(f'<circle cx="{cx}" cy="{cy}" r="26" {st(YELLOW, 5)}/>')
-        b.append(f'<path d="M {cx - 8} {cy - 12} L {cx + 13} {cy} L {cx - 8} {cy + 12} Z" {st(WHITE, 4)}/>')
+    if live:  # the play badge is laid over by the tile's animation, which makes it pulse
+        pass
     else:  # a small "soon" tag: this game is still on its way
         b.append(f'<g transform="rotate(8 {w - 56} 34)"><rect x="{w - 96}" y="18" width="78" height="32" rx="16" '
                  f'{st(CREAM, 4)}/>{word("soon", 22, w - 57, 33, shade(colour, 0.6))}</g>')
@@ -275,6 +272,23 @@ def block(letter, colour):
          f'<rect x="12" y="11" width="{s - 28}" height="5" rx="2.5" fill="{shade(colour, 1.45)}"/>',
          word(letter, 34, (s - 4) / 2 + 2, (s - 4) / 2 + 3, WHITE)]
     return svg(f"block_{letter}.svg", s, s, "\n".join(b) + "\n")
+
+
+def play_badge():
+    r = 28
+    c = r + 7
+    b = [f'<circle cx="{c + 3}" cy="{c + 4}" r="{r}" fill="{OUT}" opacity="0.25"/>',
+         f'<circle cx="{c}" cy="{c}" r="{r}" {st(YELLOW, 5)}/>',
+         f'<path d="M {c - 17} {c - 9} A 19 19 0 0 1 {c - 6} {c - 19}" fill="none" stroke="{shade(YELLOW, 1.5)}" '
+         f'stroke-width="5" stroke-linecap="round"/>',
+         f'<path d="M {c - 8} {c - 13} L {c + 14} {c} L {c - 8} {c + 13} Z" {st(WHITE, 4)}/>']
+    return svg("play_badge.svg", 2 * c, 2 * c, "\n".join(b) + "\n")
+
+
+def lamp_glow(colour):
+    b = [f'<circle cx="12" cy="12" r="8" fill="{shade(colour, 1.6)}" stroke="{OUT}" stroke-width="4"/>',
+         f'<circle cx="9.5" cy="9.5" r="2.5" fill="{WHITE}"/>']
+    return svg(f"lamp_{colour.lstrip('#').lower()}.svg", 24, 24, "\n".join(b) + "\n")
 
 
 def machine():
@@ -462,6 +476,9 @@ def main():
     for letter, col in (("C", RED), ("A", YELLOW), ("T", SKY)):
         P[f"block{letter}"] = block(letter, col)
     P["machine"] = machine()
+    P["badge"] = play_badge()
+    for col in (RED, YELLOW, LIME):
+        P["lamp" + col] = lamp_glow(col)
     P["card_cat"] = card("card_cat.svg", "cat", GREEN)
     P["heart_card"] = heart_card()
     P["heart"], _ = heart()
@@ -508,13 +525,18 @@ def main():
     out.append(symbol("GsAnim1", 60, blocks))
     # the word machine: a card rises from its slot, the machine squashes with a clank on frame 10
     out.append(symbol("GsStroj", 80, [
-        pic(P["card_cat"], 0, 6, extra=' tween="easeOut"', keys=[
-            '<key frame="8" y="-6" tween="easeOut"/>', '<key frame="14" y="-52" tween="easeInOut"/>',
-            '<key frame="60" y="-52" tween="easeIn"/>', '<key frame="72" y="6"/>']),
-        pic(P["machine"], 0, 44, top=-P["machine"][2] + 6, extra=' tween="easeIn"', keys=[
+        pic(P["card_cat"], 0, 20, extra=' tween="easeOut"', keys=[
+            '<key frame="8" y="10" tween="easeOut"/>', '<key frame="14" y="-76" tween="easeInOut"/>',
+            '<key frame="60" y="-76" tween="easeIn"/>', '<key frame="72" y="20"/>']),
+        pic(P["machine"], 0, 60, top=-P["machine"][2] + 6, extra=' tween="easeIn"', keys=[
             '<key frame="8" scaleY="1" scaleX="1" tween="easeOut"/>', '<key frame="10" scaleY="0.9" scaleX="1.06" tween="easeOut"/>',
-            '<key frame="14" scaleY="1.05" scaleX="0.97" tween="easeOut"/>', '<key frame="18" scaleY="1" scaleX="1"/>'])]))
-    out.append(symbol("GsAnim2", 1, [use("stroj", "GsStroj", 0, wy + 12)]))
+            '<key frame="14" scaleY="1.05" scaleX="0.97" tween="easeOut"/>', '<key frame="18" scaleY="1" scaleX="1"/>'])]
+        + [pic(P["lamp" + col], -31 + 25 * k, 60 - P["machine"][2] + 6 + 67, extra=f' frames="{20 + 12 * k}-{31 + 12 * k}"')
+           for k, col in enumerate((RED, YELLOW, LIME))]))
+    out.append(symbol("GsPlayBadge", 30, [pic(P["badge"], extra=' tween="easeInOut"', keys=[
+        '<key frame="15" scale="1.14" tween="easeInOut"/>', '<key frame="30" scale="1"/>'])]))
+    badge_x, badge_y = TILE_W - 40 - (TILE_W - 14) / 2, 36 - (TILE_H - 18) / 2
+    out.append(symbol("GsAnim2", 1, [use("stroj", "GsStroj", 0, wy + 12), use("badge", "GsPlayBadge", badge_x, badge_y)]))
     # memory: the heart beats twice from frame 15
     out.append(symbol("GsSrdce", 60, [
         pic(P["heart"], 0, 0, keys=[
@@ -547,7 +569,8 @@ def main():
             f'<key frame="122" x="70" y="{head_y - 34:.1f}" scale="1.15"/>']),
         pic(P["pop"], 70, head_y - 34, extra=' frames="123-127" scale="0.8" tween="easeOut"', keys=['<key frame="127" scale="1.3"/>']),
     ]))
-    out.append(symbol("GsAnim4", 1, [use("gears", "GsGears", 0, 0), use("hlava", "GsHlava", 0, 0)]))
+    out.append(symbol("GsAnim4", 1, [use("gears", "GsGears", 0, 0), use("hlava", "GsHlava", 0, 0),
+                                     use("badge", "GsPlayBadge", badge_x, badge_y)]))
     # flash cards: a card turns over to show another word, and back
     ff, fb = P["flash_front"], P["flash_back"]
     out.append(symbol("GsAnim5", 80, [
