@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The real binary, driven line by line through standard input, its standard output read back.
+class Driven {
+ public:
+  explicit Driven(const fs::path& data) {
+    int in[2], out[2];
+    if (::pipe(in) != 0 || ::pipe(out) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(in[0], 0);
+      ::dup2(out[1], 1);
+      ::close(in[1]);
+      ::close(out[0]);
+      std::freopen("/dev/null", "w", stderr);
+      ::execl(LUMEKO_BINARY, LUMEKO_BINARY, "--headless", "--script", "-", "--trace-sounds", "--seed", "5",
+              "--data", data.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    to_ = ::fdopen(in[1], "w");
+    from_ = ::fdopen(out[0], "r");
+  }
+  ~Driven() {
+    if (to_) std::fclose(to_);
+    if (from_) std::fclose(from_);
+    if (pid_ > 0) {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &status, 0);
+      }
+    }
+  }
+  bool ok() const { return to_ && from_; }
+  void send(const std::string& line) {
+    std::fputs((line + "\n").c_str(), to_);
+    std::fflush(to_);
+  }
+  // The next tree; every "sound" line on the way is kept.
+  std::optional<nlohmann::json> tree() {
+    send("tree -");
+    std::string line;
+    while (readLine(line)) {
+      if (line.rfind("sound ", 0) == 0) sounds.push_back(line.substr(6));
+      if (!line.empty() && line[0] == '{') return nlohmann::json::parse(line, nullptr, false);
+    }
+    return std::nullopt;
+  }
+  int finish() {
+    send("quit");
+    std::fclose(to_);
+    to_ = nullptr;
+    std::string line;
+    while (readLine(line)) {
+    }
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::vector<std::string> sounds;
+
+ private:
+  pid_t pid_ = -1;
+  FILE* to_ = nullptr;
+  FILE* from_ = nullptr;
+  bool readLine(std::string& line) {
+    line.clear();
+    char buf[65536];
+    while (std::fgets(buf, sizeof buf, from_)) {
+      line += buf;
+      if (!line.empty() && line.back() == '\n') {
+        line.pop_back();
+        return true;
+      }
+    }
+    return !line.empty();
+  }
+};
+
+void collect(const nlohmann::json& o, const std::string& cls, std::vector<nlohmann::json>& out) {
+  if (o.value("class", "") == cls) out.push_back(o);
+  if (o.contains("children"))
+    for (auto& c : o["children"]) collect(c, cls, out);
+}
+
+std::string childText(const nlohmann::json& o, bool needVisible) {
+  for (auto& c : o["children"])
+    if (c.value("name", "") == "slovo_txt" && (!needVisible || c.value("visible", false)))
+      return c.value("text", "");
+  return "";
+}
+
+std::string lower(std::string s) {
+  for (auto& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return s;
+}
+
+}  // namespace
+
+// A program plays one turn from outside: it hears the word in the sound lines, finds the lid that
+// shows it in the tree, taps it, and sees the first card show the word.
+TEST(WordMachineE2E, AProgramPlaysATurnFromOutside) {
+  const fs::path dir = fs::temp_directory_path() / ("lumeko_e2e_wm_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  Driven app(dir / "data");
+  ASSERT_TRUE(app.ok());
+  app.send("wait 3000");
+  app.send("event loadScene WordMachine");
+  const std::regex said(R"(snd/words/aa0[12]_(.+)\.mp3)");
+  std::string word;
+  nlohmann::json target;
+  for (int i = 0; i < 300 && target.is_null(); ++i) {
+    app.send("wait 100");
+    auto t = app.tree();
+    ASSERT_TRUE(t && !t->is_discarded());
+    std::smatch m;
+    for (auto& s : app.sounds)
+      if (std::regex_match(s, m, said)) word = m[1];
+    std::vector<nlohmann::json> lids;
+    collect(*t, "Poklop", lids);
+    for (auto& l : lids)
+      if (!word.empty() && lower(childText(l, true)) == word) target = l;
+  }
+  ASSERT_FALSE(target.is_null()) << "no open lid showed the spoken word '" << word << "'";
+  const auto& b = target["bounds"];
+  app.send("tap " + std::to_string(b["x"].get<double>() + b["width"].get<double>() / 2) + " " +
+           std::to_string(b["y"].get<double>() + b["height"].get<double>() / 2));
+  app.send("wait 200");
+  auto t = app.tree();
+  ASSERT_TRUE(t);
+  std::vector<nlohmann::json> cards;
+  collect(*t, "Slovo", cards);
+  ASSERT_EQ(cards.size(), 6u);
+  EXPECT_EQ(lower(childText(cards[0], false)), word);
+  EXPECT_EQ(childText(cards[1], false), "?");
+  bool ok = false;
+  for (auto& s : app.sounds) ok = ok || s.rfind("snd/hlasky/ok", 0) == 0;
+  EXPECT_TRUE(ok) << "the right-answer voice";
+  EXPECT_EQ(app.finish(), 0);
+  fs::remove_all(dir);
+}
