@@ -66,6 +66,9 @@ TEST(MenuE2E, SplashIntroThenAWorkingMenuInBothLayouts) {
                     "wait 10000\n"
                     "tree menu.json\n"
                     "shot menu.png\n"
+                    "deactivate\n"
+                    "wait 200\n"
+                    "activate\n"
                     "tapname records_btn\n"
                     "wait 100\n"
                     "tree after.json\n",
@@ -80,6 +83,11 @@ TEST(MenuE2E, SplashIntroThenAWorkingMenuInBothLayouts) {
     EXPECT_TRUE(find(*menu, "class", "ButtRate"));
     EXPECT_TRUE(find(*menu, "class", "ButtMoreGames"));
     EXPECT_TRUE(fs::exists(r.dir / "menu.png"));
+
+    // Only the wide menu pauses its sounds in the background.
+    const bool wide = std::string(c.cls) == "Menu";
+    EXPECT_EQ(r.has("sleep"), wide);
+    EXPECT_EQ(r.has("wake"), wide);
 
     // A tap on a scene button asks the container for its scene; a screen that does not exist
     // yet leaves the menu where it was.

@@ -121,8 +121,6 @@ def gear(name, r, teeth, colour, hub):
     pts = []
     for k in range(teeth):
         a = k * pitch
-        for da, rr in ((-0.32, ro), (0.32, ro), (0.5, ri), (0.5 + 0.5, ri)):
-            pass
         # a rounded tooth: flank up, round top, flank down, valley
         a0, a1, a2, a3 = a - pitch * 0.30, a - pitch * 0.17, a + pitch * 0.17, a + pitch * 0.30
         pts.append(("L", ri, a0))
