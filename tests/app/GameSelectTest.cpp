@@ -525,3 +525,23 @@ TEST_F(GameSelectTest, AmbientCuesSoundOnTheirFramesUntilTheScreenLeaves) {
   EXPECT_EQ(hlava->currentFrame(), 1);
   EXPECT_FALSE(hlava->isPlaying());
 }
+
+// A drag in progress ends with the screen: the finger's later moves and release change nothing.
+TEST_F(GameSelectTest, LeavingMidDragEndsTheDrag) {
+  open("GameSelect");
+  auto k = knob();
+  input->pointerDown(k.x, k.y);
+  input->pointerMove(k.x + 50, k.y);
+  ASSERT_TRUE(scene->dragging());
+  auto knobObj = part("letters");
+  root->removeChild(scene);
+  EXPECT_FALSE(scene->dragging());
+  EXPECT_FALSE(scene->cuesWatched());
+  EXPECT_FALSE(scene->inputOn());
+  scene.reset();
+  input->pointerMove(k.x + 120, k.y);
+  input->pointerUp(k.x + 120, k.y);
+  EXPECT_EQ(knobObj->x(), 1076);
+  EXPECT_EQ(letters(), 0);
+  EXPECT_EQ(count(GameSelect::SLIDER_SOUND), 0);
+}
