@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <set>
@@ -144,11 +145,19 @@ class WordMachineTest : public WordMachineEnv {
     EXPECT_TRUE(r && r->takesTaps());
     if (!r) return -1;
     const int before = scene->skore();
+    const std::string shown = digits();
+    const std::string word = WordsManager::getInstance().getWordAtIndex(scene->aktSlovo());
     tap(r);
+    // the card shows the word at once; the score display waits for the badge
+    EXPECT_EQ(scene->karty()[scene->pocitadlo() - 1]->slovo(), word);
     EXPECT_TRUE(runUntil([this] { return scene->body() != nullptr; }));
     const int points = scene->body() ? scene->body()->pocetBodu() : -1;
     EXPECT_EQ(scene->skore(), before + points);
+    EXPECT_EQ(digits(), shown);
     EXPECT_TRUE(runUntil([this] { return scene->body() == nullptr; }));
+    char expected[8];
+    std::snprintf(expected, sizeof expected, "%03d", scene->skore());
+    EXPECT_EQ(digits(), expected);
     return points;
   }
   std::vector<std::string> wordSayings() const {
@@ -195,13 +204,11 @@ TEST_F(WordMachineTest, TwelveRightTapsScoreFiftyTwoOfferTheRecordOnceAndGoBackS
       EXPECT_FALSE(scene->poklopy()[1]->aktivni);
       EXPECT_FALSE(scene->poklopy()[3]->aktivni);
     }
-    const std::string expectedDigits = digits();
     badges.push_back(playTurn());
     if (turn < 6) {
       EXPECT_FALSE(scene->poklopy()[1]->otevren());
       EXPECT_FALSE(scene->poklopy()[3]->otevren());
     }
-    (void)expectedDigits;
   }
   EXPECT_EQ(badges, (std::vector<int>{1, 2, 4, 5, 5, 5, 5, 5, 5, 5, 5, 5}));
   EXPECT_EQ(scene->skore(), 52);

@@ -13,6 +13,7 @@
 #include "objects/wordmachine/Poklop.h"
 #include "objects/wordmachine/Slovo.h"
 #include "objects/wordmachine/Tvar.h"
+#include "platform/Input.h"
 #include "platform/Layouts.h"
 #include "platform/Runtime.h"
 #include "platform/Trace.h"
@@ -71,6 +72,7 @@ void WordMachine::inicModule() {
     _winZare->setMouseEnabled(false);
   }
   if (_opak) _opak->setMouseEnabled(false);
+  if (auto c = std::dynamic_pointer_cast<plat::Container>(_opak)) c->setMouseChildren(false);
   inicTvar();
   inicAnims();
   inicPoklopy();
@@ -541,10 +543,7 @@ void WordMachine::zastavAnimace() {
 // ------------------------------------------------------------------ leaving
 
 void WordMachine::keyBackClick() {
-  if (!_back) return;
-  auto b = _back->getBounds(nullptr);
-  plat::PointerEvent e(plat::events::CLICK, b.x + b.width / 2, b.y + b.height / 2);
-  _back->dispatch(e);
+  if (_back) plat::Input::syntheticClick(*_back);
 }
 
 void WordMachine::navratZpet() {
