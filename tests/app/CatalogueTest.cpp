@@ -95,6 +95,23 @@ TEST_F(CatalogueTest, AnEntryWithoutAValidCategoryKeepsItsIndexButJoinsNoCategor
   for (const char* w : {"Bad", "Neg", "Half", "None"}) EXPECT_TRUE(traced(w)) << w;
 }
 
+// A category number far beyond any list (a typo, a damaged file) must not size every profile's
+// category flags by it, nor overflow the highest number + 1.
+TEST_F(CatalogueTest, AHugeCategoryNumberJoinsNoCategory) {
+  for (const char* k : {"2147483647", "1000000000", "100"}) {
+    SCOPED_TRACE(k);
+    traces.clear();
+    EXPECT_TRUE(wm().nactiXML(words(item("Go", "0") + item("Huge", k) + item("Red", "2"))));
+    EXPECT_EQ(wm().pocetSlov(), 3);
+    EXPECT_EQ(wm().getWordsAtLevel(2), (Ints{2}));
+    EXPECT_EQ(wm().pocetKategorii(), 2);
+    EXPECT_EQ(wm().rozsahKategorii(), 3);
+    EXPECT_TRUE(traced("Huge"));
+  }
+  EXPECT_TRUE(wm().nactiXML(words(item("Go", "0") + item("Top", "99"))));
+  EXPECT_EQ(wm().rozsahKategorii(), 100);  // the highest number a list may use
+}
+
 TEST_F(CatalogueTest, AWordListThatCannotBeReadOrParsedLeavesTheCatalogueEmpty) {
   struct Case {
     const char* what;

@@ -48,7 +48,7 @@ bool WordsManager::nactiXML(const std::string& text) {
     s.slovo = TextValue::trim(p.child("slovo").text().get());
     std::string k = p.child("kategorie").text().get();
     std::optional<int> n = TextValue::toIndex(k);
-    if (n) {
+    if (n && *n < MAX_KATEGORIE) {
       s.kategorie = *n;
       if (!ArrayHelper::obsahujePrvek(kategorie, *n)) kategorie.push_back(*n);
       _rozsahKategorii = std::max(_rozsahKategorii, *n + 1);

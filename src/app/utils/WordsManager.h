@@ -38,6 +38,8 @@ class WordsManager : public Singleton<WordsManager> {
   int rozsahKategorii() const { return _rozsahKategorii; }
 
   static inline const std::string WORDS_FILE = "words.xml";
+  // Category numbers a list may use: 0 .. MAX_KATEGORIE - 1 (every profile keeps a flag for each).
+  static constexpr int MAX_KATEGORIE = 100;
 
  private:
   void chyba(const std::string& text);
