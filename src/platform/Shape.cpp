@@ -162,6 +162,10 @@ Rect Shape::contentBounds() const {
 
 void Shape::buildPath(cairo_t* cr, const Item& it) {
   cairo_new_path(cr);
+  appendPath(cr, it);
+}
+
+void Shape::appendPath(cairo_t* cr, const Item& it) {
   for (auto& s : it.segs) {
     switch (s.op) {
       case Op::Move:
@@ -231,22 +235,7 @@ void Shape::paintContent(cairo_t* cr, double alpha, const PaintOptions& opt) con
 void Shape::appendClipPath(cairo_t* cr) const {
   for (auto& it : items_) {
     if (!it.filled) continue;
-    for (auto& s : it.segs) {
-      switch (s.op) {
-        case Op::Move:
-          cairo_move_to(cr, s.p[0], s.p[1]);
-          break;
-        case Op::Line:
-          cairo_line_to(cr, s.p[0], s.p[1]);
-          break;
-        case Op::Cubic:
-          cairo_curve_to(cr, s.p[0], s.p[1], s.p[2], s.p[3], s.p[4], s.p[5]);
-          break;
-        case Op::Close:
-          cairo_close_path(cr);
-          break;
-      }
-    }
+    appendPath(cr, it);
     cairo_close_path(cr);
   }
 }

@@ -52,7 +52,8 @@ class Shape : public DisplayObject {
   Point pen_, start_;
   Item& current();
   void startItem();
-  static void buildPath(cairo_t* cr, const Item& it);
+  static void buildPath(cairo_t* cr, const Item& it);   // a new path of the item's segments
+  static void appendPath(cairo_t* cr, const Item& it);  // the segments added to the current path
   void changed();
 };
 
