@@ -1,7 +1,5 @@
 #include "utils/AvatarManager.h"
 
-#include <pugixml.hpp>
-
 #include "helpers/ArrayHelper.h"
 #include "helpers/TextValue.h"
 #include "platform/Trace.h"
@@ -13,19 +11,7 @@ void AvatarManager::init() {
   _avatary.clear();
   _pocetTypu = 0;
   _nacteno = false;
-  _loaderConns.clear();
-  _loader = std::make_unique<plat::URLLoader>();
-  _loaderConns += _loader->on(plat::events::COMPLETE, [this](plat::Event&) {
-    std::string text = _loader->data();
-    nactiXML(text);
-  });
-  _loaderConns += _loader->on(plat::events::IO_ERROR, [this](plat::Event&) { chyba(_loader->error()); });
-  _loader->load(ProjectVars::XML_DIR + AVATARS_FILE);
-}
-
-void AvatarManager::chyba(const std::string& text) {
-  plat::trace(text);
-  plat::trace(AVATARS_FILE + " neexistuje, nemohlo byt stazeno");
+  _file.start([this](const std::string& text) { nactiXML(text); });
 }
 
 bool AvatarManager::nactiXML(const std::string& text) {
@@ -33,11 +19,7 @@ bool AvatarManager::nactiXML(const std::string& text) {
   _pocetTypu = 0;
   _nacteno = false;
   pugi::xml_document doc;
-  pugi::xml_parse_result res = doc.load_buffer(text.data(), text.size());
-  if (!res) {
-    chyba(std::string("XML: ") + res.description() + " at offset " + std::to_string(res.offset));
-    return false;
-  }
+  if (!_file.parse(text, doc)) return false;
   std::vector<Avatar> avatary;
   std::vector<int> typy;
   for (pugi::xml_node p : doc.child("databaze").children("polozka")) {
@@ -55,7 +37,7 @@ bool AvatarManager::nactiXML(const std::string& text) {
     avatary.push_back(std::move(a));
   }
   if (avatary.empty()) {
-    chyba(AVATARS_FILE + ": no polozka in databaze");
+    _file.fail(AVATARS_FILE + ": no polozka in databaze");
     return false;
   }
   _avatary = std::move(avatary);

@@ -3,8 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/EventDispatcher.h"
-#include "platform/URLLoader.h"
+#include "helpers/XmlListFile.h"
 #include "utils/Singleton.h"
 
 // The avatar catalogue: the avatar list "xml/avatars.xml", read once at start-up, by avatar index.
@@ -35,11 +34,8 @@ class AvatarManager : public Singleton<AvatarManager> {
   static inline const std::string AVATARS_FILE = "avatars.xml";
 
  private:
-  void chyba(const std::string& text);
-
   std::vector<Avatar> _avatary;
   int _pocetTypu = 0;
   bool _nacteno = false;
-  std::unique_ptr<plat::URLLoader> _loader;
-  plat::Connections _loaderConns;
+  XmlListFile _file{AVATARS_FILE};
 };

@@ -1,7 +1,5 @@
 #include "utils/WordsManager.h"
 
-#include <pugixml.hpp>
-
 #include "helpers/ArrayHelper.h"
 #include "helpers/TextValue.h"
 #include "platform/Trace.h"
@@ -15,19 +13,9 @@ void WordsManager::init() {
   _pocetKategorii = 0;
   _rozsahKategorii = 0;
   _nacteno = false;
-  _loaderConns.clear();
-  _loader = std::make_unique<plat::URLLoader>();
-  _loaderConns += _loader->on(plat::events::COMPLETE, [this](plat::Event&) {
-    std::string text = _loader->data();
+  _file.start([this](const std::string& text) {
     if (nactiXML(text)) ProfileManager::getInstance().init();
   });
-  _loaderConns += _loader->on(plat::events::IO_ERROR, [this](plat::Event&) { chyba(_loader->error()); });
-  _loader->load(ProjectVars::XML_DIR + WORDS_FILE);
-}
-
-void WordsManager::chyba(const std::string& text) {
-  plat::trace(text);
-  plat::trace(WORDS_FILE + " neexistuje, nemohlo byt stazeno");
 }
 
 bool WordsManager::nactiXML(const std::string& text) {
@@ -36,11 +24,7 @@ bool WordsManager::nactiXML(const std::string& text) {
   _rozsahKategorii = 0;
   _nacteno = false;
   pugi::xml_document doc;
-  pugi::xml_parse_result res = doc.load_buffer(text.data(), text.size());
-  if (!res) {
-    chyba(std::string("XML: ") + res.description() + " at offset " + std::to_string(res.offset));
-    return false;
-  }
+  if (!_file.parse(text, doc)) return false;
   std::vector<Slovo> slova;
   std::vector<int> kategorie;
   for (pugi::xml_node p : doc.child("databaze").children("polozka")) {
@@ -61,7 +45,7 @@ bool WordsManager::nactiXML(const std::string& text) {
   }
   if (slova.empty()) {
     _rozsahKategorii = 0;
-    chyba(WORDS_FILE + ": no polozka in databaze");
+    _file.fail(WORDS_FILE + ": no polozka in databaze");
     return false;
   }
   _slova = std::move(slova);

@@ -3,8 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/EventDispatcher.h"
-#include "platform/URLLoader.h"
+#include "helpers/XmlListFile.h"
 #include "utils/Singleton.h"
 
 // The word catalogue: the word list "xml/words.xml", read once at start-up, by word index.
@@ -42,12 +41,9 @@ class WordsManager : public Singleton<WordsManager> {
   static constexpr int MAX_KATEGORIE = 100;
 
  private:
-  void chyba(const std::string& text);
-
   std::vector<Slovo> _slova;
   int _pocetKategorii = 0;
   int _rozsahKategorii = 0;
   bool _nacteno = false;
-  std::unique_ptr<plat::URLLoader> _loader;
-  plat::Connections _loaderConns;
+  XmlListFile _file{WORDS_FILE};
 };

@@ -1,0 +1,27 @@
+#include "helpers/XmlListFile.h"
+
+#include "platform/Trace.h"
+#include "utils/ProjectVars.h"
+
+void XmlListFile::start(std::function<void(const std::string& text)> read) {
+  _loaderConns.clear();
+  _loader = std::make_unique<plat::URLLoader>();
+  _loaderConns += _loader->on(plat::events::COMPLETE, [this, read = std::move(read)](plat::Event&) {
+    std::string text = _loader->data();
+    read(text);
+  });
+  _loaderConns += _loader->on(plat::events::IO_ERROR, [this](plat::Event&) { fail(_loader->error()); });
+  _loader->load(ProjectVars::XML_DIR + _fileName);
+}
+
+bool XmlListFile::parse(const std::string& text, pugi::xml_document& doc) const {
+  pugi::xml_parse_result res = doc.load_buffer(text.data(), text.size());
+  if (res) return true;
+  fail(std::string("XML: ") + res.description() + " at offset " + std::to_string(res.offset));
+  return false;
+}
+
+void XmlListFile::fail(const std::string& why) const {
+  plat::trace(why);
+  plat::trace(_fileName + " neexistuje, nemohlo byt stazeno");
+}

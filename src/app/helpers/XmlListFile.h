@@ -1,0 +1,29 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <pugixml.hpp>
+
+#include "platform/EventDispatcher.h"
+#include "platform/URLLoader.h"
+
+// One catalogue file under ProjectVars::XML_DIR (the word list, the avatar list): read on a later loop
+// turn, its text handed on. A file that cannot be read or parsed is logged, ending with
+// "<file> neexistuje, nemohlo byt stazeno". Starting again or dropping it cancels a read in progress.
+class XmlListFile {
+ public:
+  explicit XmlListFile(std::string fileName) : _fileName(std::move(fileName)) {}
+
+  // Starts reading the file; `read` gets its text once it has been read (never for a failed read).
+  void start(std::function<void(const std::string& text)> read);
+  // Parses a list's text into doc; false (logged) when it is not XML.
+  bool parse(const std::string& text, pugi::xml_document& doc) const;
+  // Logs why the list could not be used.
+  void fail(const std::string& why) const;
+
+ private:
+  std::string _fileName;
+  std::unique_ptr<plat::URLLoader> _loader;
+  plat::Connections _loaderConns;
+};
