@@ -129,6 +129,7 @@ TEST_F(RecordsManagerTest, TablesOutsideTheRangesAreRefused) {
     rm().tryNewRecord(k, hra, 10);
     rm().resetScores(k, hra);
     EXPECT_EQ(traces.size(), 3u) << k << " " << hra;
+    EXPECT_EQ(tableStore(k, hra), "") << k << " " << hra;  // no such table, no store name
   }
   EXPECT_EQ(shape(rm().getRecordTable(5, 5)), (std::vector<std::string>{"--- 0", "--- 0", "--- 0"}));
 }

@@ -12,6 +12,11 @@ namespace {
 
 const char* kKey = "tabulka";
 
+bool inRange(int kategorie, int hra) {
+  return kategorie >= 0 && kategorie < RecordsManager::POCET_KATEGORII && hra >= 0 &&
+         hra < RecordsManager::POCET_HER;
+}
+
 std::string suffix(int kategorie, int hra) {
   return "_tabulka_" + std::to_string(kategorie) + "_" + ProjectVars::poleHer[static_cast<std::size_t>(hra)];
 }
@@ -51,11 +56,12 @@ plat::Json toJson(const std::vector<RecordsManager::Zaznam>& rows) {
 RecordsManager::RecordsManager() = default;
 
 std::string RecordsManager::storeName(int kategorie, int hra) {
+  if (!inRange(kategorie, hra)) return {};
   return SOManager::getProjectName() + suffix(kategorie, hra);
 }
 
 bool RecordsManager::validTable(int kategorie, int hra, const char* what) {
-  if (kategorie >= 0 && kategorie < POCET_KATEGORII && hra >= 0 && hra < POCET_HER) return true;
+  if (inRange(kategorie, hra)) return true;
   plat::trace(std::string("RecordsManager: ") + what + ": no table for category " +
               std::to_string(kategorie) + " and game " + std::to_string(hra));
   return false;

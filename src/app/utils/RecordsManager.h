@@ -28,7 +28,7 @@ class RecordsManager : public Singleton<RecordsManager> {
   void resetScores(int kategorie, int hra);
 
   static std::vector<Zaznam> emptyTable() { return std::vector<Zaznam>(MAX_ZAZNAM); }
-  // "LumekoLite_tabulka_" + category + "_" + game name.
+  // "LumekoLite_tabulka_" + category + "_" + game name; "" for a table outside the ranges.
   static std::string storeName(int kategorie, int hra);
 
  private:
