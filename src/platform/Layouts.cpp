@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -122,7 +123,8 @@ class Parser {
   }
   int integer(pugi::xml_node n, const char* attr, int def) const {
     double v = num(n, attr, def);
-    if (v != std::floor(v)) fail(n, "attribute '" + std::string(attr) + "' must be a whole number");
+    if (v != std::floor(v) || v < INT_MIN || v > INT_MAX)
+      fail(n, "attribute '" + std::string(attr) + "' must be a whole number");
     return int(v);
   }
   bool flag(pugi::xml_node n, const char* attr, bool def) const {

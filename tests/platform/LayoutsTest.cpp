@@ -52,6 +52,13 @@ TEST(Layouts, ErrorsNameFileLineAndFault) {
       {"<layouts><symbol name=\"A\">\n\n<rect w=\"1\" h=\"1\" fill=\"#000\" "
        "mask=\"nobody\"/></symbol></layouts>",
        3, "no child named nobody"},
+      // Whole numbers beyond the int range are refused, not converted.
+      {"<layouts>\n<symbol name=\"A\" frames=\"1e12\">\n<rect w=\"1\" h=\"1\" "
+       "fill=\"#000\"/></symbol></layouts>",
+       2, "'frames' must be a whole number"},
+      {"<layouts><symbol name=\"A\">\n<rect w=\"1\" h=\"1\" fill=\"#000\">\n<key "
+       "frame=\"-3e9\"/></rect></symbol></layouts>",
+       3, "'frame' must be a whole number"},
   };
   for (auto& c : cases) {
     Layouts::clear();
