@@ -22,9 +22,11 @@ void GlobalSettings::load() {
     const long long limit = it ? static_cast<long long>(it->states.size()) - 1 : MAX_PLAYER_INDEX;
     std::optional<plat::Json> v = SOManager::getSettingsItemValue(key);
     long long n = 0;
+    bool valid = false;
     if (v) {
       if (v->is_number_integer() && v->get<long long>() >= 0 && v->get<long long>() <= limit) {
         n = v->get<long long>();
+        valid = true;
       } else {
         plat::trace("GlobalSettings: stored value of " + key + " is not a valid index (" + v->dump() +
                     "); it reads as 0");
@@ -43,7 +45,7 @@ void GlobalSettings::load() {
     } else {
       lastPlayerIndex = 0;
     }
-    SOManager::setSettingsItem(key, 0);
+    if (!valid) SOManager::setSettingsItem(key, 0);  // a stored 0 is not written again on every start
   }
 }
 

@@ -82,7 +82,7 @@ void RateManager::load() {
     return;
   }
   _rated.currentState = 0;
-  SOManager::setSettingsItem(kRatedKey, 0);
+  if (!(v && v->is_number_integer() && v->get<long long>() == 0)) SOManager::setSettingsItem(kRatedKey, 0);
 }
 
 void RateManager::makeRate() {
