@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include "LumekoRun.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
@@ -15,44 +17,10 @@ using nlohmann::json;
 // gears game after its voice while the back key waits, and the back key to the players.
 namespace {
 
-std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
-struct Run {
-  fs::path dir;
-  int code = -1;
-  std::string out, err;
-  bool has(const std::string& line) const { return out.find(line + "\n") != std::string::npos; }
-  std::size_t at(const std::string& line) const { return out.find(line + "\n"); }
-};
+using namespace e2e;
 
 Run runApp(const std::string& name, const std::string& script, const std::string& size) {
-  Run r;
-  r.dir = fs::temp_directory_path() / ("lumeko_gameselect_" + name + "_" + std::to_string(::getpid()));
-  fs::remove_all(r.dir);
-  fs::create_directories(r.dir);
-  std::ofstream(r.dir / "run.txt") << script;
-  std::string cmd = "cd '" + r.dir.string() + "' && '" + LUMEKO_BINARY +
-                    "' --headless --script run.txt --assets '" + LUMEKO_ASSETS_DIR + "' --data '" +
-                    (r.dir / "data").string() + "' --os 'Linux 6.1.0-18-amd64' --size " + size +
-                    " --trace-sounds >out.txt 2>err.txt";
-  int status = std::system(cmd.c_str());
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.out = slurp(r.dir / "out.txt");
-  r.err = slurp(r.dir / "err.txt");
-  return r;
-}
-
-const json* find(const json& node, const std::string& key, const std::string& value) {
-  if (node.value(key, "") == value) return &node;
-  if (node.contains("children"))
-    for (const auto& c : node["children"])
-      if (auto* hit = find(c, key, value)) return hit;
-  return nullptr;
+  return run("gameselect_" + name, script, appArgs() + "--size " + size + " --trace-sounds");
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "LumekoRun.h"
+
 // The logo intro in the real binary: after the splash it plays with its sounds and hands over to
 // the main menu at its end or at a tap.
 namespace fs = std::filesystem;
@@ -16,44 +18,10 @@ using nlohmann::json;
 
 namespace {
 
-struct Run {
-  fs::path dir;
-  int code = -1;
-  std::string err;
-  std::vector<std::string> lines;
-};
-
-std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
+using namespace e2e;
 
 Run runApp(const std::string& name, const std::string& script, const std::string& args = "") {
-  Run r;
-  r.dir = fs::temp_directory_path() / ("lumeko_intro_" + name + "_" + std::to_string(::getpid()));
-  fs::remove_all(r.dir);
-  fs::create_directories(r.dir);
-  std::ofstream(r.dir / "run.txt") << script;
-  std::string cmd = "cd '" + r.dir.string() + "' && '" + LUMEKO_BINARY +
-                    "' --headless --script run.txt --assets '" + LUMEKO_ASSETS_DIR + "' --data '" +
-                    (r.dir / "data").string() + "' --os 'Linux 6.1.0-18-amd64' " + args +
-                    " >out.txt 2>err.txt";
-  int status = std::system(cmd.c_str());
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.err = slurp(r.dir / "err.txt");
-  std::istringstream in(slurp(r.dir / "out.txt"));
-  for (std::string l; std::getline(in, l);) r.lines.push_back(l);
-  return r;
-}
-
-const json* find(const json& node, const std::string& key, const std::string& value) {
-  if (node.value(key, "") == value) return &node;
-  if (node.contains("children"))
-    for (const auto& c : node["children"])
-      if (auto* hit = find(c, key, value)) return hit;
-  return nullptr;
+  return run("intro_" + name, script, appArgs() + args);
 }
 
 int count(const std::vector<std::string>& lines, const std::string& line) {

@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "LumekoRun.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
@@ -19,40 +21,16 @@ struct Run {
   json tree;
 };
 
-std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
 // The real binary, headless, on a fixed seed, in a fresh folder; the script ends with a tree dump.
 Run runApp(const std::string& name, const std::string& script, const std::string& size) {
-  Run r;
-  fs::path dir = fs::temp_directory_path() / ("lumeko_gate_" + name + "_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  std::ofstream(dir / "run.txt") << script << "tree tree.json\n";
-  std::string cmd = "cd '" + dir.string() + "' && '" + LUMEKO_BINARY +
-                    "' --headless --script run.txt --assets '" + LUMEKO_ASSETS_DIR + "' --data '" +
-                    (dir / "data").string() + "' --os 'Linux 6.1.0-18-amd64' --seed 4711 --size " + size +
-                    " >out.txt 2>err.txt";
-  int status = std::system(cmd.c_str());
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::istringstream in(slurp(dir / "out.txt"));
-  for (std::string l; std::getline(in, l);) r.lines.push_back(l);
-  r.tree = json::parse(slurp(dir / "tree.json"), nullptr, false);
-  fs::remove_all(dir);
+  e2e::Run run =
+      e2e::run("gate_" + name, script + "tree tree.json\n", e2e::appArgs() + "--seed 4711 --size " + size);
+  Run r{run.code, run.lines, json::parse(e2e::slurp(run.dir / "tree.json"), nullptr, false)};
+  fs::remove_all(run.dir);
   return r;
 }
 
-const json* find(const json& node, const std::string& key, const std::string& value) {
-  if (node.is_object() && node.value(key, "") == value) return &node;
-  if (node.is_object() && node.contains("children"))
-    for (const auto& c : node["children"])
-      if (auto* hit = find(c, key, value)) return hit;
-  return nullptr;
-}
+using e2e::find;
 
 bool has(const Run& r, const std::string& line) {
   return std::find(r.lines.begin(), r.lines.end(), line) != r.lines.end();

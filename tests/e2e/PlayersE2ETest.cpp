@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "LumekoRun.h"
+
 // The player screens in the real binary: from the main menu to the carousel, an empty slot chosen
 // after two arrow moves, a name typed in the avatar editor and kept on the way to the game
 // selection; the next run centres that player with its name.
@@ -16,31 +18,12 @@ using nlohmann::json;
 
 namespace {
 
-std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
+using e2e::slurp;
+using AppRun = e2e::Run;
 
-struct AppRun {
-  int code = -1;
-  std::string err;
-  std::vector<std::string> lines;
-};
-
+// Runs in `dir`, whose private folder lasts from one run to the next.
 AppRun runApp(const fs::path& dir, const std::string& size, const std::string& script) {
-  std::ofstream(dir / "run.txt") << script;
-  std::string cmd = "cd '" + dir.string() + "' && '" + LUMEKO_BINARY + "' --headless --size " + size +
-                    " --script run.txt --assets '" + LUMEKO_ASSETS_DIR + "' --data '" +
-                    (dir / "data").string() + "' --os 'Linux 6.1.0-18-amd64' >out.txt 2>err.txt";
-  int status = std::system(cmd.c_str());
-  AppRun r;
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.err = slurp(dir / "err.txt");
-  std::istringstream in(slurp(dir / "out.txt"));
-  for (std::string l; std::getline(in, l);) r.lines.push_back(l);
-  return r;
+  return e2e::runIn(dir, script, e2e::appArgs() + "--size " + size);
 }
 
 // Every text shown in the tree, left to right by screen x.
@@ -64,19 +47,19 @@ TEST_P(PlayersE2E, ANewPlayerIsNamedAndKept) {
   const int w = std::stoi(size), h = std::stoi(size.substr(size.find('x') + 1));
   const std::string centre = std::to_string(w / 2) + " " + std::to_string(h / 2);
   AppRun first = runApp(dir, size,
-                     "wait 9000\n"
-                     "tapname players_mc\n"
-                     "wait 3000\n"
-                     "tapname dale\nwait 700\ntapname dale\nwait 700\n"
-                     "tap " +
-                         centre +
-                         "\n"
-                         "wait 1500\n"
-                         "tapname jmeno\n"
-                         "key 8\nkey 8\nkey 8\nkey 8\nkey 8\nkey 8\n"
-                         "type Mia!\n"
-                         "tapname start_btn\n"
-                         "wait 1500\n");
+                        "wait 9000\n"
+                        "tapname players_mc\n"
+                        "wait 3000\n"
+                        "tapname dale\nwait 700\ntapname dale\nwait 700\n"
+                        "tap " +
+                            centre +
+                            "\n"
+                            "wait 1500\n"
+                            "tapname jmeno\n"
+                            "key 8\nkey 8\nkey 8\nkey 8\nkey 8\nkey 8\n"
+                            "type Mia!\n"
+                            "tapname start_btn\n"
+                            "wait 1500\n");
   ASSERT_EQ(first.code, 0) << first.err;
   auto at = [&](const std::string& l) { return std::find(first.lines.begin(), first.lines.end(), l); };
   ASSERT_NE(at("nacti Players"), first.lines.end());
@@ -85,10 +68,10 @@ TEST_P(PlayersE2E, ANewPlayerIsNamedAndKept) {
   EXPECT_LT(at("nacti AvatarEdit"), at("nacti GameSelect"));
 
   AppRun second = runApp(dir, size,
-                      "wait 9000\n"
-                      "tapname players_mc\n"
-                      "wait 3000\n"
-                      "tree tree.json\n");
+                         "wait 9000\n"
+                         "tapname players_mc\n"
+                         "wait 3000\n"
+                         "tree tree.json\n");
   ASSERT_EQ(second.code, 0) << second.err;
   std::vector<std::pair<double, std::string>> shown;
   texts(json::parse(slurp(dir / "tree.json")), shown);

@@ -6,38 +6,19 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "LumekoRun.h"
+
 namespace fs = std::filesystem;
 
 namespace {
+using e2e::Run;
+using e2e::slurp;
+
 // Runs the real binary in a fresh folder; stdout and stderr are kept in files there.
-struct Run {
-  fs::path dir;
-  int code = -1;
-  std::string out, err;
-};
-
-std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
 Run runLumeko(const std::string& name, const std::string& script, const std::string& args = "") {
-  Run r;
-  r.dir = fs::temp_directory_path() / ("lumeko_e2e_" + name + "_" + std::to_string(::getpid()));
-  fs::remove_all(r.dir);
-  fs::create_directories(r.dir);
-  std::ofstream(r.dir / "run.txt") << script;
-  std::string cmd = "cd '" + r.dir.string() + "' && '" + LUMEKO_BINARY +
-                    "' --headless --script run.txt --data '" + (r.dir / "data").string() + "' " + args +
-                    " >out.txt 2>err.txt";
-  int status = std::system(cmd.c_str());
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.out = slurp(r.dir / "out.txt");
-  r.err = slurp(r.dir / "err.txt");
-  return r;
+  return e2e::run(name, script, args);
 }
+
 // The 0xRRGGBB colour of one pixel of a PNG.
 unsigned pixel(const fs::path& png, int x, int y) {
   cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());

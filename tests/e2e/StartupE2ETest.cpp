@@ -8,52 +8,23 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "LumekoRun.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-struct Run {
-  fs::path dir;
-  int code = -1;
-  std::string out, err;
-  std::vector<std::string> lines;
-};
-
-std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
+using e2e::Run;
+using e2e::slurp;
 
 // The real binary, headless, in a fresh folder with a private folder of its own.
 Run runApp(const std::string& name, const std::string& script, const std::string& args) {
-  Run r;
-  r.dir = fs::temp_directory_path() / ("lumeko_start_" + name + "_" + std::to_string(::getpid()));
-  fs::remove_all(r.dir);
-  fs::create_directories(r.dir);
-  std::ofstream(r.dir / "run.txt") << script;
-  std::string cmd = "cd '" + r.dir.string() + "' && '" + LUMEKO_BINARY +
-                    "' --headless --script run.txt --assets '" + LUMEKO_ASSETS_DIR + "' --data '" +
-                    (r.dir / "data").string() + "' --os 'Linux 6.1.0-18-amd64' " + args +
-                    " >out.txt 2>err.txt";
-  int status = std::system(cmd.c_str());
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.out = slurp(r.dir / "out.txt");
-  r.err = slurp(r.dir / "err.txt");
-  std::istringstream in(r.out);
-  for (std::string l; std::getline(in, l);) r.lines.push_back(l);
-  return r;
+  return e2e::run("start_" + name, script, e2e::appArgs() + args);
 }
 
-// The first object of that class, depth first.
 const json* find(const json& node, const std::string& cls) {
-  if (node.value("class", "") == cls) return &node;
-  if (node.contains("children"))
-    for (const auto& c : node["children"])
-      if (auto* hit = find(c, cls)) return hit;
-  return nullptr;
+  return e2e::find(node, "class", cls);
 }
 
 int indexOf(const std::vector<std::string>& lines, const std::string& line) {
