@@ -1,0 +1,357 @@
+#include "scenes/Sett.h"
+
+#include <algorithm>
+#include <any>
+#include <cctype>
+#include <cmath>
+
+#include "events/GameEvent.h"
+#include "helpers/DisplayHelper.h"
+#include "objects/sett/Slovo.h"
+#include "platform/Easing.h"
+#include "platform/Input.h"
+#include "platform/Layouts.h"
+#include "platform/Stage.h"
+#include "platform/Trace.h"
+#include "utils/GlobalConsts.h"
+#include "utils/GlobalSettings.h"
+#include "utils/MyContainer.h"
+#include "utils/ProfileManager.h"
+#include "utils/ProjectVars.h"
+#include "utils/SceneRegistry.h"
+#include "utils/SoundManager.h"
+#include "utils/TextFormats.h"
+#include "utils/WordsManager.h"
+
+const Sett::LayoutValues Sett::WIDE{
+    "Sett",
+    {80, 180, 270},
+    {897, 977, 1057},
+    {{{165, 190, 199, 45, 9, 1}, {165, 190, 199, 43, 10, 1}, {106, 187, 138, 36, 12, 0.7}}}};
+
+namespace {
+std::shared_ptr<const plat::SymbolDef> layout(const std::string& symbol) {
+  auto def = plat::Layouts::definition(symbol);
+  if (!def) plat::trace("Chyba: layout " + symbol + " neexistuje!");
+  return def;
+}
+
+bool hasPart(const std::string& s, const char* part) {
+  return s.find(part) != std::string::npos;
+}
+
+void playEffect(const std::string& file) {
+  SoundManager::getInstance().playSound(file, false, false, ProjectVars::efekty);
+}
+
+void whole(const plat::DisplayObjectPtr& o) {
+  if (auto k = std::dynamic_pointer_cast<plat::Container>(o)) k->setMouseChildren(false);
+}
+}  // namespace
+
+const Sett::Grid& Sett::gridFor(const LayoutValues& v, int n) {
+  if (n <= 45) return v.grids[0];
+  if (n <= 55) return v.grids[1];
+  return v.grids[2];
+}
+
+int Sett::snapState(double x, const std::array<double, 3>& stops) {
+  if (x < stops[0] + (stops[1] - stops[0]) * 0.5) return 0;
+  if (x < stops[1] + (stops[2] - stops[1]) * 0.5) return 1;
+  return 2;
+}
+
+Sett::Sett() : Sett(WIDE) {}
+
+Sett::Sett(const LayoutValues& values) : plat::Clip(layout(values.symbol)), _values(values) {
+  stop();
+  for (auto& c : children()) {
+    const std::string& name = c->name();
+    if (hasPart(name, "kolo")) {
+      _kola.push_back(c);
+    } else if (hasPart(name, "kat")) {
+      auto clip = std::dynamic_pointer_cast<plat::Clip>(c);
+      const std::string digits = name.substr(name.find("kat") + 3);
+      if (clip && !digits.empty() && std::all_of(digits.begin(), digits.end(), ::isdigit) &&
+          digits.size() < 3)
+        _katy.emplace_back(clip, std::stoi(digits));
+    }
+  }
+  _music = child<plat::Clip>("music");
+  _sounds = child<plat::Clip>("sounds");
+  _speed = getChildByName("speed");
+  _letters = getChildByName("letters");
+  _playerZpet = getChildByName("playerZpet");
+  _playerDale = getChildByName("playerDale");
+  _back = getChildByName("back");
+  _jmeno = child<plat::TextField>("jmeno_txt");
+  _lowWords = getChildByName("lowWords");
+  _lowWordsSpell = getChildByName("lowWords_spell");
+  for (auto& o : {plat::DisplayObjectPtr(_music), plat::DisplayObjectPtr(_sounds), _speed, _letters,
+                  _playerZpet, _playerDale, _back, _lowWords, _lowWordsSpell})
+    whole(o);
+  for (auto& [tab, k] : _katy) whole(tab);
+
+  inicModule();
+  _stageListeners += on(plat::events::ADDED_TO_STAGE, [this](plat::Event& e) {
+    if (e.target == this) added();
+  });
+  _stageListeners += on(plat::events::REMOVED_FROM_STAGE, [this](plat::Event& e) {
+    if (e.target == this) uklid();
+  });
+}
+
+Sett::~Sett() = default;
+
+void Sett::inicModule() {
+  if (_music) _music->gotoAndStop(1);
+  if (_sounds) _sounds->gotoAndStop(1);
+  for (auto& [tab, k] : _katy) tab->gotoAndStop(1);
+  for (auto& w : _kola) DisplayHelper::massStop(w, 1);
+  if (_jmeno) {
+    auto f = TextFormats::getTextFormat(TextFormats::_ARIAL_BLACK, SIZE_NAME, 0, TextFormats::_ALIGN_CENTER);
+    _jmeno->setDefaultTextFormat(f);
+    _jmeno->setText(GUEST_NAME);
+    _jmeno->setTextFormat(f);
+  }
+  auto& pm = ProfileManager::getInstance();
+  for (int slot = 0; slot < pm.pocetAvataru(); ++slot)
+    if (pm.testExistingProfile(slot)) _poleProfilu.push_back(slot);
+  if (_poleProfilu.size() == 1) {
+    if (_playerZpet) _playerZpet->setVisible(false);
+    if (_playerDale) _playerDale->setVisible(false);
+  }
+  _indexProfilu = 0;
+  if (ProjectVars::aktProfile != ProfileManager::GUEST) {
+    auto it = std::find(_poleProfilu.begin(), _poleProfilu.end(), ProjectVars::aktProfile);
+    if (it != _poleProfilu.end()) _indexProfilu = static_cast<int>(it - _poleProfilu.begin());
+  }
+  _kontSlova = std::make_shared<plat::Container>();
+  _kontSlova->setName("kontSlova");
+  addChild(_kontSlova);
+  for (auto& p : {_lowWords, _lowWordsSpell})
+    if (p) p->setVisible(false);
+}
+
+std::vector<std::shared_ptr<sett::Slovo>> Sett::slova() const {
+  std::vector<std::shared_ptr<sett::Slovo>> out;
+  for (auto& c : _kontSlova->children())
+    if (auto s = std::dynamic_pointer_cast<sett::Slovo>(c)) out.push_back(s);
+  return out;
+}
+
+void Sett::added() {
+  MyContainer::predchoziScena = PARENT;
+  aktualizujNastaveni();
+  for (auto& w : _kola) DisplayHelper::massPlay(w);
+  stavListeneru(true);
+}
+
+void Sett::uklid() {
+  stavListeneru(false);
+  _dragListeners.clear();
+  for (auto& w : _kola) DisplayHelper::massStop(w, 1);
+  _tw.stop();
+  SoundManager::getInstance().stopAll();
+}
+
+void Sett::stavListeneru(bool zapnout) {
+  _inputListeners.clear();
+  if (!zapnout) return;
+  auto click = [this](const plat::DisplayObjectPtr& o, auto fn) {
+    if (o) _inputListeners += o->on(plat::events::CLICK, [fn](plat::Event&) { fn(); });
+  };
+  click(_back, [this] { navratZpet(); });
+  click(_music, [this] { musicClick(); });
+  click(_sounds, [this] { soundsClick(); });
+  click(_playerDale, [this] { zmenHrace(true); });
+  click(_jmeno, [this] { zmenHrace(true); });
+  click(_playerZpet, [this] { zmenHrace(false); });
+  for (auto& [tab, k] : _katy) {
+    int kat = k;
+    click(tab, [this, kat] { katClick(kat); });
+  }
+  for (auto& p : {_lowWords, _lowWordsSpell}) {
+    plat::DisplayObject* panel = p.get();
+    click(p, [panel] { panel->setVisible(false); });
+  }
+  if (_speed)
+    _inputListeners +=
+        _speed->on(plat::events::MOUSE_DOWN, [this](plat::Event& e) { knobDown(Knob::Speed, e); });
+  if (_letters)
+    _inputListeners +=
+        _letters->on(plat::events::MOUSE_DOWN, [this](plat::Event& e) { knobDown(Knob::Letters, e); });
+  _inputListeners += on(GameEvent::LOW_WORDS, [this](plat::Event& e) { lowWords(e); });
+}
+
+void Sett::keyBackClick() {
+  if (_back) plat::Input::syntheticClick(*_back);
+}
+
+// The shown player becomes the active one; the app-wide speed and letter case take its copies.
+void Sett::aktualizujNastaveni() {
+  const bool none = _poleProfilu.empty();
+  ProjectVars::aktProfile = none ? 0 : _poleProfilu.at(static_cast<std::size_t>(_indexProfilu));
+  auto& pm = ProfileManager::getInstance();
+  pm.nactiProfil();
+  if (_jmeno) _jmeno->setText(pm.jmeno);
+  auto& gs = GlobalSettings::getInstance();
+  gs.speed.currentState = pm.speed;
+  gs.letters.currentState = pm.letters;
+  aktualizujTlacitka();
+}
+
+void Sett::aktualizujTlacitka() {
+  auto& gs = GlobalSettings::getInstance();
+  auto& sm = SoundManager::getInstance();
+  if (gs.music.currentStateLabel() == GlobalSettings::ON) {
+    if (_music) _music->gotoAndStop(1);
+    if (!sm.musicPlaying()) sm.playMusic(MUSIC, 1);
+  } else {
+    if (_music) _music->gotoAndStop(2);
+    sm.stopMusic();
+  }
+  if (_sounds) _sounds->gotoAndStop(gs.effects.currentStateLabel() == GlobalSettings::ON ? 1 : 2);
+  _tw.stop();
+  // A stored state that is not one of the three stops is shown at the nearest one.
+  if (_speed)
+    _speed->setX(_values.poleSourSpeed[static_cast<std::size_t>(std::clamp(gs.speed.currentState, 0, 2))]);
+  if (_letters)
+    _letters->setX(
+        _values.poleSourLetters[static_cast<std::size_t>(std::clamp(gs.letters.currentState, 0, 2))]);
+  aktualizujSlova();
+}
+
+void Sett::aktualizujSlova() {
+  for (auto& [tab, k] : _katy) tab->gotoAndStop(k == _aktKat ? 2 : 1);
+  vytvorSlova();
+}
+
+void Sett::vytvorSlova() {
+  _kontSlova->removeChildren();
+  _poleSlov = WordsManager::getInstance().getWordsAtLevel(_aktKat);
+  const int n = static_cast<int>(_poleSlov.size());
+  const Grid& g = gridFor(_values, n);
+  for (int i = 0; i < n; ++i) {
+    auto s = std::make_shared<sett::Slovo>(_poleSlov[static_cast<std::size_t>(i)], _aktKat);
+    if (g.scale != 1) {
+      s->setScaleX(g.scale);
+      s->setScaleY(g.scale);
+    }
+    s->setX(g.x + (i / g.rows) * g.colPitch);
+    s->setY(g.y + (i % g.rows) * g.rowPitch);
+    _kontSlova->addChild(s);
+  }
+}
+
+void Sett::zmenHrace(bool dale) {
+  const int n = static_cast<int>(_poleProfilu.size());
+  if (n > 0) _indexProfilu = dale ? (_indexProfilu + 1) % n : (_indexProfilu - 1 + n) % n;
+  aktualizujNastaveni();
+  playEffect(ProjectVars::BUTTON_SOUND);
+}
+
+void Sett::musicClick() {
+  auto& gs = GlobalSettings::getInstance();
+  auto& sm = SoundManager::getInstance();
+  if (gs.music.currentState == 0) {
+    gs.music.currentState = 1;
+    if (_music) _music->gotoAndStop(2);
+    sm.stopMusic();
+  } else {
+    gs.music.currentState = 0;
+    if (_music) _music->gotoAndStop(1);
+    sm.playMusic(MUSIC, 1);
+  }
+  playEffect(ProjectVars::BUTTON_SOUND);
+  gs.save("music");
+}
+
+void Sett::soundsClick() {
+  auto& gs = GlobalSettings::getInstance();
+  const bool on = gs.effects.currentState != 0;
+  gs.effects.currentState = on ? 0 : 1;
+  if (_sounds) _sounds->gotoAndStop(on ? 1 : 2);
+  ProjectVars::efekty = on ? -1 : 0;
+  playEffect(ProjectVars::BUTTON_SOUND);
+  gs.save("effects");
+}
+
+void Sett::katClick(int k) {
+  if (k == _aktKat) return;
+  playEffect(ProjectVars::BUTTON_SOUND);
+  _aktKat = k;
+  aktualizujSlova();
+}
+
+void Sett::lowWords(plat::Event& e) {
+  e.stopPropagation();
+  int v = 0;
+  if (auto* p = std::any_cast<int>(&e.val)) v = *p;
+  auto panel = v == 0 ? _lowWords : _lowWordsSpell;
+  if (panel) {
+    panel->setVisible(true);
+    setChildIndex(panel, numChildren() - 1);
+  }
+  playEffect(WARNING_SOUND);
+}
+
+void Sett::knobDown(Knob k, plat::Event& e) {
+  auto* p = dynamic_cast<plat::PointerEvent*>(&e);
+  auto o = knob(k);
+  if (!p || !o) return;
+  _tw.stop();
+  _tazeny = k;
+  _offsetX = p->stageX / GlobalConsts::SCALE_X - o->x();
+  _dragListeners.clear();
+  _dragListeners += o->on(plat::events::MOUSE_MOVE, [this](plat::Event& ev) { knobMove(ev); });
+  _dragListeners += o->on(plat::events::MOUSE_UP, [this](plat::Event&) { knobUp(); });
+  _dragListeners += o->on(plat::events::RELEASE_OUTSIDE, [this](plat::Event&) { knobUp(); });
+}
+
+void Sett::knobMove(plat::Event& e) {
+  auto* p = dynamic_cast<plat::PointerEvent*>(&e);
+  auto o = knob(_tazeny);
+  if (!p || !o || !dragging()) return;
+  const auto& st = stops(_tazeny);
+  double x = p->stageX / GlobalConsts::SCALE_X - _offsetX;
+  bool atEnd = false;
+  if (x < st[0]) {
+    x = st[0];
+    atEnd = true;
+  } else if (x > st[2]) {
+    x = st[2];
+    atEnd = true;
+  }
+  o->setX(x);
+  if (auto* s = stage()) s->requestRedraw();
+  if (atEnd) knobUp();
+}
+
+void Sett::knobUp() {
+  auto o = knob(_tazeny);
+  if (!dragging() || !o) return;
+  _dragListeners.clear();
+  const auto& st = stops(_tazeny);
+  const int s = snapState(o->x(), st);
+  _tw = plat::Tween(o, plat::TweenProp::X, plat::ease::linear, o->x(), st[static_cast<std::size_t>(s)],
+                    SNAP_SECONDS, plat::TweenUnit::Seconds);
+  auto& gs = GlobalSettings::getInstance();
+  auto& pm = ProfileManager::getInstance();
+  const bool speed = _tazeny == Knob::Speed;
+  (speed ? gs.speed : gs.letters).currentState = s;
+  gs.save(speed ? "speed" : "letters");
+  playEffect(SLIDER_SOUND);
+  (speed ? pm.speed : pm.letters) = s;
+  pm.ulozNastaveni();
+}
+
+void Sett::navratZpet() {
+  playEffect(ProjectVars::BUTTON_SOUND);
+  GameEvent ev(GameEvent::LOAD_SCENE, MyContainer::predchoziScena.value_or(PARENT));
+  dispatch(ev);
+}
+
+namespace {
+SceneRegistry::Registrar reg("norvane.scenes.Sett", SceneRegistry::make<Sett>());
+}

@@ -1,0 +1,15 @@
+#include "scenes/Sett_TV.h"
+
+#include "utils/SceneRegistry.h"
+
+const Sett::LayoutValues Sett_TV::TV{
+    "Sett_TV",
+    {23, 118, 210},
+    {702, 782, 862},
+    {{{39, 175, 199, 52, 9, 1}, {39, 175, 199, 43, 11, 1}, {31, 172, 138, 34, 14, 0.7}}}};
+
+Sett_TV::Sett_TV() : Sett(TV) {}
+
+namespace {
+SceneRegistry::Registrar reg("norvane.scenes.Sett_TV", SceneRegistry::make<Sett_TV>());
+}

@@ -1,0 +1,272 @@
+#!/usr/bin/python3
+"""Makes the settings screen: its SVG pieces in assets/pic/sett/ and its layout symbols in
+assets/layouts/sett.xml (wide "Sett" 1280x800, 4:3 "Sett_TV" 1024x768, the word toggle "SettSlovo").
+
+Top: back, the player's name between the arrows `playerZpet` / `playerDale`, the music and
+effects toggles (frame 1 on, frame 2 off). Then the six category tabs `kat0..kat5` (frame 2 chosen)
+over the word panel that the scene fills with word toggles. Bottom: the speed slider (knob `speed`)
+and the letter-case slider (knob `letters`) on the scene's own stops, between them turning gears
+(`kolo*`). The warning panels `lowWords` / `lowWords_spell` cover the screen until tapped.
+
+Run from anywhere: tools/art/make-sett.py
+"""
+import math
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from palette import (BLUE, CREAM, GOLD, GREEN, GREY, LIME, NAVY, ORANGE, OUTLINE, PURPLE,  # noqa: E402
+                     RED, SILVER, SKY, TEAL, TINTS, WHITE, YELLOW, shade)
+
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+PIC = "sett"
+PIC_DIR = os.path.join(ROOT, "assets", "pic", PIC)
+LAYOUT = os.path.join(ROOT, "assets", "layouts", "sett.xml")
+OUT = OUTLINE
+W = 6
+
+CATEGORIES = ["Pre-K", "K", "1st Grade", "2nd Grade", "3rd Grade", "Nouns"]
+CAT_COLOURS = [RED, ORANGE, GOLD, LIME, SKY, PURPLE]
+
+# The scene's own numbers: knob stops and the word panel, wide and 4:3.
+LAYOUTS = {
+    "": dict(w=1280, h=800, speed=(80, 180, 270), letters=(897, 977, 1057), panel=(90, 172, 1120, 462),
+             tabs_x=110, tab_w=170, tab_gap=8, top=24, slider_y=720, gears_x=(470, 810)),
+    "_TV": dict(w=1024, h=768, speed=(23, 118, 210), letters=(702, 782, 862), panel=(18, 160, 988, 500),
+                tabs_x=22, tab_w=158, tab_gap=5, top=20, slider_y=712, gears_x=(330, 640)),
+}
+TOGGLE_W, TOGGLE_H = 185, 36
+
+
+def svg(name, w, h, body):
+    w, h = int(math.ceil(w)), int(math.ceil(h))
+    os.makedirs(PIC_DIR, exist_ok=True)
+    with open(os.path.join(PIC_DIR, name), "w") as f:
+        f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
+                f'viewBox="0 0 {w} {h}">\n{body}</svg>\n')
+    return f"{PIC}/{name}"
+
+
+def st(fill, width=W):
+    return f'fill="{fill}" stroke="{OUT}" stroke-width="{width}" stroke-linejoin="round"'
+
+
+def background(suffix, L):
+    w, h = L["w"], L["h"]
+    px, py, pw, ph = L["panel"]
+    body = (f'<defs><linearGradient id="sky" x1="0" y1="0" x2="0" y2="1">'
+            f'<stop offset="0" stop-color="{SKY}"/><stop offset="1" stop-color="{TINTS[6]}"/></linearGradient></defs>\n'
+            f'<rect width="{w}" height="{h}" fill="url(#sky)"/>\n')
+    # soft clouds
+    for cx, cy, r in [(0.12, 0.1, 40), (0.5, 0.06, 30), (0.86, 0.12, 44)]:
+        x, y = cx * w, cy * h
+        body += (f'<g fill="{WHITE}" opacity="0.55"><circle cx="{x}" cy="{y}" r="{r}"/>'
+                 f'<circle cx="{x + r}" cy="{y + 8}" r="{r * 0.8}"/><circle cx="{x - r}" cy="{y + 10}" r="{r * 0.7}"/></g>\n')
+    # floor with the slider bench
+    body += (f'<rect x="-10" y="{h - 130}" width="{w + 20}" height="140" {st(shade(TEAL, 0.85))}/>\n'
+             f'<rect x="-10" y="{h - 130}" width="{w + 20}" height="16" fill="{TEAL}" opacity="0.6"/>\n')
+    # word panel: a notebook page
+    body += (f'<rect x="{px + 8}" y="{py + 10}" width="{pw}" height="{ph}" rx="26" fill="{OUT}" opacity="0.25"/>\n'
+             f'<rect x="{px}" y="{py}" width="{pw}" height="{ph}" rx="26" {st(CREAM)}/>\n')
+    return svg(f"background{suffix}.svg", w, h, body)
+
+
+def tab(k, on):
+    c = CAT_COLOURS[k]
+    fill = c if on else shade(c, 0.6) if False else TINTS[[0, 1, 2, 3, 6, 8][k]] if k < 6 else c
+    body = (f'<path d="M 4 58 L 4 18 Q 4 4 18 4 L 152 4 Q 166 4 166 18 L 166 58 Z" {st(c if on else fill)}/>\n')
+    if on:
+        body += f'<path d="M 14 14 L 150 14" stroke="{WHITE}" stroke-width="5" stroke-linecap="round" opacity="0.6"/>\n'
+    return svg(f"tab_{k}_{'on' if on else 'off'}.svg", 170, 62, body)
+
+
+def toggle_pic(on):
+    if on:
+        body = (f'<circle cx="17" cy="17" r="14" {st(GREEN, 4)}/>\n'
+                f'<path d="M 9 17 L 15 23 L 25 11" fill="none" stroke="{WHITE}" stroke-width="5" '
+                f'stroke-linecap="round" stroke-linejoin="round"/>\n')
+    else:
+        body = f'<circle cx="17" cy="17" r="14" {st(WHITE, 4)}/>\n'
+    return svg(f"word_{'on' if on else 'off'}.svg", 34, 34, body)
+
+
+def round_button(name, colour, icon):
+    body = (f'<circle cx="46" cy="50" r="40" fill="{OUT}" opacity="0.25"/>\n'
+            f'<circle cx="44" cy="44" r="40" {st(colour)}/>\n'
+            f'<path d="M 20 34 Q 28 14 50 12" fill="none" stroke="{WHITE}" stroke-width="6" stroke-linecap="round" opacity="0.5"/>\n'
+            + icon)
+    return svg(name, 92, 96, body)
+
+
+def note_icon(off):
+    s = (f'<path d="M 36 60 L 36 26 L 60 20 L 60 54" fill="none" stroke="{OUT}" stroke-width="6" stroke-linejoin="round"/>\n'
+         f'<ellipse cx="30" cy="61" rx="9" ry="7" fill="{OUT}"/><ellipse cx="54" cy="55" rx="9" ry="7" fill="{OUT}"/>\n')
+    if off:
+        s += f'<path d="M 16 16 L 72 72" stroke="{RED}" stroke-width="8" stroke-linecap="round"/>\n'
+    return s
+
+
+def speaker_icon(off):
+    s = (f'<path d="M 18 36 L 30 36 L 46 22 L 46 66 L 30 52 L 18 52 Z" fill="{OUT}" stroke="{OUT}" stroke-width="4" stroke-linejoin="round"/>\n')
+    if off:
+        s += f'<path d="M 16 16 L 72 72" stroke="{RED}" stroke-width="8" stroke-linecap="round"/>\n'
+    else:
+        s += (f'<path d="M 54 34 Q 62 44 54 54" fill="none" stroke="{OUT}" stroke-width="5" stroke-linecap="round"/>\n'
+              f'<path d="M 60 26 Q 74 44 60 62" fill="none" stroke="{OUT}" stroke-width="5" stroke-linecap="round"/>\n')
+    return s
+
+
+def knob(colour, name):
+    body = (f'<rect x="6" y="8" width="44" height="60" rx="14" fill="{OUT}" opacity="0.25"/>\n'
+            f'<rect x="3" y="3" width="44" height="60" rx="14" {st(colour, 5)}/>\n'
+            f'<path d="M 17 20 L 17 46 M 25 20 L 25 46 M 33 20 L 33 46" stroke="{OUT}" stroke-width="3" stroke-linecap="round" opacity="0.5"/>\n')
+    return svg(name, 54, 72, body)
+
+
+def track(stops, name):
+    a, c = stops[0], stops[2]
+    length = c - a + 60
+    body = f'<rect x="3" y="3" width="{length}" height="22" rx="11" {st(SILVER, 5)}/>\n'
+    for s in stops:
+        body += f'<circle cx="{s - a + 33}" cy="14" r="5" fill="{GREY}"/>\n'
+    return svg(name, length + 6, 28, body)
+
+
+def gear(name, r, teeth, colour):
+    pts = []
+    for i in range(teeth * 2):
+        a0 = math.pi * i / teeth
+        rr = r if i % 2 == 0 else r * 0.8
+        for d in (-0.28, 0.28):
+            a = a0 + d * math.pi / teeth
+            pts.append(f"{r + 6 + rr * math.cos(a):.1f} {r + 6 + rr * math.sin(a):.1f}")
+    d = "M " + " L ".join(pts) + " Z"
+    body = (f'<path d="{d}" {st(colour, 5)}/>\n'
+            f'<circle cx="{r + 6}" cy="{r + 6}" r="{r * 0.3}" {st(WHITE, 5)}/>\n')
+    return svg(name, 2 * r + 12, 2 * r + 12, body)
+
+
+def warning(name, w, h, lines, colour):
+    pw, ph = 620, 300
+    x, y = (w - pw) / 2, (h - ph) / 2
+    body = (f'<rect width="{w}" height="{h}" fill="{OUT}" opacity="0.45"/>\n'
+            f'<rect x="{x + 10}" y="{y + 12}" width="{pw}" height="{ph}" rx="34" fill="{OUT}" opacity="0.3"/>\n'
+            f'<rect x="{x}" y="{y}" width="{pw}" height="{ph}" rx="34" {st(WHITE)}/>\n'
+            f'<rect x="{x}" y="{y}" width="{pw}" height="70" rx="34" {st(colour)}/>\n'
+            f'<circle cx="{w / 2}" cy="{y + 2}" r="40" {st(YELLOW)}/>\n'
+            f'<path d="M {w / 2} {y - 20} L {w / 2} {y + 8}" stroke="{OUT}" stroke-width="9" stroke-linecap="round"/>\n'
+            f'<circle cx="{w / 2}" cy="{y + 24}" r="5" fill="{OUT}"/>\n')
+    return svg(name, w, h, body), (x, y, pw, ph)
+
+
+def esc(s):
+    return s.replace("&", "&amp;").replace("<", "&lt;")
+
+
+def scene(suffix, L):
+    w, h = L["w"], L["h"]
+    out = [f'  <symbol name="Sett{suffix}" frames="1">']
+    out.append(f'    <pic name="bg" src="{background(suffix, L)}" w="{w}" h="{h}"/>')
+    top = L["top"]
+    # decorative gears first, under the knobs
+    gx0, gx1 = L["gears_x"]
+    gy = L["slider_y"] - 10
+    specs = [(gx0, gy, "SettKolo0"), (gx0 + 0.32 * (gx1 - gx0), gy + 8, "SettKolo1"),
+             (gx0 + 0.62 * (gx1 - gx0), gy - 6, "SettKolo2"), (gx1, gy + 10, "SettKolo1")]
+    for i, (x, y, sym) in enumerate(specs):
+        out.append(f'    <use name="kolo{i}" symbol="{sym}" x="{x:.0f}" y="{y:.0f}"/>')
+    out.append(f'    <use name="back" symbol="SettBack" x="{20 if not suffix else 16}" y="{top - 10}"/>')
+    cx = w / 2
+    out.append(f'    <use name="playerZpet" symbol="SettArrowL" x="{cx - 250:.0f}" y="{top}"/>')
+    out.append(f'    <use name="playerDale" symbol="SettArrowR" x="{cx + 178:.0f}" y="{top}"/>')
+    out.append(f'    <pic src="{PIC}/name_plate.svg" x="{cx - 170:.0f}" y="{top + 2}" w="340" h="76"/>')
+    out.append(f'    <text name="jmeno_txt" x="{cx - 160:.0f}" y="{top + 18}" w="320" h="46" font="ArialBlack" '
+               f'size="30" color="{OUT}" align="center">Guest</text>')
+    out.append(f'    <use name="music" symbol="SettMusic" x="{w - 210}" y="{top - 10}"/>')
+    out.append(f'    <use name="sounds" symbol="SettSounds" x="{w - 110}" y="{top - 10}"/>')
+    px, py, pw, ph = L["panel"]
+    for k in range(6):
+        x = L["tabs_x"] + k * (L["tab_w"] + L["tab_gap"])
+        out.append(f'    <use name="kat{k}" symbol="SettKat{k}" x="{x}" y="{py - 58}" scaleX="{L["tab_w"] / 170:.3f}"/>')
+    sy = L["slider_y"]
+    sp, le = L["speed"], L["letters"]
+    out.append(f'    <pic src="{PIC}/track{suffix}_speed.svg" x="{sp[0] - 33}" y="{sy - 14}"/>')
+    track(sp, f"track{suffix}_speed.svg")
+    out.append(f'    <pic src="{PIC}/track{suffix}_letters.svg" x="{le[0] - 33}" y="{sy - 14}"/>')
+    track(le, f"track{suffix}_letters.svg")
+    for i, lab in enumerate(["slow", "", "fast"]):
+        if lab:
+            out.append(f'    <text x="{max(sp[i] - 50, -26)}" y="{sy - 64}" w="100" h="30" font="ArialBold" size="22" '
+                       f'color="{WHITE}" align="center">{lab}</text>')
+    for i, lab in enumerate(["abc", "Abc", "ABC"]):
+        out.append(f'    <text x="{le[i] - 40}" y="{sy - 64}" w="80" h="30" font="ArialBold" size="22" '
+                   f'color="{WHITE}" align="center">{lab}</text>')
+    out.append(f'    <use name="speed" symbol="SettKnobSpeed" x="{sp[0]}" y="{sy}"/>')
+    out.append(f'    <use name="letters" symbol="SettKnobLetters" x="{le[0]}" y="{sy}"/>')
+    out.append(f'    <use name="lowWords" symbol="SettLowWords{suffix}"/>')
+    out.append(f'    <use name="lowWords_spell" symbol="SettLowWordsSpell{suffix}"/>')
+    out.append('  </symbol>')
+    for sym, name, lines, colour in [
+            (f"SettLowWords{suffix}", f"low_words{suffix}.svg",
+             ["Keep at least 16 words", "switched on in each group."], ORANGE),
+            (f"SettLowWordsSpell{suffix}", f"low_words_spell{suffix}.svg",
+             ["Keep at least 10 words of", "three or more letters on."], PURPLE)]:
+        src, (x, y, pw, ph) = warning(name, w, h, lines, colour)
+        out.append(f'  <symbol name="{sym}" frames="1">')
+        out.append(f'    <pic src="{src}" w="{w}" h="{h}"/>')
+        out.append(f'    <text x="{x + 20:.0f}" y="{y + 14:.0f}" w="{pw - 40}" h="44" font="ArialBlack" size="30" '
+                   f'color="{WHITE}" align="center">Not so fast!</text>')
+        for i, line in enumerate(lines):
+            out.append(f'    <text x="{x + 20:.0f}" y="{y + 100 + i * 50:.0f}" w="{pw - 40}" h="46" font="ArialBold" '
+                       f'size="32" color="{OUT}" align="center">{esc(line)}</text>')
+        out.append(f'    <text x="{x + 20:.0f}" y="{y + ph - 56:.0f}" w="{pw - 40}" h="36" font="ArialRegular" '
+                   f'size="22" color="{GREY}" align="center">Tap to close</text>')
+        out.append('  </symbol>')
+    return out
+
+
+def main():
+    out = ['<!-- Made by tools/art/make-sett.py: edit the script, not this file. -->', '<layouts>']
+    back = svg("back.svg", 1, 1, "")  # placeholder replaced below by the shared piece
+    os.remove(os.path.join(ROOT, "assets", "pic", back))
+    out += ['  <symbol name="SettBack" frames="1">',
+            '    <pic src="ui/back.svg" w="100" h="100"/>', '  </symbol>']
+    for sym, src in [("SettArrowL", "ui/arrow_left.svg"), ("SettArrowR", "ui/arrow_right.svg")]:
+        out += [f'  <symbol name="{sym}" frames="1">', f'    <pic src="{src}" w="72" h="72"/>', '  </symbol>']
+    svg("name_plate.svg", 340, 76, f'<rect x="3" y="3" width="334" height="70" rx="35" {st(WHITE, 5)}/>\n')
+    for sym, icon, colour in [("SettMusic", note_icon, YELLOW), ("SettSounds", speaker_icon, LIME)]:
+        on = round_button(f"{sym.lower()}_on.svg", colour, icon(False))
+        off = round_button(f"{sym.lower()}_off.svg", SILVER, icon(True))
+        out += [f'  <symbol name="{sym}" frames="2">', '    <stop frame="1"/>',
+                f'    <pic src="{on}" frames="1"/>', f'    <pic src="{off}" frames="2"/>', '  </symbol>']
+    for k, label in enumerate(CATEGORIES):
+        off, on = tab(k, False), tab(k, True)
+        out += [f'  <symbol name="SettKat{k}" frames="2">', '    <stop frame="1"/>',
+                f'    <pic src="{off}" frames="1"/>', f'    <pic src="{on}" frames="2"/>',
+                f'    <text x="6" y="14" w="158" h="40" font="ArialBlack" size="24" color="{OUT}" '
+                f'align="center">{label}</text>', '  </symbol>']
+    for sym, colour in [("SettKnobSpeed", ORANGE), ("SettKnobLetters", BLUE)]:
+        src = knob(colour, f"knob_{sym[8:].lower()}.svg")
+        out += [f'  <symbol name="{sym}" frames="1">', f'    <pic src="{src}" left="-25" top="-34"/>', '  </symbol>']
+    for i, (r, teeth, colour, turn) in enumerate([(34, 10, RED, 360), (24, 8, GOLD, -360), (40, 12, GREEN, 360)]):
+        src = gear(f"gear_{i}.svg", r, teeth, colour)
+        out += [f'  <symbol name="SettKolo{i}" frames="60">',
+                f'    <pic src="{src}" left="{-(r + 6)}" top="{-(r + 6)}" rotation="0" tween="linear">',
+                f'      <key frame="60" rotation="{turn}"/>', '    </pic>', '  </symbol>']
+    on, off = toggle_pic(True), toggle_pic(False)
+    out += ['  <symbol name="SettSlovo" frames="1">',
+            '    <use name="indikator" symbol="SettIndikator" x="0" y="1"/>',
+            f'    <text name="slovo_txt" x="38" y="-5" w="{TOGGLE_W - 38}" h="{TOGGLE_H + 6}" font="BorisBlack" size="26" '
+            f'color="{OUT}" align="left">word</text>', '  </symbol>',
+            '  <symbol name="SettIndikator" frames="2">', '    <stop frame="1"/>',
+            f'    <pic src="{on}" frames="1"/>', f'    <pic src="{off}" frames="2"/>', '  </symbol>']
+    for suffix, L in LAYOUTS.items():
+        out += scene(suffix, L)
+    out.append('</layouts>')
+    with open(LAYOUT, "w") as f:
+        f.write("\n".join(out) + "\n")
+
+
+if __name__ == "__main__":
+    main()
