@@ -1,0 +1,62 @@
+#include "objects/gears/Repro.h"
+
+#include <cstddef>
+
+#include "events/GameEvent.h"
+#include "platform/Layouts.h"
+#include "platform/Trace.h"
+#include "scenes/Gears.h"
+
+namespace {
+std::shared_ptr<const plat::SymbolDef> speakerLayout() {
+  auto def = plat::Layouts::definition(Repro::SYMBOL);
+  if (!def) plat::trace("Chyba: layout " + Repro::SYMBOL + " neexistuje!");
+  return def;
+}
+}  // namespace
+
+Repro::Repro(std::string slovo, int ID) : plat::Clip(speakerLayout()), _slovo(std::move(slovo)), _ID(ID) {
+  if (ID >= 0 && static_cast<std::size_t>(ID) < Gears::poleKol.size()) {
+    const auto& e = Gears::poleKol[static_cast<std::size_t>(ID)];
+    _startPoint = {static_cast<double>(e.sX), static_cast<double>(e.sY)};
+  } else {
+    plat::trace("Repro: no layout entry " + std::to_string(ID));
+  }
+  gotoAndStop(1);
+  _stage += on(plat::events::ADDED_TO_STAGE, [this](plat::Event& e) {
+    if (e.target == this) added();
+  });
+  _stage += on(plat::events::REMOVED_FROM_STAGE, [this](plat::Event& e) {
+    if (e.target != this) return;
+    gotoAndStop(1);
+    _klik.disconnect();
+  });
+}
+
+Repro::~Repro() = default;
+
+void Repro::added() {
+  setPosition(_startPoint.x, _startPoint.y);
+  setMouseChildren(false);
+  if (_aktivni && !_klik.connected())
+    _klik = on(plat::events::CLICK, [this](plat::Event& e) { reproClick(e); });
+}
+
+void Repro::reproClick(plat::Event& e) {
+  e.stopPropagation();
+  if (!_aktivni) return;
+  gotoAndStop(1);
+  GameEvent ev(GameEvent::CARD_CLICKED, std::static_pointer_cast<plat::DisplayObject>(self()));
+  dispatch(ev);
+}
+
+void Repro::deaktivuj() {
+  gotoAndStop(1);
+  _klik.disconnect();
+  _aktivni = false;
+  setVisible(false);
+}
+
+void Repro::zastavRepro() {
+  gotoAndStop(1);
+}
