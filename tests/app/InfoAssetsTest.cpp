@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <cairo.h>
+
+#include "platform/Container.h"
+#include "platform/Files.h"
+#include "platform/LayoutPreview.h"
+#include "platform/Layouts.h"
+#include "platform/Trace.h"
+#include "utils/ProjectVars.h"
+
+// Everything the info screen names is shipped: its sound, its layout symbols with the children the
+// code looks for, and every picture those symbols draw.
+namespace {
+
+const std::string kAssets = LUMEKO_ASSETS_DIR;
+
+TEST(InfoAssets, LayoutsHoldWhatTheCodeNames) {
+  EXPECT_TRUE(plat::Files::exists(kAssets + "/snd/" + ProjectVars::BUTTON_SOUND));
+  std::vector<std::string> traces;
+  auto old = plat::setTraceSink([&](const std::string& l) { traces.push_back(l); });
+  plat::Layouts::clear();
+  ASSERT_TRUE(plat::Layouts::loadFolder(kAssets + "/layouts"));
+  struct Row {
+    const char* symbol;
+    int w, h;
+  };
+  for (const Row r : {Row{"Info", 1280, 800}, Row{"Info_TV", 1024, 768}}) {
+    SCOPED_TRACE(r.symbol);
+    auto scene = std::dynamic_pointer_cast<plat::Container>(plat::Layouts::create(r.symbol));
+    ASSERT_TRUE(scene);
+    EXPECT_TRUE(std::dynamic_pointer_cast<plat::Container>(scene->getChildByName("text_mc")));
+    EXPECT_TRUE(scene->getChildByName("back"));
+    cairo_surface_t* s = plat::LayoutPreview::render(r.symbol, 1, r.w, r.h);
+    ASSERT_TRUE(s);
+    cairo_surface_destroy(s);
+  }
+  for (auto& l : traces) EXPECT_EQ(l.find("missing picture"), std::string::npos) << l;
+  for (auto& l : traces) EXPECT_EQ(l.find("unknown symbol"), std::string::npos) << l;
+  plat::Layouts::clear();
+  plat::setTraceSink(old);
+}
+
+}  // namespace

@@ -1,0 +1,375 @@
+// The info screen in both layouts on its real layout, driven through pointer input on a manual
+// clock: the drag with its easing, the coasting after a flick, the two limits, the double tap,
+// back and the back key, the frame rate and the clean-up on removal.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <any>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppTestEnv.h"
+#include "events/GameEvent.h"
+#include "platform/Input.h"
+#include "platform/Layouts.h"
+#include "platform/Runtime.h"
+#include "scenes/Info.h"
+#include "scenes/Info_TV.h"
+#include "utils/GlobalConsts.h"
+#include "utils/MyContainer.h"
+#include "utils/SceneRegistry.h"
+#include "utils/SoundCache.h"
+#include "utils/SoundLoad.h"
+#include "utils/SoundManager.h"
+
+namespace {
+
+const std::string kAssets = LUMEKO_ASSETS_DIR;
+
+struct Layout {
+  const char* cls;
+  int stageHeight;
+  double limit;  // the lowest y the text's lower edge reaches
+};
+
+class InfoTest : public AppStoreTest, public ::testing::WithParamInterface<Layout> {
+ protected:
+  std::unique_ptr<plat::Runtime> runtime;
+  std::unique_ptr<plat::Input> input;
+  std::shared_ptr<plat::Container> root;  // stretched to the screen like the app's root
+  std::shared_ptr<Info> scene;
+  std::vector<std::string> loads;     // sound files, in the order loaded
+  std::vector<std::string> requests;  // "loadScene" values
+  plat::Connections conns;
+  std::string oldDir;
+  int oldHeight = 0;
+  double sy = 1;
+
+  void SetUp() override {
+    AppStoreTest::SetUp();
+    runtime = std::make_unique<plat::Runtime>(std::make_unique<plat::ManualClock>());
+    input = std::make_unique<plat::Input>(runtime->stage());
+    oldDir = ProjectVars::SND_DIR;
+    ProjectVars::SND_DIR = kAssets + "/snd/";
+    oldHeight = GlobalConsts::STAGE_HEIGHT;
+    GlobalConsts::STAGE_HEIGHT = GetParam().stageHeight;
+    SoundManager::resetInstance();
+    SoundCache::instance().clear();
+    plat::Layouts::clear();
+    ASSERT_TRUE(plat::Layouts::loadFolder(kAssets + "/layouts"));
+    SoundLoad::setExtraLatency([this](const std::string& path) {
+      loads.push_back(path.substr(ProjectVars::SND_DIR.size()));
+      return 0.0;
+    });
+    conns += runtime->stage().on(GameEvent::LOAD_SCENE, [this](plat::Event& e) {
+      e.stopPropagation();
+      requests.push_back(std::any_cast<std::string>(e.val));
+    });
+    ProjectVars::efekty = -1;
+    MyContainer::predchoziScena = "";
+    root = std::make_shared<plat::Container>();
+    runtime->stage().addChild(root);
+    runtime->setFrameRate(GlobalConsts::DEFAULT_FPS);
+  }
+
+  void TearDown() override {
+    close();
+    conns.clear();
+    root.reset();
+    input.reset();
+    SoundManager::resetInstance();
+    SoundLoad::setExtraLatency(nullptr);
+    SoundCache::instance().clear();
+    plat::Layouts::clear();
+    ProjectVars::SND_DIR = oldDir;
+    ProjectVars::efekty = 0;
+    GlobalConsts::STAGE_HEIGHT = oldHeight;
+    GlobalConsts::SCALE_X = GlobalConsts::SCALE_Y = 1;
+    MyContainer::predchoziScena.reset();
+    runtime.reset();
+    AppStoreTest::TearDown();
+  }
+
+  void open(double scale = 1) {
+    close();
+    sy = scale;
+    GlobalConsts::SCALE_X = GlobalConsts::SCALE_Y = scale;
+    root->setScaleX(scale);
+    root->setScaleY(scale);
+    scene = std::dynamic_pointer_cast<Info>(
+        SceneRegistry::create(std::string("norvane.scenes.") + GetParam().cls));
+    ASSERT_TRUE(scene) << GetParam().cls;
+    ASSERT_TRUE(scene->text());
+    root->addChild(scene);
+  }
+  void close() {
+    if (scene && scene->parent()) root->removeChild(scene);
+    scene.reset();
+  }
+  // Pointer at logical y (x in the middle of the screen, over the text).
+  void down(double y) { input->pointerDown(500 * sy, y * sy); }
+  void move(double y) { input->pointerMove(500 * sy, y * sy); }
+  void up(double y) { input->pointerUp(500 * sy, y * sy); }
+  double y() const { return scene->text()->y(); }
+  double height() const { return scene->text()->height(); }
+  // Frames until the per-frame step ends (at most n).
+  int settle(int n = 2000) {
+    int i = 0;
+    while (scene->stepping() && i < n) {
+      runtime->runFrames(1);
+      ++i;
+    }
+    return i;
+  }
+  long count(const std::string& file) {
+    runtime->advance(1);
+    return std::count(loads.begin(), loads.end(), file);
+  }
+};
+
+TEST_P(InfoTest, LayoutValuesAndTheTextIsTallerThanItsRoom) {
+  open();
+  EXPECT_DOUBLE_EQ(scene->bottomLimit(), GetParam().limit);
+  EXPECT_EQ(scene->className(), GetParam().cls);
+  EXPECT_GT(height(), scene->bottomLimit() - scene->start());
+  EXPECT_DOUBLE_EQ(y(), scene->start());
+}
+
+TEST_P(InfoTest, EntryRunsAtThirtyFramesAndNamesTheMenuAsParent) {
+  open();
+  EXPECT_EQ(runtime->frameRate(), Info::_FPS);
+  EXPECT_EQ(MyContainer::predchoziScena, "Menu");
+  // The music is not touched; nothing plays on entry.
+  EXPECT_EQ(count(ProjectVars::BUTTON_SOUND), 0);
+}
+
+// While dragging, the text closes a third of the distance to the finger's hold on every frame.
+TEST_P(InfoTest, DragFollowsTheFingerWithEasing) {
+  for (double scale : {1.0, 1.6}) {
+    SCOPED_TRACE(scale);
+    open(scale);
+    const double s = scene->start();
+    down(500);
+    move(400);  // the hold is 100 logical pixels higher
+    const double expected[] = {s - 100.0 / 3, s - 100.0 * 5 / 9, s - 100.0 * 19 / 27};
+    for (double e : expected) {
+      runtime->runFrames(1);
+      EXPECT_NEAR(y(), e, 1e-9);
+    }
+    EXPECT_TRUE(scene->dragging());
+    runtime->runFrames(100);
+    EXPECT_NEAR(y(), s - 100, 1e-6);
+    EXPECT_TRUE(scene->stepping());  // held: the step runs until the release
+    up(400);
+    EXPECT_FALSE(scene->dragging());
+    EXPECT_LT(settle(), 2000);
+  }
+}
+
+TEST_P(InfoTest, TheTextStaysBetweenItsRestPositionAndTheBottomLimit) {
+  open();
+  const double s = scene->start();
+  // Downward at rest: it does not leave the rest position.
+  down(300);
+  for (double to : {350.0, 500.0, 700.0}) {
+    move(to);
+    runtime->runFrames(3);
+    EXPECT_DOUBLE_EQ(y(), s);
+    EXPECT_EQ(scene->addY(), 0);
+  }
+  up(700);
+  EXPECT_EQ(settle(), 1);
+  runtime->advance(400);  // not a double tap
+  // Far upward: the lower edge stops at the limit and stays there.
+  down(700);
+  move(-3000);
+  runtime->runFrames(60);
+  EXPECT_NEAR(y() + height(), GetParam().limit, 1e-6);
+  EXPECT_EQ(scene->addY(), 0);
+  up(-3000);
+  EXPECT_EQ(settle(), 1);  // at the limit: the step ends on the next frame
+  EXPECT_NEAR(y() + height(), GetParam().limit, 1e-6);
+}
+
+// After the release the target is pushed on by 5.6 last steps and the text eases towards it by an
+// eighth of the distance a frame, until a step is below 0.1. Rows: finger offset, frames held.
+TEST_P(InfoTest, AFlickCoastsOnAndSlowsDown) {
+  struct Row {
+    double d;
+    int held;
+    double coastTo;  // where the text comes to rest, relative to the rest position
+  };
+  const Row rows[] = {
+      {-100, 1, -100 - 5.6 * 100 / 1.5},          // one quick flick
+      {-100, 3, -100 - 5.6 * 100 * 4 / 9 / 1.5},  // a slower drag coasts less
+      {-60, 1, -60 - 5.6 * 60 / 1.5},
+      {-100, 60, -100},  // held still: no coasting
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE("offset " + std::to_string(r.d) + ", frames " + std::to_string(r.held));
+    open();
+    const double s = scene->start();
+    down(600);
+    move(600 + r.d);
+    runtime->runFrames(r.held);
+    const double atRelease = y();
+    up(600 + r.d);
+    runtime->runFrames(1);
+    if (r.held < 10) {
+      EXPECT_LT(y(), atRelease);  // goes on upward after the release
+    }
+    // Slows down: every step is smaller than the one before.
+    double last = std::abs(scene->addY());
+    while (scene->stepping()) {
+      runtime->runFrames(1);
+      EXPECT_LE(std::abs(scene->addY()), last + 1e-12);
+      last = std::abs(scene->addY());
+    }
+    EXPECT_LT(std::abs(scene->addY()), Info::SETTLED);
+    EXPECT_NEAR(y() - s, r.coastTo, 4 * Info::SETTLED);
+    const double rest = y();
+    runtime->runFrames(10);
+    EXPECT_EQ(y(), rest);
+  }
+}
+
+TEST_P(InfoTest, AFlickIntoTheLimitStopsThereAtOnce) {
+  open();
+  down(700);
+  move(300);
+  runtime->runFrames(1);
+  up(300);
+  // The target lies far beyond the limit: the text runs into it and the step ends on that frame.
+  int frames = settle();
+  EXPECT_LT(frames, 200);
+  EXPECT_NEAR(y() + height(), GetParam().limit, 1e-6);
+  EXPECT_EQ(scene->addY(), 0);
+}
+
+TEST_P(InfoTest, APressAndReleaseWithoutMovementLeavesTheText) {
+  open();
+  const double s = scene->start();
+  // Scrolled a little first, so both limits are out of reach.
+  down(600);
+  move(400);
+  runtime->runFrames(60);
+  up(400);
+  settle();
+  const double at = y();
+  ASSERT_LT(at, s - 150);
+  for (bool frameBetween : {true, false}) {
+    SCOPED_TRACE(frameBetween ? "a frame while pressed" : "released before any frame");
+    runtime->advance(400);
+    down(300);
+    if (frameBetween) runtime->runFrames(1);
+    up(300);
+    EXPECT_EQ(settle(), 1);
+    EXPECT_NEAR(y(), at, 1e-9);
+  }
+  // A tap on the coasting text stops it where it is, also before the next frame.
+  runtime->advance(400);
+  down(600);
+  move(500);
+  runtime->runFrames(1);
+  up(500);
+  runtime->runFrames(3);
+  ASSERT_TRUE(scene->stepping());
+  runtime->advance(400);  // coasts on meanwhile
+  ASSERT_TRUE(scene->stepping());
+  const double coasting = y();
+  down(300);
+  up(300);
+  EXPECT_EQ(settle(), 1);
+  EXPECT_NEAR(y(), coasting, 1e-9);
+}
+
+// Rows: milliseconds between two presses, whether the second goes back. Presses also on `back`.
+TEST_P(InfoTest, ADoubleTapGoesBackTwoSlowTapsDoNot) {
+  struct Row {
+    double gap;
+    bool back;
+  };
+  for (const Row r : {Row{50, true}, Row{299, true}, Row{300, false}, Row{800, false}}) {
+    SCOPED_TRACE(r.gap);
+    open();
+    requests.clear();
+    loads.clear();
+    down(400);
+    up(400);
+    EXPECT_TRUE(scene->waitingForSecondTap());
+    runtime->advance(r.gap);
+    down(450);
+    if (r.back) {
+      EXPECT_EQ(requests, std::vector<std::string>{"Menu"});
+      EXPECT_FALSE(scene->dragging());  // the second press starts no drag
+      EXPECT_FALSE(scene->stepping());
+      EXPECT_EQ(runtime->frameRate(), GlobalConsts::DEFAULT_FPS);
+      EXPECT_EQ(count(ProjectVars::BUTTON_SOUND), 1);
+      up(450);
+      runtime->advance(1000);
+      EXPECT_EQ(requests.size(), 1u);
+    } else {
+      EXPECT_TRUE(requests.empty());
+      EXPECT_TRUE(scene->dragging());  // a new first press
+      EXPECT_TRUE(scene->waitingForSecondTap());
+      EXPECT_EQ(runtime->frameRate(), Info::_FPS);
+      up(450);
+      runtime->advance(Info::DBL_CLICK_MS);
+      EXPECT_FALSE(scene->waitingForSecondTap());
+    }
+  }
+}
+
+TEST_P(InfoTest, BackButtonAndBackKeyReturnToTheMenuAtTwentyFrames) {
+  for (bool key : {false, true}) {
+    SCOPED_TRACE(key ? "back key" : "back button");
+    open();
+    requests.clear();
+    loads.clear();
+    ASSERT_EQ(runtime->frameRate(), Info::_FPS);
+    auto back = scene->getChildByName("back");
+    ASSERT_TRUE(back);
+    if (key) {
+      scene->keyBackClick();
+    } else {
+      plat::Rect b = back->getBounds(nullptr);
+      input->pointerDown(b.x + b.width / 2, b.y + b.height / 2);
+      EXPECT_TRUE(requests.empty());  // the press alone is a first tap
+      input->pointerUp(b.x + b.width / 2, b.y + b.height / 2);
+    }
+    EXPECT_EQ(requests, std::vector<std::string>{"Menu"});
+    EXPECT_EQ(runtime->frameRate(), GlobalConsts::DEFAULT_FPS);
+    EXPECT_EQ(count(ProjectVars::BUTTON_SOUND), 1);
+    EXPECT_FALSE(scene->stepping());
+    // Gone quiet: neither a second key nor a press does anything more.
+    scene->keyBackClick();
+    down(400);
+    runtime->advance(500);
+    EXPECT_EQ(requests.size(), 1u);
+    EXPECT_FALSE(scene->stepping());
+  }
+}
+
+TEST_P(InfoTest, RemovalMidDragCleansUp) {
+  open();
+  down(600);
+  move(400);
+  runtime->runFrames(2);
+  ASSERT_TRUE(scene->stepping());
+  root->removeChild(scene);
+  EXPECT_FALSE(scene->stepping());
+  const double at = y();
+  input->pointerMove(500, 100);
+  input->pointerUp(500, 100);
+  runtime->advance(1000);
+  EXPECT_EQ(y(), at);
+  EXPECT_TRUE(requests.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, InfoTest,
+                         ::testing::Values(Layout{"Info", 800, 650}, Layout{"Info_TV", 768, 698}),
+                         [](const auto& info) { return std::string(info.param.cls); });
+
+}  // namespace
