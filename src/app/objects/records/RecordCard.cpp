@@ -1,0 +1,165 @@
+#include "objects/records/RecordCard.h"
+
+#include <any>
+#include <cmath>
+
+#include "events/GameEvent.h"
+#include "objects/records/RecordTable.h"
+#include "platform/Easing.h"
+#include "platform/Layouts.h"
+#include "platform/Stage.h"
+#include "platform/Trace.h"
+#include "scenes/Records.h"
+#include "utils/GlobalConsts.h"
+#include "utils/ProjectVars.h"
+#include "utils/TextFormats.h"
+
+namespace {
+std::shared_ptr<const plat::SymbolDef> cardLayout() {
+  std::string symbol = "RecordCard" + ProjectVars::assetVersion;
+  auto def = plat::Layouts::definition(symbol);
+  if (!def) def = plat::Layouts::definition("RecordCard");
+  if (!def) plat::trace("Chyba: layout " + symbol + " neexistuje!");
+  return def;
+}
+
+const plat::PointerEvent* pointer(plat::Event& e) {
+  return dynamic_cast<const plat::PointerEvent*>(&e);
+}
+}  // namespace
+
+RecordCard::RecordCard(int kategorie)
+    : plat::Clip(cardLayout()), _myCategory(kategorie), _konstYEnd(konstYEnd(ProjectVars::assetVersion)) {
+  setClassName("RecordCard");
+  inicModule();
+  nactiTabulky();
+  _stageListeners += on(plat::events::ADDED_TO_STAGE, [this](plat::Event& e) {
+    if (e.target == this) added();
+  });
+  _stageListeners += on(plat::events::REMOVED_FROM_STAGE, [this](plat::Event& e) {
+    if (e.target == this) uklid();
+  });
+}
+
+RecordCard::~RecordCard() = default;
+
+void RecordCard::inicModule() {
+  _katName = child<plat::TextField>("katName");
+  if (_katName) {
+    _katName->setDefaultTextFormat(
+        TextFormats::getTextFormat(TextFormats::_BORIS, 49, 0x000000, TextFormats::_ALIGN_CENTER));
+    const auto& labels = ProjectVars::poleKategorii;
+    if (_myCategory >= 0 && _myCategory < static_cast<int>(labels.size()))
+      _katName->setText(labels[static_cast<std::size_t>(_myCategory)]);
+  }
+  _container = std::make_shared<plat::Container>();
+  _container->setName("container");
+  _container->setPosition(CONTAINER_X, CONTAINER_Y);
+  addChild(_container);
+  _maska = getChildByName("maska");
+  if (_maska) _container->setMask(_maska);
+  // The card takes presses as one object.
+  setMouseChildren(false);
+}
+
+void RecordCard::nactiTabulky() {
+  const int hry = static_cast<int>(RecordTable::POLE_NAZVU.size());
+  for (int g = 0; g < hry; ++g) {
+    auto t = std::make_shared<RecordTable>(_myCategory, g);
+    t->setPosition(0, g * (t->height() + RecordTable::MEZERA));
+    _container->addChild(t);
+  }
+}
+
+void RecordCard::added() {
+  _pressListener.clear();
+  _pressListener += on(plat::events::MOUSE_DOWN, [this](plat::Event& e) { pressed(e); });
+  _x = x();
+  const auto& offsets = Records::polePosunuTabulek;
+  if (_myCategory >= 0 && _myCategory < static_cast<int>(offsets.size()))
+    _container->setY(CONTAINER_Y + offsets[static_cast<std::size_t>(_myCategory)]);
+}
+
+void RecordCard::uklid() {
+  _posun.stop();
+  _pressListener.clear();
+  _dragListeners.clear();
+  if (_container) _container->setMask(nullptr);
+}
+
+void RecordCard::pressed(plat::Event& e) {
+  const auto* p = pointer(e);
+  if (!p || e.target != this) return;
+  _dragListeners.clear();
+  if (aktivni) {
+    _pressY = p->stageY / GlobalConsts::SCALE_Y;
+    _stackY = _container->y();
+    _dragListeners += on(plat::events::MOUSE_MOVE, [this](plat::Event& ev) { scrollMove(ev); });
+    for (const char* t : {plat::events::MOUSE_UP, plat::events::RELEASE_OUTSIDE})
+      _dragListeners += on(t, [this](plat::Event&) { scrollUp(); });
+  } else {
+    _startX = p->stageX / GlobalConsts::SCALE_X;
+    send(GameEvent::OBJECT_DRAGGED);
+    if (!stage()) return;  // the scene let go of the card
+    _dragListeners += on(plat::events::MOUSE_MOVE, [this](plat::Event& ev) { pageMove(ev); });
+    for (const char* t : {plat::events::MOUSE_UP, plat::events::RELEASE_OUTSIDE})
+      _dragListeners += on(t, [this](plat::Event&) { pageUp(); });
+  }
+}
+
+void RecordCard::scrollMove(plat::Event& e) {
+  const auto* p = pointer(e);
+  if (!p || !dragging()) return;
+  _container->setY(_stackY + p->stageY / GlobalConsts::SCALE_Y - _pressY);
+  if (auto* s = stage()) s->requestRedraw();
+}
+
+void RecordCard::scrollUp() {
+  if (!dragging()) return;
+  _dragListeners.clear();
+  const double limit = GlobalConsts::STAGE_HEIGHT - y() + _konstYEnd;
+  const double h = _container->height();
+  if (_container->y() > CONTAINER_Y)
+    _container->setY(CONTAINER_Y);
+  else if (_container->y() + h < limit)
+    _container->setY(limit - h);
+  auto& offsets = Records::polePosunuTabulek;
+  if (_myCategory >= 0 && _myCategory < static_cast<int>(offsets.size()))
+    offsets[static_cast<std::size_t>(_myCategory)] = _container->y() - CONTAINER_Y;
+}
+
+void RecordCard::pageMove(plat::Event& e) {
+  const auto* p = pointer(e);
+  if (!p || !dragging()) return;
+  auto keep = self();
+  GameEvent ev(GameEvent::OBJECT_MOVED, p->stageX / GlobalConsts::SCALE_X - _startX);
+  dispatch(ev);
+  if (auto* s = stage()) s->requestRedraw();
+  if (dragging() && std::abs(x() - _x) > MAX_TAH) pageUp();
+}
+
+void RecordCard::pageUp() {
+  if (!dragging()) return;
+  _dragListeners.clear();
+  auto keep = self();
+  if (_x - NAVRAT < x() && x() < _x + NAVRAT) {
+    send(GameEvent::KARTA_VRAT);
+  } else {
+    GameEvent ev(GameEvent::KARTA_POSUN, x() < _x ? 1 : -1);
+    dispatch(ev);
+  }
+}
+
+void RecordCard::posunKartu(double sX) {
+  _dragListeners.clear();
+  _pressListener.clear();
+  setMouseEnabled(false);
+  _posun = plat::Tween(self(), plat::TweenProp::X, plat::ease::regularOut, x(), sX, POSUN_SECONDS,
+                       plat::TweenUnit::Seconds);
+}
+
+void RecordCard::send(const char* type) {
+  auto keep = self();
+  GameEvent ev(type);
+  dispatch(ev);
+}

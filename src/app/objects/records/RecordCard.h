@@ -1,0 +1,60 @@
+#pragma once
+#include <memory>
+
+#include "platform/Clip.h"
+#include "platform/EventDispatcher.h"
+#include "platform/TextField.h"
+#include "platform/Tween.h"
+
+// One category's page of the records screen: its label over a masked stack of the record tables of
+// the games 0..4. The active (centre) card scrolls its stack under a vertical drag; a side card
+// turns a horizontal drag into "objectDragged", "objectMoved", "kartaVrat" and "kartaPosun".
+class RecordCard : public plat::Clip {
+ public:
+  static constexpr double CONTAINER_X = 15;
+  static constexpr double CONTAINER_Y = 90;
+  static constexpr double POSUN_SECONDS = 0.3;
+  static constexpr double NAVRAT = 10;    // a release nearer than this to the slot returns the ring
+  static constexpr double MAX_TAH = 500;  // a drag this far from the slot pages at once
+
+  explicit RecordCard(int kategorie);
+  ~RecordCard() override;
+
+  bool aktivni = false;
+  double startX() const { return _x; }
+  int kategorie() const { return _myCategory; }
+  // Glides to sX (ease-out, 0.3 s) and takes no more presses; a drag in progress ends.
+  void posunKartu(double sX);
+
+  // The bottom margin of the scroll limit in that layout ("" wide, "_TV" 4:3).
+  static int konstYEnd(const std::string& layoutSuffix) { return layoutSuffix == "_TV" ? -120 : -30; }
+
+  // For tests.
+  const std::shared_ptr<plat::Container>& stack() const { return _container; }
+  bool dragging() const { return !_dragListeners.empty(); }
+  bool gliding() const { return _posun.running(); }
+
+ private:
+  int _myCategory;
+  double _x = 0;
+  int _konstYEnd;
+  std::shared_ptr<plat::Container> _container;
+  plat::DisplayObjectPtr _maska;
+  plat::TextFieldPtr _katName;
+  double _pressY = 0, _stackY = 0, _startX = 0;
+  plat::Tween _posun;
+  plat::Connections _stageListeners, _pressListener, _dragListeners;
+
+  void inicModule();
+  void nactiTabulky();
+  void added();
+  void uklid();
+  void pressed(plat::Event& e);
+  void scrollMove(plat::Event& e);
+  void scrollUp();
+  void pageMove(plat::Event& e);
+  void pageUp();
+  void send(const char* type);
+};
+
+using RecordCardPtr = std::shared_ptr<RecordCard>;

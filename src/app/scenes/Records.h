@@ -1,0 +1,79 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "interfaces/IBackableScene.h"
+#include "objects/records/RecordCard.h"
+#include "platform/Clip.h"
+#include "platform/EventDispatcher.h"
+#include "platform/Timer.h"
+
+// The records screen (wide layout; Records_TV is its 4:3 twin): a ring of five category cards
+// (slot 0 centre, 1 left, 2 far left, 3 right, 4 far right), paged by dragging a side card, the
+// reset of every table of the games 0..4 after a confirmation (`reset`, `resetBack`, `resetYes`,
+// `resetNo`), the arrows clip `sipky` and `back`.
+class Records : public plat::Clip, public IBackableScene {
+ public:
+  static constexpr const char* PARENT = "Menu";
+  static constexpr const char* SLIDE_SOUND = "effects/slide.mp3";
+  static constexpr double KARTA_Y = 110;
+  static constexpr double CHANGE_MS = 330;
+
+  struct LayoutValues {
+    const char* symbol;
+    std::array<double, 5> poleSour;  // card x by slot
+  };
+  static const LayoutValues WIDE;
+
+  // Vertical scroll offset of each category's table stack; six zeros on each new screen.
+  static inline std::vector<double> polePosunuTabulek;
+
+  Records();
+  ~Records() override;
+
+  void keyBackClick() override;
+
+  // The category of a slot around the centre category c (categories count modulo six).
+  static int slotCategory(int c, int slot);
+
+  // For tests and the tree dump.
+  int aktIndex() const { return _aktIndex; }
+  const std::array<double, 5>& poleSour() const { return _poleSour; }
+  const std::vector<RecordCardPtr>& karty() const { return _poleKaret; }
+  bool confirmationShown() const;
+  bool changePending() const { return _changeTimer && _changeTimer->running(); }
+  bool inputOn() const { return !_inputListeners.empty(); }
+
+ protected:
+  explicit Records(const LayoutValues& values);
+
+ private:
+  LayoutValues _values;
+  int _aktIndex = 0;
+  std::array<double, 5> _poleSour{};
+  std::vector<RecordCardPtr> _poleKaret;
+  std::unique_ptr<plat::Timer> _changeTimer;
+  plat::ClipPtr _reset, _resetYes, _resetNo, _sipky;
+  plat::DisplayObjectPtr _resetBack, _back;
+
+  plat::Connections _stageListeners, _inputListeners, _confirmListeners, _cardListeners;
+
+  void inicModule();
+  void added();
+  void uklid();
+  void stavListeneru(bool on);
+  void stavPotvrzeni(bool on);
+  void nastavTlacitko(const plat::ClipPtr& b, void (Records::*action)(), plat::Connections& into);
+  void nactiKarty();
+  void odeberKarty();
+  void kartyPosun(double d);
+  void kartyVrat();
+  void vytvorPosunKaret(int dir);
+  void zmenaDokoncena();
+  void resetClick();
+  void resetNoClick();
+  void resetujSkore();
+  void zobrazPotvrzeni(bool on);
+  void navratZpet();
+};
