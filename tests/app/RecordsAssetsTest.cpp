@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "objects/records/RecordTable.h"
+#include "platform/Clip.h"
+#include "platform/Files.h"
+#include "platform/LayoutPreview.h"
+#include "platform/Layouts.h"
+#include "platform/TextField.h"
+#include "platform/Trace.h"
+#include "scenes/Records.h"
+#include "utils/ProjectVars.h"
+
+#include <cairo.h>
+
+// Everything the records screen names is shipped: its sounds, its layout symbols with the children
+// the code looks for, and every picture those symbols draw.
+namespace {
+
+const std::string kAssets = LUMEKO_ASSETS_DIR;
+
+TEST(RecordsAssets, SoundsExist) {
+  for (std::string f : {std::string(Records::SLIDE_SOUND), ProjectVars::BUTTON_SOUND})
+    EXPECT_TRUE(plat::Files::exists(kAssets + "/snd/" + f)) << f;
+}
+
+TEST(RecordsAssets, LayoutsHoldWhatTheCodeNames) {
+  std::vector<std::string> traces;
+  auto old = plat::setTraceSink([&](const std::string& l) { traces.push_back(l); });
+  plat::Layouts::clear();
+  ASSERT_TRUE(plat::Layouts::loadFolder(kAssets + "/layouts"));
+  for (const char* symbol : {"Records", "Records_TV"}) {
+    SCOPED_TRACE(symbol);
+    auto m = std::dynamic_pointer_cast<plat::Clip>(plat::Layouts::create(symbol));
+    ASSERT_TRUE(m);
+    EXPECT_TRUE(m->getChildByName("back"));
+    EXPECT_TRUE(m->getChildByName("resetBack"));
+    for (const char* b : {"reset", "resetYes", "resetNo"}) {
+      auto c = m->child<plat::Clip>(b);
+      ASSERT_TRUE(c) << b;
+      EXPECT_GE(c->totalFrames(), 2) << b;
+    }
+    EXPECT_TRUE(m->child<plat::Clip>("sipky"));
+    cairo_surface_t* s = plat::LayoutPreview::render(symbol, 1, 1280, 800);
+    ASSERT_TRUE(s);
+    cairo_surface_destroy(s);
+  }
+  for (const char* symbol : {"RecordCard", "RecordCard_TV"}) {
+    SCOPED_TRACE(symbol);
+    auto m = std::dynamic_pointer_cast<plat::Clip>(plat::Layouts::create(symbol));
+    ASSERT_TRUE(m);
+    EXPECT_TRUE(m->child<plat::TextField>("katName"));
+    EXPECT_TRUE(m->getChildByName("maska"));
+  }
+  auto t = std::dynamic_pointer_cast<plat::Clip>(plat::Layouts::create("RecordTable"));
+  ASSERT_TRUE(t);
+  EXPECT_TRUE(t->child<plat::TextField>("hra_txt"));
+  for (int i = 0; i < 3; ++i) {
+    const std::string d = std::to_string(i);
+    auto ph = t->child<plat::Clip>("avatar" + d);
+    ASSERT_TRUE(ph) << i;
+    EXPECT_GE(ph->totalFrames(), 2);
+    EXPECT_TRUE(t->child<plat::TextField>("jmeno" + d)) << i;
+    EXPECT_TRUE(t->child<plat::TextField>("score" + d)) << i;
+  }
+  // Pressed frames and the placeholder's last frame too.
+  for (auto& [symbol, frame] : std::vector<std::pair<const char*, int>>{{"RecordsReset", 2},
+                                                                        {"RecordsYes", 2},
+                                                                        {"RecordsNo", 2},
+                                                                        {"RecordAvatarPh", 2},
+                                                                        {"RecordsSipky", 12}}) {
+    cairo_surface_t* s = plat::LayoutPreview::render(symbol, frame, 400, 200);
+    ASSERT_TRUE(s);
+    cairo_surface_destroy(s);
+  }
+  for (auto& l : traces) EXPECT_EQ(l.find("missing picture"), std::string::npos) << l;
+  for (auto& l : traces) EXPECT_EQ(l.find("unknown symbol"), std::string::npos) << l;
+  plat::Layouts::clear();
+  plat::setTraceSink(old);
+}
+
+}  // namespace

@@ -1,0 +1,425 @@
+// The records screen on its real layouts, driven through pointer input on a manual clock: the ring
+// of category cards, paging by drag, scrolling the centre card, the reset, back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <any>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppTestEnv.h"
+#include "events/GameEvent.h"
+#include "objects/records/RecordCard.h"
+#include "objects/records/RecordTable.h"
+#include "platform/Input.h"
+#include "platform/Layouts.h"
+#include "platform/Runtime.h"
+#include "scenes/Records.h"
+#include "scenes/Records_TV.h"
+#include "utils/GlobalConsts.h"
+#include "utils/MyContainer.h"
+#include "utils/SceneRegistry.h"
+#include "utils/SoundCache.h"
+#include "utils/SoundLoad.h"
+#include "utils/SoundManager.h"
+
+namespace {
+
+const std::string kAssets = LUMEKO_ASSETS_DIR;
+
+class RecordsTest : public AppStoreTest {
+ protected:
+  std::unique_ptr<plat::Runtime> runtime;
+  std::unique_ptr<plat::Input> input;
+  std::shared_ptr<plat::Container> root;
+  std::shared_ptr<Records> scene;
+  std::vector<std::string> loads;
+  std::vector<std::string> requests;
+  plat::Connections conns;
+  std::string oldDir;
+
+  void SetUp() override {
+    AppStoreTest::SetUp();
+    runtime = std::make_unique<plat::Runtime>(std::make_unique<plat::ManualClock>());
+    input = std::make_unique<plat::Input>(runtime->stage());
+    oldDir = ProjectVars::SND_DIR;
+    ProjectVars::SND_DIR = kAssets + "/snd/";
+    SoundManager::resetInstance();
+    SoundCache::instance().clear();
+    plat::Layouts::clear();
+    ASSERT_TRUE(plat::Layouts::loadFolder(kAssets + "/layouts"));
+    SoundLoad::setExtraLatency([this](const std::string& path) {
+      loads.push_back(path.substr(ProjectVars::SND_DIR.size()));
+      return 0.0;
+    });
+    conns += runtime->stage().on(GameEvent::LOAD_SCENE, [this](plat::Event& e) {
+      e.stopPropagation();
+      requests.push_back(std::any_cast<std::string>(e.val));
+    });
+    ProjectVars::efekty = -1;
+    MyContainer::predchoziScena = "Players";
+    root = std::make_shared<plat::Container>();
+    runtime->stage().addChild(root);
+  }
+
+  void TearDown() override {
+    close();
+    conns.clear();
+    root.reset();
+    input.reset();
+    SoundManager::resetInstance();
+    SoundLoad::setExtraLatency(nullptr);
+    SoundCache::instance().clear();
+    plat::Layouts::clear();
+    ProjectVars::SND_DIR = oldDir;
+    ProjectVars::efekty = 0;
+    ProjectVars::assetVersion = "";
+    GlobalConsts::STAGE_WIDTH = 1024;
+    GlobalConsts::STAGE_HEIGHT = 768;
+    MyContainer::predchoziScena.reset();
+    runtime.reset();
+    AppStoreTest::TearDown();
+  }
+
+  void open(bool tv = false) {
+    close();
+    ProjectVars::assetVersion = tv ? "_TV" : "";
+    GlobalConsts::STAGE_WIDTH = tv ? 1024 : 1280;
+    GlobalConsts::STAGE_HEIGHT = tv ? 768 : 800;
+    scene = std::dynamic_pointer_cast<Records>(
+        SceneRegistry::create(std::string("norvane.scenes.Records") + (tv ? "_TV" : "")));
+    ASSERT_TRUE(scene);
+    root->addChild(scene);
+  }
+  void close() {
+    if (scene && scene->parent()) root->removeChild(scene);
+    scene.reset();
+  }
+
+  std::vector<int> ringCategories() const {
+    std::vector<int> v;
+    for (auto& k : scene->karty()) v.push_back(k->kategorie());
+    return v;
+  }
+  RecordCardPtr card(int slot) const { return scene->karty().at(static_cast<std::size_t>(slot)); }
+  // A point well inside the visible part of a slot's card.
+  plat::Point inCard(int slot) const {
+    double x = std::clamp(card(slot)->x() + 180, 40.0, GlobalConsts::STAGE_WIDTH - 40.0);
+    return {x, 420};
+  }
+  void drag(int slot, double dx) {
+    auto p = inCard(slot);
+    input->pointerDown(p.x, p.y);
+    input->pointerMove(p.x + dx, p.y);
+    input->pointerUp(p.x + dx, p.y);
+  }
+  plat::Point centre(const std::string& name) const {
+    auto o = scene->getChildByName(name);
+    EXPECT_TRUE(o) << name;
+    plat::Rect r = o->getBounds(nullptr);
+    return {r.x + r.width / 2, r.y + r.height / 2};
+  }
+  void tap(const std::string& name) {
+    auto p = centre(name);
+    input->pointerDown(p.x, p.y);
+    input->pointerUp(p.x, p.y);
+  }
+  long slides() {
+    runtime->advance(1);
+    return std::count(loads.begin(), loads.end(), std::string(Records::SLIDE_SOUND));
+  }
+  // Stores a record of the player "Ema" with avatar 3 in that table.
+  static void record(int kategorie, int hra, int score) {
+    auto& pm = ProfileManager::getInstance();
+    pm.jmeno = "Ema";
+    pm.avatar = {3, 3, 3};
+    ProjectVars::aktProfile = 0;
+    RecordsManager::getInstance().tryNewRecord(kategorie, hra, score);
+    ProjectVars::aktProfile = -1;
+  }
+  static std::shared_ptr<RecordTable> tableOf(const RecordCardPtr& c, int game) {
+    return std::dynamic_pointer_cast<RecordTable>(c->stack()->getChildAt(game));
+  }
+};
+
+TEST_F(RecordsTest, EntryBuildsTheRingAroundPreKInBothLayouts) {
+  struct Row {
+    bool tv;
+    std::array<double, 5> xs;
+  };
+  for (const Row& r : {Row{false, {459, 9, -441, 909, 1359}}, Row{true, {329, -131, -581, 789, 1249}}}) {
+    SCOPED_TRACE(r.tv ? "Records_TV" : "Records");
+    open(r.tv);
+    EXPECT_EQ(MyContainer::predchoziScena, "Menu");
+    EXPECT_EQ(scene->aktIndex(), 0);
+    EXPECT_EQ(ringCategories(), (std::vector<int>{0, 5, 4, 1, 2}));
+    const int confirm = scene->getChildIndex(scene->getChildByName("resetBack").get());
+    for (int s = 0; s < 5; ++s) {
+      EXPECT_DOUBLE_EQ(card(s)->x(), r.xs[s]);
+      EXPECT_DOUBLE_EQ(card(s)->y(), Records::KARTA_Y);
+      EXPECT_DOUBLE_EQ(card(s)->startX(), r.xs[s]);
+      EXPECT_EQ(card(s)->aktivni, s == 0);
+      // Each card above the ones made before it, all below the confirmation.
+      EXPECT_EQ(scene->getChildIndex(card(s).get()), confirm - 5 + s);
+    }
+    EXPECT_FALSE(scene->confirmationShown());
+    EXPECT_FALSE(scene->getChildByName("resetYes")->visible());
+    EXPECT_FALSE(scene->getChildByName("resetNo")->visible());
+  }
+}
+
+// One drag on a fresh screen each: which slot's card, how far; the centre category after it.
+TEST_F(RecordsTest, SideCardDragsPageByTheirDirection) {
+  struct Row {
+    int slot;
+    double dx;
+    int centre;  // -1: the ring returns, no paging
+  };
+  const std::vector<Row> rows = {
+      {1, 0, -1},                 // press and release: no paging
+      {1, -9, -1},  {3, 9, -1},   // within 10 px of the slot: back
+      {1, -10, 1},  {3, -10, 1},  // exactly 10 px pages; leftwards the next category comes in
+      {3, -200, 1}, {1, 200, 5}, {3, 10, 5},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::to_string(r.slot) + " by " + std::to_string(r.dx));
+    open();
+    loads.clear();
+    int events = 0;
+    plat::Connections seen;
+    seen += root->on(GameEvent::OBJECT_DRAGGED, [&](plat::Event&) { ++events; });
+    drag(r.slot, r.dx);
+    EXPECT_EQ(events, 0) << "the screen stops the card's events";
+    if (r.centre < 0) {
+      EXPECT_EQ(scene->aktIndex(), 0);
+      EXPECT_FALSE(scene->changePending());
+      for (int s = 0; s < 5; ++s) EXPECT_DOUBLE_EQ(card(s)->x(), scene->poleSour()[s]);
+      EXPECT_EQ(slides(), 0);
+      continue;
+    }
+    EXPECT_EQ(scene->aktIndex(), r.centre);
+    EXPECT_TRUE(scene->changePending());
+    EXPECT_EQ(slides(), 1);
+    runtime->advance(400);
+    EXPECT_FALSE(scene->changePending());
+    EXPECT_EQ(card(0)->kategorie(), r.centre);
+    for (int s = 0; s < 5; ++s) EXPECT_DOUBLE_EQ(card(s)->x(), scene->poleSour()[s]);
+  }
+}
+
+TEST_F(RecordsTest, CardsFollowTheDragAndGlideToTheirNewSlots) {
+  open();
+  auto p = inCard(3);
+  input->pointerDown(p.x, p.y);
+  input->pointerMove(p.x - 120, p.y);
+  for (int s = 0; s < 5; ++s) EXPECT_DOUBLE_EQ(card(s)->x(), scene->poleSour()[s] - 120);
+  input->pointerUp(p.x - 120, p.y);
+  auto old = scene->karty();
+  runtime->advance(310);  // the glide is over, the rebuild not yet
+  EXPECT_TRUE(scene->changePending());
+  EXPECT_DOUBLE_EQ(old[0]->x(), 9);           // centre to the left slot
+  EXPECT_DOUBLE_EQ(old[1]->x(), -441);        // left to far left
+  EXPECT_DOUBLE_EQ(old[3]->x(), 459);         // right to the centre
+  EXPECT_DOUBLE_EQ(old[4]->x(), 909);         // far right to the right
+  EXPECT_DOUBLE_EQ(old[2]->x(), -441 - 120);  // far left stays where the drag left it
+  runtime->advance(40);
+  EXPECT_EQ(ringCategories(), (std::vector<int>{1, 0, 5, 2, 3}));
+  EXPECT_EQ(old[0]->parent(), nullptr);
+}
+
+TEST_F(RecordsTest, FarDragPagesWithoutRelease) {
+  open();
+  auto p = inCard(1);
+  input->pointerDown(p.x, p.y);
+  input->pointerMove(p.x + 501, p.y);
+  EXPECT_EQ(scene->aktIndex(), 5);
+  EXPECT_TRUE(scene->changePending());
+  EXPECT_FALSE(card(1)->dragging());
+  input->pointerMove(p.x + 800, p.y);  // the drag is over: the cards glide on
+  input->pointerUp(p.x + 800, p.y);
+  EXPECT_EQ(scene->aktIndex(), 5);
+  EXPECT_EQ(slides(), 1);
+}
+
+TEST_F(RecordsTest, PagingWrapsAroundTheSixCategories) {
+  open();
+  drag(1, 100);  // -1 from 0
+  runtime->advance(400);
+  EXPECT_EQ(scene->aktIndex(), 5);
+  EXPECT_EQ(ringCategories(), (std::vector<int>{5, 4, 3, 0, 1}));
+  drag(3, -100);  // +1 from 5
+  runtime->advance(400);
+  EXPECT_EQ(scene->aktIndex(), 0);
+  EXPECT_EQ(ringCategories(), (std::vector<int>{0, 5, 4, 1, 2}));
+}
+
+TEST_F(RecordsTest, CentreCardScrollsWithinItsLimitsInBothLayouts) {
+  for (bool tv : {false, true}) {
+    SCOPED_TRACE(tv ? "Records_TV" : "Records");
+    open(tv);
+    auto c = card(0);
+    auto stack = c->stack();
+    const double limit = tv ? 538 : 660;
+    ASSERT_GT(stack->height(), limit);
+    auto p = inCard(0);
+    input->pointerDown(p.x, p.y);
+    input->pointerMove(p.x, p.y - 100);
+    EXPECT_DOUBLE_EQ(stack->y(), 90 - 100);  // exactly the pointer's travel from the first move
+    input->pointerMove(p.x + 30, p.y - 150);
+    EXPECT_DOUBLE_EQ(stack->y(), 90 - 150);
+    input->pointerUp(p.x, p.y - 150);
+    EXPECT_DOUBLE_EQ(stack->y(), 90 - 150);
+    EXPECT_DOUBLE_EQ(Records::polePosunuTabulek[0], -150);
+    // A tap applies the limits where the stack stands: nothing moves.
+    input->pointerDown(p.x, p.y);
+    input->pointerUp(p.x, p.y);
+    EXPECT_DOUBLE_EQ(stack->y(), 90 - 150);
+    // Below its rest: back to 90.
+    input->pointerDown(p.x, 200);
+    input->pointerMove(p.x, 600);
+    input->pointerUp(p.x, 600);
+    EXPECT_DOUBLE_EQ(stack->y(), 90);
+    EXPECT_DOUBLE_EQ(Records::polePosunuTabulek[0], 0);
+    // Far above: the bottom on the limit.
+    input->pointerDown(p.x, p.y);
+    input->pointerMove(p.x, -3000);
+    input->pointerUp(p.x, -3000);
+    EXPECT_DOUBLE_EQ(stack->y() + stack->height(), limit);
+    EXPECT_DOUBLE_EQ(Records::polePosunuTabulek[0], limit - stack->height() - 90);
+    EXPECT_EQ(scene->aktIndex(), 0);
+    EXPECT_FALSE(scene->changePending());
+  }
+}
+
+TEST_F(RecordsTest, ScrollPositionsSurvivePagingWithinAVisitOnly) {
+  open();
+  auto p = inCard(0);
+  input->pointerDown(p.x, p.y);
+  input->pointerMove(p.x, p.y - 200);
+  input->pointerUp(p.x, p.y - 200);
+  drag(3, -100);
+  runtime->advance(400);
+  EXPECT_DOUBLE_EQ(card(1)->stack()->y(), 90 - 200);  // category 0, now left
+  EXPECT_DOUBLE_EQ(card(0)->stack()->y(), 90);
+  drag(1, 100);
+  runtime->advance(400);
+  EXPECT_DOUBLE_EQ(card(0)->stack()->y(), 90 - 200);
+  open();
+  EXPECT_DOUBLE_EQ(card(0)->stack()->y(), 90);
+  EXPECT_EQ(Records::polePosunuTabulek, std::vector<double>(6, 0.0));
+}
+
+TEST_F(RecordsTest, TablesShowTheStoredRows) {
+  record(0, 2, 40);
+  record(0, 2, 70);
+  open();
+  auto t = tableOf(card(0), 2);
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->title()->text(), "W. MACHINE");
+  EXPECT_EQ(t->nameField(0)->text(), "Ema");
+  EXPECT_EQ(t->scoreField(0)->text(), "70");
+  EXPECT_EQ(t->scoreField(1)->text(), "40");
+  EXPECT_EQ(t->nameField(2)->text(), "---");
+  EXPECT_EQ(t->scoreField(2)->text(), "0");
+  EXPECT_FALSE(t->placeholder(0)->visible());
+  EXPECT_TRUE(t->avatarView(0));
+  EXPECT_TRUE(t->placeholder(2)->visible());
+  EXPECT_EQ(t->placeholder(2)->currentFrame(), t->placeholder(2)->totalFrames());
+  EXPECT_FALSE(t->avatarView(2));
+  // The stack holds the games 0..4 at the table pitch.
+  auto stack = card(0)->stack();
+  ASSERT_EQ(stack->numChildren(), 5);
+  for (int g = 0; g < 5; ++g) {
+    auto tg = tableOf(card(0), g);
+    EXPECT_EQ(tg->hra(), g);
+    EXPECT_DOUBLE_EQ(tg->y(), g * (tg->height() + RecordTable::MEZERA));
+  }
+}
+
+TEST_F(RecordsTest, ResetEmptiesTheFirstFiveGamesAfterConfirmation) {
+  for (int k = 0; k < 6; ++k)
+    for (int g = 0; g < 6; ++g) record(k, g, 10 + g);
+  open();
+  tap("reset");
+  EXPECT_TRUE(scene->confirmationShown());
+  EXPECT_EQ(scene->child<plat::Clip>("reset")->currentFrame(), 2);  // its action keeps the frame
+  tap("resetNo");
+  EXPECT_FALSE(scene->confirmationShown());
+  EXPECT_EQ(RecordsManager::getInstance().getRecordTable(3, 1)[0].score, 11);
+  // Scroll category 0 and confirm.
+  auto p = inCard(0);
+  input->pointerDown(p.x, p.y);
+  input->pointerMove(p.x, p.y - 120);
+  input->pointerUp(p.x, p.y - 120);
+  tap("reset");
+  tap("resetYes");
+  EXPECT_FALSE(scene->confirmationShown());
+  EXPECT_FALSE(scene->getChildByName("resetYes")->visible());
+  auto& rm = RecordsManager::getInstance();
+  for (int k = 0; k < 6; ++k) {
+    for (int g = 0; g < 5; ++g) {
+      auto rows = rm.getRecordTable(k, g);
+      for (auto& r : rows) {
+        EXPECT_EQ(r.jmeno, "---");
+        EXPECT_EQ(r.score, 0);
+      }
+    }
+    EXPECT_EQ(rm.getRecordTable(k, 5)[0].score, 15) << "flashCards stays";
+  }
+  for (int s = 0; s < 5; ++s)
+    for (int g = 0; g < 5; ++g) {
+      auto t = tableOf(card(s), g);
+      for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(t->nameField(i)->text(), "---");
+        EXPECT_EQ(t->scoreField(i)->text(), "0");
+      }
+    }
+  EXPECT_DOUBLE_EQ(card(0)->stack()->y(), 90 - 120);
+  // The buttons of the confirmation are off again.
+  tap("resetYes");
+  EXPECT_EQ(rm.getRecordTable(0, 0)[0].score, 0);
+}
+
+TEST_F(RecordsTest, ConfirmationCoversTheCards) {
+  open();
+  tap("reset");
+  auto p = inCard(1);
+  input->pointerDown(p.x, p.y);
+  input->pointerMove(p.x + 200, p.y);
+  input->pointerUp(p.x + 200, p.y);
+  EXPECT_EQ(scene->aktIndex(), 0);
+  EXPECT_DOUBLE_EQ(card(1)->x(), scene->poleSour()[1]);
+}
+
+TEST_F(RecordsTest, BackAndTheBackKeyGoToTheMenu) {
+  for (bool key : {false, true}) {
+    open();
+    requests.clear();
+    runtime->setFrameRate(30);
+    if (key)
+      scene->keyBackClick();
+    else
+      tap("back");
+    EXPECT_EQ(requests, std::vector<std::string>{"Menu"});
+    EXPECT_EQ(runtime->frameRate(), GlobalConsts::DEFAULT_FPS);
+    EXPECT_FALSE(scene->inputOn());
+    scene->keyBackClick();  // handlers are gone
+    EXPECT_EQ(requests.size(), 1u);
+  }
+}
+
+TEST_F(RecordsTest, LeavingDuringAPagingStopsTheRebuild) {
+  open();
+  drag(3, -100);
+  auto kept = scene;
+  auto old = scene->karty();
+  close();
+  runtime->advance(1000);
+  EXPECT_EQ(kept->karty(), old);
+  EXPECT_FALSE(kept->changePending());
+  EXPECT_FALSE(kept->inputOn());
+}
+
+}  // namespace
