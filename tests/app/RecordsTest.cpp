@@ -412,10 +412,15 @@ TEST_F(RecordsTest, BackAndTheBackKeyGoToTheMenu) {
 
 TEST_F(RecordsTest, LeavingDuringAPagingStopsTheRebuild) {
   open();
+  runtime->advance(500);
+  auto sipky = scene->child<plat::Clip>("sipky");
+  ASSERT_TRUE(sipky);
+  EXPECT_GT(sipky->currentFrame(), 1);
   drag(3, -100);
   auto kept = scene;
   auto old = scene->karty();
   close();
+  EXPECT_EQ(sipky->currentFrame(), 1);
   runtime->advance(1000);
   EXPECT_EQ(kept->karty(), old);
   EXPECT_FALSE(kept->changePending());

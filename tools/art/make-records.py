@@ -81,8 +81,7 @@ def buttons():
     return out
 
 
-def sipky(name, left_x, right_x):
-    y = 430
+def sipky(name, left_x, right_x, y):
     return [f'  <symbol name="{name}" frames="24">',
             f'    <pic src="ui/arrow_left.svg" left="-35" top="-35" w="70" h="70" x="{left_x}" y="{y}" tween="easeInOut">',
             f'      <key frame="12" x="{left_x - 10}" tween="easeInOut"/>',
@@ -132,8 +131,9 @@ def main():
     out += card("RecordCard", 660)
     out += card("RecordCard_TV", 538)
     out += buttons()
-    out += sipky("RecordsSipky", 415, 865)
-    out += sipky("RecordsSipky_TV", 280, 740)
+    # wide: in the gaps between the cards; 4:3: under the cards, where the screen has room
+    out += sipky("RecordsSipky", 415, 865, 430)
+    out += sipky("RecordsSipky_TV", 452, 572, 710)
     for name, w, h in (("Records", 1280, 800), ("Records_TV", 1024, 768)):
         out += confirmation(name + "Confirm", w, h)
         s = screen(name, w, h, "RecordsSipky" + ("_TV" if w == 1024 else ""))
