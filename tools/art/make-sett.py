@@ -154,9 +154,9 @@ def warning(name, w, h, lines, colour):
             f'<rect x="{x + 10}" y="{y + 12}" width="{pw}" height="{ph}" rx="34" fill="{OUT}" opacity="0.3"/>\n'
             f'<rect x="{x}" y="{y}" width="{pw}" height="{ph}" rx="34" {st(WHITE)}/>\n'
             f'<rect x="{x}" y="{y}" width="{pw}" height="70" rx="34" {st(colour)}/>\n'
-            f'<circle cx="{w / 2}" cy="{y + 2}" r="40" {st(YELLOW)}/>\n'
-            f'<path d="M {w / 2} {y - 20} L {w / 2} {y + 8}" stroke="{OUT}" stroke-width="9" stroke-linecap="round"/>\n'
-            f'<circle cx="{w / 2}" cy="{y + 24}" r="5" fill="{OUT}"/>\n')
+            f'<circle cx="{w / 2}" cy="{y - 26}" r="40" {st(YELLOW)}/>\n'
+            f'<path d="M {w / 2} {y - 48} L {w / 2} {y - 20}" stroke="{OUT}" stroke-width="9" stroke-linecap="round"/>\n'
+            f'<circle cx="{w / 2}" cy="{y - 4}" r="5" fill="{OUT}"/>\n')
     return svg(name, w, h, body), (x, y, pw, ph)
 
 
@@ -215,10 +215,10 @@ def scene(suffix, L):
         src, (x, y, pw, ph) = warning(name, w, h, lines, colour)
         out.append(f'  <symbol name="{sym}" frames="1">')
         out.append(f'    <pic src="{src}" w="{w}" h="{h}"/>')
-        out.append(f'    <text x="{x + 20:.0f}" y="{y + 14:.0f}" w="{pw - 40}" h="44" font="ArialBlack" size="30" '
+        out.append(f'    <text x="{x + 20:.0f}" y="{y + 16:.0f}" w="{pw - 40}" h="44" font="ArialBlack" size="30" '
                    f'color="{WHITE}" align="center">Not so fast!</text>')
         for i, line in enumerate(lines):
-            out.append(f'    <text x="{x + 20:.0f}" y="{y + 100 + i * 50:.0f}" w="{pw - 40}" h="46" font="ArialBold" '
+            out.append(f'    <text x="{x + 20:.0f}" y="{y + 100 + i * 50:.0f}" w="{pw - 40}" h="54" font="ArialBold" '
                        f'size="32" color="{OUT}" align="center">{esc(line)}</text>')
         out.append(f'    <text x="{x + 20:.0f}" y="{y + ph - 56:.0f}" w="{pw - 40}" h="36" font="ArialRegular" '
                    f'size="22" color="{GREY}" align="center">Tap to close</text>')
