@@ -7,6 +7,7 @@
 #include <any>
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ struct Layout {
   int stageHeight;
   double limit;  // the lowest y the text's lower edge reaches
 };
+
+void PrintTo(const Layout& l, std::ostream* os) {
+  *os << l.cls;
+}
 
 class InfoTest : public AppStoreTest, public ::testing::WithParamInterface<Layout> {
  protected:
@@ -286,6 +291,31 @@ TEST_P(InfoTest, APressAndReleaseWithoutMovementLeavesTheText) {
 }
 
 // Rows: milliseconds between two presses, whether the second goes back. Presses also on `back`.
+// A text that fits between its rest position and the limit has nothing to scroll: it stays at rest.
+TEST_P(InfoTest, AShortTextStaysAtRest) {
+  const std::string cls = GetParam().cls;
+  ASSERT_TRUE(
+      plat::Layouts::loadString("<layouts><symbol name=\"ShortText\"><rect w=\"600\" h=\"200\" "
+                                "fill=\"#ffffff\"/></symbol><symbol name=\"" +
+                                cls +
+                                "\"><rect w=\"1024\" h=\"768\" fill=\"#000000\"/><use "
+                                "name=\"text_mc\" symbol=\"ShortText\" x=\"100\" y=\"120\"/><rect "
+                                "name=\"back\" w=\"100\" h=\"100\" fill=\"#ff0000\"/></symbol></layouts>"));
+  open();
+  ASSERT_DOUBLE_EQ(scene->start(), 120);
+  for (double to : {-2000.0, 2000.0}) {
+    SCOPED_TRACE(to);
+    runtime->advance(400);
+    down(400);
+    move(to);
+    runtime->runFrames(30);
+    EXPECT_DOUBLE_EQ(y(), 120);
+    up(to);
+    EXPECT_EQ(settle(), 1);
+    EXPECT_DOUBLE_EQ(y(), 120);
+  }
+}
+
 TEST_P(InfoTest, ADoubleTapGoesBackTwoSlowTapsDoNot) {
   struct Row {
     double gap;
