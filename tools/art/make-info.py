@@ -39,10 +39,11 @@ SECTIONS = [
      "The words come in groups from Pre-K to 3rd grade, plus a group of nouns, so there is always "
      "a next step."),
     (PURPLE, "heart", "Players",
-     "Up to ten children can each have their own player, with a name, a funny avatar and their own "
-     "scores. Tap Players on the main menu, add a player and dress up the avatar. Every player "
-     "keeps their own words, letter case and records, so brothers and sisters never mix up their "
-     "progress. A guest can play at any time without a player."),
+     "Up to nine children can each have their own player, with a name and a funny avatar. Tap "
+     "Players on the main menu, add a player and dress up the avatar. Every player keeps their own "
+     "words and letter case, and their best scores appear on the records screen with their name, so "
+     "brothers and sisters never mix up their progress. A guest can play at any time without a "
+     "player."),
     (GREEN, "book", "Word lists",
      "Before a game starts, tap the coloured groups to choose which words are played. In the "
      "settings (press and hold the gear on the main menu until its ring is full) you can switch "
