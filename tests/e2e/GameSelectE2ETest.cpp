@@ -47,7 +47,8 @@ TEST(GameSelectE2E, GearsTileStartsTheGameAfterItsVoiceAndBackGoesToThePlayers) 
     EXPECT_TRUE(r.has("sound snd/gameSelect/gameSelect_uvod.mp3")) << r.out;
     EXPECT_TRUE(r.has("sound snd/gameSelect/gameSelect_hra5_active.mp3")) << r.out;
     EXPECT_LT(r.at("sound snd/gameSelect/gameSelect_hra5_active.mp3"), r.at("nacti Gears")) << r.out;
-    EXPECT_TRUE(r.has("Chyba: Trida sceny \"norvane.scenes.Gears\" neexistuje!")) << r.out;
+    EXPECT_FALSE(r.has("Chyba: Trida sceny \"norvane.scenes.Gears\" neexistuje!")) << r.out;
+    EXPECT_TRUE(r.has("sound snd/gears/hra5_uvod.mp3")) << "the game started\n" << r.out;
     EXPECT_FALSE(r.has("nacti Players")) << "the back key waits while the game starts\n" << r.out;
     fs::remove_all(r.dir);
 

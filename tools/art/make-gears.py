@@ -2,7 +2,10 @@
 """Makes the word gears' art: the eleven large and eleven small gear pictures and the label plate
 (PNG in assets/pic/gears/, drawn as SVG in tools/art/src/gears/ and rendered with rsvg-convert),
 and the layout symbols "Osa" (the axle pin) and "Repro" (the loudspeaker) in
-assets/layouts/gears.xml with their SVG pieces in assets/pic/gears/.
+assets/layouts/gears.xml with their SVG pieces in assets/pic/gears/; for the game, the ten scenes
+of both gear layout files (assets/xml/gears.xml, gears_TV.xml), their twenty background pictures
+"hra5Back<k>[_TV].jpg" drawn from the same scene data, and the game's symbol "Gears" in
+assets/layouts/gearsgame.xml.
 
 Chunky toy gears in the brights, a cream hub with room for the word on the small gears, a hole in
 the large gears for the axle to show through once placed. Run from anywhere:
@@ -21,6 +24,7 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 PIC_DIR = os.path.join(ROOT, "assets", "pic", "gears")
 SRC_DIR = os.path.join(ROOT, "tools", "art", "src", "gears")
 LAYOUT = os.path.join(ROOT, "assets", "layouts", "gears.xml")
+GAME_LAYOUT = os.path.join(ROOT, "assets", "layouts", "gearsgame.xml")
 O = OUTLINE
 
 # typ 1..11: colour, teeth and large radius (the large gears differ in size like real gear trains)
@@ -142,5 +146,151 @@ def main():
                 '</layouts>\n')
 
 
+
+# ---------------------------------------------------------------- the game: scenes, backgrounds, layout
+import random  # noqa: E402
+
+XML_DIR = os.path.join(ROOT, "assets", "xml")
+SCENE0 = [(145, 141, 68, 668, 4, -1, 1), (314, 178, 923, 654, 2, 1, 1.6), (293, 348, 173, 704, 10, -1, 1),
+          (231, 503, 821, 663, 3, 1, 1.6), (360, 521, 865, 721, 1, -1, 1.6), (527, 482, 390, 704, 5, 1, 1),
+          (549, 277, 282, 681, 7, -1, 1), (708, 143, 497, 686, 8, 1, 1), (882, 143, 962, 719, 3, -1, 1.6),
+          (862, 313, 608, 705, 6, 1, 1), (759, 499, 717, 681, 11, -1, 1)]
+SCENE1_TRAY = [78, 196, 315, 433, 551, 660, 758, 856, 955]
+BACK_TINTS = ["#DCF4FC", "#EAF9DE", "#FFF6CC", "#FFE2EF", "#EADFFF", "#D7F5F2", "#FFEBD1", "#DDE9FF",
+              "#FFE1E2", "#D9F2E5"]
+
+
+def axles(rng, n):
+    """n axle places on a jittered 5 x 3 grid of the machine area, in reading order."""
+    cells = [(c, r) for r in range(3) for c in range(5)]
+    rng.shuffle(cells)
+    pts = []
+    for c, r in sorted(cells[:n], key=lambda t: (t[1], t[0])):
+        pts.append((int(160 + c * 178 + rng.randint(-22, 22)), int(140 + r * 185 + rng.randint(-18, 18))))
+    return pts
+
+
+def scenes():
+    rng = random.Random(5)
+    out = [SCENE0]
+    s1 = []
+    for i, (x, y) in enumerate(axles(rng, 9)):
+        s1.append((x, y, SCENE1_TRAY[i], 695, 1 + (i * 4) % 11, 1 if i % 2 else -1, 1.6 if i % 3 == 0 else 1))
+    out.append(s1)
+    for k in range(2, 10):
+        n = 8 + k % 4
+        pts = axles(rng, n)
+        tray = [int(68 + i * (962 - 68) / (n - 1)) for i in range(n)]
+        rng.shuffle(tray)
+        s = []
+        for i, (x, y) in enumerate(pts):
+            s.append((x, y, tray[i], 660 + (i % 3) * 28, rng.randint(1, 11), rng.choice([-1, 1]),
+                      rng.choice([1, 1.6])))
+        out.append(s)
+    return out
+
+
+def write_xml(name, data, ys):
+    lines = ["<?xml version=\"1.0\" encoding=\"utf-8\"?>", "<databaze>"]
+    for s in data:
+        lines.append("  <scena>")
+        for (x, y, x1, y1, typ, smer, ry) in s:
+            lines.append(f"    <polozka><sX>{x}</sX><sY>{ys(y)}</sY><sX1>{x1}</sX1><sY1>{ys(y1)}</sY1>"
+                         f"<typ>{typ}</typ><smer>{smer}</smer><rychlost>{ry:g}</rychlost></polozka>")
+        lines.append("  </scena>")
+    lines.append("</databaze>")
+    with open(os.path.join(XML_DIR, name), "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def background(k, scene, w, h, dx, ys):
+    tint = BACK_TINTS[k]
+    dark = shade(tint, 0.9)
+    tray_top = ys(612)
+    b = [f'<rect width="{w}" height="{h}" fill="{tint}"/>']
+    for i in range(0, w + 80, 80):  # soft dots pattern
+        for j in range(0, h, 80):
+            b.append(f'<circle cx="{i + (j // 80 % 2) * 40}" cy="{j + 20}" r="9" fill="{dark}"/>')
+    # the machine board
+    b.append(f'<rect x="{dx + 58}" y="{ys(70)}" width="{908}" height="{ys(540) - ys(70) + 30}" rx="44" '
+             f'fill="{O}" opacity="0.25" transform="translate(6,8)"/>')
+    b.append(f'<rect x="{dx + 58}" y="{ys(70)}" width="{908}" height="{ys(540) - ys(70) + 30}" rx="44" '
+             f'fill="{SILVER}" stroke="{O}" stroke-width="8"/>')
+    for bx, by in ((dx + 90, ys(100)), (dx + 934, ys(100)), (dx + 90, ys(570)), (dx + 934, ys(570))):
+        b.append(f'<circle cx="{bx}" cy="{by}" r="10" fill="{GREY}" stroke="{O}" stroke-width="4"/>')
+    # an empty axle for every gear: the gear's ghost, a mounting ring and the pin
+    for (x, y, _x1, _y1, typ, _s, _r) in scene:
+        cx, cy = x + dx, ys(y)
+        r = TYPES[typ - 1][2]
+        b.append(f'<circle cx="{cx}" cy="{cy}" r="{r - 6}" fill="{shade(SILVER, 0.93)}" stroke="{GREY}" '
+                 f'stroke-width="5" stroke-dasharray="14 10" stroke-linecap="round"/>')
+        b.append(f'<circle cx="{cx}" cy="{cy}" r="22" fill="{GREY}" stroke="{O}" stroke-width="5"/>')
+    # the tray along the bottom
+    b.append(f'<rect x="{dx + 10}" y="{tray_top}" width="{1004}" height="{h - tray_top + 40}" rx="36" '
+             f'fill="#C98A5B" stroke="{O}" stroke-width="8"/>')
+    b.append(f'<rect x="{dx + 30}" y="{tray_top + 16}" width="{964}" height="14" rx="7" fill="#E8A878"/>')
+    src = os.path.join(SRC_DIR, f"hra5Back{k}{'' if dx else '_TV'}.svg")
+    write(src, w, h, "\n".join(b) + "\n")
+    png = os.path.join(SRC_DIR, "tmp.png")
+    subprocess.run(["rsvg-convert", "-o", png, src], check=True)
+    subprocess.run(["convert", png, "-quality", "88",
+                    os.path.join(PIC_DIR, f"hra5Back{k}{'' if dx else '_TV'}.jpg")], check=True)
+    os.remove(png)
+
+
+def game_art():
+    data = scenes()
+    write_xml("gears.xml", data, lambda y: y)
+    tv = lambda y: int(round(y * 0.96))  # noqa: E731
+    write_xml("gears_TV.xml", data, tv)
+    for k, s in enumerate(data):
+        background(k, s, 1280, 800, 128, lambda y: y)
+        background(k, s, 1024, 768, 0, tv)
+    # score panel, win banner, highlight ring, shine
+    write(os.path.join(PIC_DIR, "score_panel.svg"), 190, 76,
+          f'<rect x="7" y="9" width="176" height="60" rx="30" fill="{O}" opacity="0.25"/>\n'
+          f'<rect x="4" y="4" width="176" height="60" rx="30" fill="{PURPLE}" stroke="{O}" stroke-width="6"/>\n')
+    write(os.path.join(PIC_DIR, "win.svg"), 620, 260,
+          f'<rect x="16" y="20" width="592" height="230" rx="60" fill="{O}" opacity="0.25"/>\n'
+          f'<rect x="8" y="8" width="592" height="230" rx="60" fill="{YELLOW}" stroke="{O}" stroke-width="9"/>\n'
+          f'<rect x="40" y="36" width="528" height="174" rx="44" fill="{CREAM}"/>\n')
+    write(os.path.join(PIC_DIR, "ring.svg"), 140, 140,
+          f'<circle cx="70" cy="70" r="60" fill="none" stroke="{YELLOW}" stroke-width="12"/>\n'
+          f'<circle cx="70" cy="70" r="60" fill="none" stroke="{O}" stroke-width="3" opacity="0.5"/>\n')
+    write(os.path.join(PIC_DIR, "shine.svg"), 1024, 60,
+          f'<rect x="0" y="0" width="1024" height="60" fill="{WHITE}" opacity="0.18"/>\n')
+    with open(GAME_LAYOUT, "w") as f:
+        f.write('<!-- Made by tools/art/make-gears.py; edit the script, not this file. -->\n<layouts>\n'
+                '  <symbol name="GearsScore">\n'
+                '    <pic src="gears/score_panel.svg"/>\n'
+                '    <text name="sta_txt" x="16" y="8" w="52" h="50" font="ArialBlack" size="35" color="#FFFFFF" align="center">0</text>\n'
+                '    <text name="des_txt" x="66" y="8" w="52" h="50" font="ArialBlack" size="35" color="#FFFFFF" align="center">0</text>\n'
+                '    <text name="jed_txt" x="116" y="8" w="52" h="50" font="ArialBlack" size="35" color="#FFFFFF" align="center">0</text>\n'
+                '  </symbol>\n\n'
+                '  <symbol name="GearsWin">\n'
+                '    <pic src="gears/win.svg" x="202" y="240"/>\n'
+                '    <text x="242" y="300" w="528" h="120" font="Junegull" size="76" color="#FF5A5F" align="center">Well done!</text>\n'
+                '  </symbol>\n\n'
+                '  <!-- frame 1: rest; then one pulse -->\n'
+                '  <symbol name="GearsAktivni" frames="10">\n'
+                '    <stop frame="1"/>\n'
+                '    <stop frame="10"/>\n'
+                '    <pic src="gears/ring.svg" left="-70" top="-70" scale="1" alpha="1" tween="easeOut">\n'
+                '      <key frame="5" scale="1.15" tween="easeIn"/>\n'
+                '      <key frame="10" scale="1"/>\n'
+                '    </pic>\n'
+                '  </symbol>\n\n'
+                '  <!-- the game\'s pieces, drawn for the 1024 by 768 stage; its background is a picture -->\n'
+                '  <symbol name="Gears">\n'
+                '    <pic name="lesk" src="gears/shine.svg" y="0"/>\n'
+                '    <use name="aktivniClip" symbol="GearsAktivni"/>\n'
+                '    <use name="scoreClip" symbol="GearsScore" x="14" y="8"/>\n'
+                '    <pic name="back" src="ui/back.svg" x="940" y="0" w="86" h="86"/>\n'
+                '    <use name="winClip" symbol="GearsWin"/>\n'
+                '  </symbol>\n'
+                '</layouts>\n')
+
+
 if __name__ == "__main__":
     main()
+    game_art()

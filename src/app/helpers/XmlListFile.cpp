@@ -1,16 +1,25 @@
 #include "helpers/XmlListFile.h"
 
+#include <utility>
+
 #include "platform/Trace.h"
 #include "utils/ProjectVars.h"
 
 void XmlListFile::start(std::function<void(const std::string& text)> read) {
+  start(std::move(read), {});
+}
+
+void XmlListFile::start(std::function<void(const std::string& text)> read, std::function<void()> failed) {
   _loaderConns.clear();
   _loader = std::make_unique<plat::URLLoader>();
   _loaderConns += _loader->on(plat::events::COMPLETE, [this, read = std::move(read)](plat::Event&) {
     std::string text = _loader->data();
     read(text);
   });
-  _loaderConns += _loader->on(plat::events::IO_ERROR, [this](plat::Event&) { fail(_loader->error()); });
+  _loaderConns += _loader->on(plat::events::IO_ERROR, [this, failed = std::move(failed)](plat::Event&) {
+    fail(_loader->error());
+    if (failed) failed();
+  });
   _loader->load(ProjectVars::XML_DIR + _fileName);
 }
 

@@ -17,6 +17,8 @@ class XmlListFile {
 
   // Starts reading the file; `read` gets its text once it has been read (never for a failed read).
   void start(std::function<void(const std::string& text)> read);
+  // The same; `failed` is called after a failed read has been logged.
+  void start(std::function<void(const std::string& text)> read, std::function<void()> failed);
   // Parses a list's text into doc; false (logged) when it is not XML.
   bool parse(const std::string& text, pugi::xml_document& doc) const;
   // Logs why the list could not be used.

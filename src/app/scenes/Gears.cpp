@@ -1,0 +1,380 @@
+#include "scenes/Gears.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include <pugixml.hpp>
+
+#include "events/GameEvent.h"
+#include "helpers/ArrayHelper.h"
+#include "helpers/DisplayHelper.h"
+#include "helpers/NumberHelper.h"
+#include "helpers/StringHelper.h"
+#include "helpers/XmlListFile.h"
+#include "objects/Points.h"
+#include "objects/gears/GearsScena.h"
+#include "objects/gears/Kolo.h"
+#include "objects/gears/Repro.h"
+#include "platform/Easing.h"
+#include "platform/Input.h"
+#include "platform/Layouts.h"
+#include "platform/Shape.h"
+#include "platform/Trace.h"
+#include "utils/GlobalConsts.h"
+#include "utils/MyContainer.h"
+#include "utils/ProfileManager.h"
+#include "utils/ProjectVars.h"
+#include "utils/RecordsManager.h"
+#include "utils/SceneRegistry.h"
+#include "utils/SoundManager.h"
+#include "utils/TextFormats.h"
+#include "utils/WordsManager.h"
+
+namespace {
+std::shared_ptr<const plat::SymbolDef> layout() {
+  auto def = plat::Layouts::definition(Gears::SYMBOL);
+  if (!def) plat::trace("Chyba: layout " + Gears::SYMBOL + " neexistuje!");
+  return def;
+}
+template <class T>
+std::shared_ptr<T> fromVal(plat::Event& e) {
+  if (auto* d = std::any_cast<std::shared_ptr<plat::DisplayObject>>(&e.val))
+    return std::dynamic_pointer_cast<T>(*d);
+  return nullptr;
+}
+constexpr int WIN_FRAMES = 6;
+}  // namespace
+
+Gears::Gears() : plat::Clip(layout()) {
+  stop();
+  _poleSlov = ProfileManager::getInstance().getAktivniSlova();
+  _aktScene = NumberHelper::randomUint(MAX_SCENES - 1);
+  addChildAt(std::make_shared<GearsScena>(_aktScene), 0);
+  _stage += on(plat::events::ADDED_TO_STAGE, [this](plat::Event& e) {
+    if (e.target == this) added();
+  });
+  _stage += on(plat::events::REMOVED_FROM_STAGE, [this](plat::Event& e) {
+    if (e.target == this) uklid();
+  });
+  inicModule();
+  if (ProjectVars::assetVersion != "_TV") positionItems();
+}
+
+Gears::~Gears() = default;
+
+void Gears::inicModule() {
+  auto white = std::make_shared<plat::Shape>();
+  white->beginFill(0xFFFFFF);
+  white->drawRect(0, 0, GlobalConsts::STAGE_WIDTH, GlobalConsts::STAGE_HEIGHT);
+  white->setMouseEnabled(false);
+  addChildAt(white, 0);
+  _back = getChildByName("back");
+  _lesk = getChildByName("lesk");
+  _scoreClip = getChildByName("scoreClip");
+  _winClip = child<plat::Clip>("winClip");
+  _aktivniClip = child<plat::Clip>("aktivniClip");
+  if (_aktivniClip) {
+    _aktivniClip->gotoAndStop(1);
+    _aktivniClip->setVisible(false);
+    _aktivniClip->setMouseEnabled(false);
+  }
+  if (_winClip) {
+    _winClip->setVisible(false);
+    _winClip->setY(-GlobalConsts::STAGE_HEIGHT);
+    _winClip->setMouseChildren(false);  // a tap on the banner does nothing
+  }
+  if (_lesk) _lesk->setMouseEnabled(false);
+  auto score = std::dynamic_pointer_cast<plat::Container>(_scoreClip);
+  auto f = TextFormats::getTextFormat(TextFormats::_ARIAL_BLACK, 35, 0xFFFFFF, TextFormats::_ALIGN_CENTER);
+  for (auto [slot, name] : {std::pair{&_sta, "sta_txt"}, {&_des, "des_txt"}, {&_jed, "jed_txt"}}) {
+    if (score) *slot = score->child<plat::TextField>(name);
+    if (!*slot) *slot = std::make_shared<plat::TextField>();
+    (*slot)->setDefaultTextFormat(f);
+    (*slot)->setTextFormat(f);
+    (*slot)->setMouseEnabled(false);
+  }
+  aktualizujSkore();
+}
+
+void Gears::positionItems() {
+  if (_back) _back->setX(1199);
+  if (_winClip) _winClip->setX(_winClip->x() + GlobalConsts::WIDESCREEN_DELTA);
+  if (_lesk) _lesk->setVisible(false);
+  _XML_FILENAME = "gears.xml";
+}
+
+void Gears::added() {
+  if (_entered) return;
+  _entered = true;
+  auto& sm = SoundManager::getInstance();
+  sm.stopMusic();
+  sm.playMusic("music/gears_hudba");
+  MyContainer::predchoziScena = "GameSelect";
+  sm.playSound(DIR + "hra5_uvod.mp3", true, true, -1);
+  _xml = std::make_unique<XmlListFile>(_XML_FILENAME);
+  // Back works also when the layout file cannot be read, so the child is never stuck here.
+  _xml->start([this](const std::string& text) { parseXML(text); },
+              [this] {
+                if (!_left) stavListeneru(true);
+              });
+}
+
+bool Gears::parseScenes(const std::string& text, int scene, bool wide) {
+  poleKol.clear();
+  pugi::xml_document doc;
+  if (!doc.load_buffer(text.data(), text.size())) return false;
+  int k = 0;
+  for (auto s : doc.child("databaze").children("scena")) {
+    if (k++ != scene) continue;
+    for (auto g : s.children()) {
+      if (g.type() != pugi::node_element) continue;
+      GearEntry e;
+      e.sX = g.child("sX").text().as_int(0);
+      e.sY = g.child("sY").text().as_int(0);
+      e.sX1 = g.child("sX1").text().as_int(0);
+      e.sY1 = g.child("sY1").text().as_int(0);
+      e.typ = g.child("typ").text().as_int(0);
+      e.smer = g.child("smer").text().as_int(0);
+      e.rychlost = g.child("rychlost").text().as_double(0);
+      if (wide) {
+        e.sX += GlobalConsts::WIDESCREEN_DELTA;
+        e.sX1 += GlobalConsts::WIDESCREEN_DELTA;
+      }
+      poleKol.push_back(e);
+    }
+    break;
+  }
+  return true;
+}
+
+void Gears::parseXML(const std::string& text) {
+  if (_left) return;
+  if (!parseScenes(text, _aktScene, _XML_FILENAME == "gears.xml")) {
+    _xml->fail("XML: " + _XML_FILENAME + " is not XML");
+    stavListeneru(true);  // back still leaves
+    return;
+  }
+  _scenaCount = static_cast<int>(poleKol.size());
+  vyberSlova();
+  startModule();
+}
+
+// Distinct words that never hold two of "To", "Too" and "Two"; a list too short for that relaxes the
+// rules step by step, so the draw always ends.
+void Gears::vyberSlova() {
+  _poleVybranychSlov.clear();
+  for (int i = 0; i < _scenaCount; ++i) {
+    if (_poleSlov.empty()) {
+      _poleVybranychSlov.push_back(-1);
+      continue;
+    }
+    std::vector<int> kandidati, nove;
+    for (int w : _poleSlov) {
+      if (ArrayHelper::obsahujePrvek(_poleVybranychSlov, w)) continue;
+      nove.push_back(w);
+      if (!kontrolaPodobnychSlov(w)) kandidati.push_back(w);
+    }
+    if (kandidati.empty()) kandidati = nove;
+    if (kandidati.empty()) kandidati = _poleSlov;
+    _poleVybranychSlov.push_back(kandidati[NumberHelper::randomUint(static_cast<int>(kandidati.size()) - 1)]);
+  }
+}
+
+bool Gears::kontrolaPodobnychSlov(int kandidat) const {
+  auto& wm = WordsManager::getInstance();
+  static const std::vector<std::string> skupina = {"To", "Too", "Two"};
+  const std::string text = wm.getWordAtIndex(kandidat);
+  if (!ArrayHelper::obsahujePrvek(skupina, text)) return false;
+  for (int w : _poleVybranychSlov) {
+    const std::string s = wm.getWordAtIndex(w);
+    if (s != text && ArrayHelper::obsahujePrvek(skupina, s)) return true;
+  }
+  return false;
+}
+
+void Gears::startModule() {
+  auto& wm = WordsManager::getInstance();
+  for (int i = 0; i < _scenaCount; ++i) {
+    const int w = _poleVybranychSlov[static_cast<std::size_t>(i)];
+    const std::string slovo = w < 0 ? std::string() : wm.getWordAtIndex(w);
+    auto r = std::make_shared<Repro>(slovo, i);
+    _poleRepro.push_back(r);
+    addChild(r);
+    auto k = std::make_shared<Kolo>(slovo, i);
+    _poleKol.push_back(k);
+    addChild(k);
+  }
+  _built = true;
+  stavListeneru(true);
+}
+
+void Gears::stavListeneru(bool stav) {
+  _listeners.clear();
+  if (!stav) return;
+  if (_back)
+    _listeners += _back->on(plat::events::CLICK, [this](plat::Event& e) {
+      e.stopPropagation();
+      navratZpet();
+    });
+  _listeners += on(GameEvent::CARD_CLICKED, [this](plat::Event& e) { reproClick(e); });
+  _listeners += on(GameEvent::OBJECT_DRAGGED, [this](plat::Event& e) { koloUchopeno(e); });
+  _listeners += on(GameEvent::OBJECT_DROPPED, [this](plat::Event& e) { koloUpusteno(e); });
+  _listeners += on(GameEvent::POINTS_FINISH, [this](plat::Event& e) { bodyPrijely(e); });
+  _konecTimer = std::make_unique<plat::Timer>(KONEC_MS, 1);
+  _listeners += _konecTimer->on(plat::events::TIMER_COMPLETE, [this](plat::Event&) { navratZpet(); });
+}
+
+void Gears::reproClick(plat::Event& e) {
+  e.stopPropagation();
+  auto r = fromVal<Repro>(e);
+  if (!r) return;
+  for (auto& p : _poleRepro)
+    if (p->aktivni()) p->zastavRepro();
+  SoundManager::getInstance().playSound(WORDS_DIR + "aa0" + std::to_string(ProjectVars::ctenaVerzeSlova) +
+                                            "_" + StringHelper::lowerAll(r->slovo()),
+                                        true, false, -1);
+  ProjectVars::prehodVerziSlova();
+  if (_aktivniClip) {
+    _aktivniClip->setVisible(true);
+    _aktivniClip->setPosition(r->x(), r->y());
+    _aktivniClip->play();
+  }
+}
+
+void Gears::koloUchopeno(plat::Event& e) {
+  e.stopPropagation();
+  if (auto k = fromVal<Kolo>(e)) DisplayHelper::moveToTop(k);
+}
+
+int Gears::vyhodnoceni(const Kolo& kolo) {
+  for (auto& c : children()) {
+    auto r = std::dynamic_pointer_cast<Repro>(c);
+    if (!r || !r->aktivni()) continue;
+    if (!r->getBounds(this).contains(kolo.x(), kolo.y())) continue;
+    if (r->ID() != kolo.ID()) return WRONG;
+    if (_aktivniClip && _aktivniClip->x() == r->x()) {
+      _aktivniClip->gotoAndStop(1);
+      _aktivniClip->setVisible(false);
+    }
+    r->deaktivuj();
+    return r->ID();
+  }
+  return ELSEWHERE;
+}
+
+void Gears::koloUpusteno(plat::Event& e) {
+  e.stopPropagation();
+  auto k = fromVal<Kolo>(e);
+  if (!k) return;
+  const int vysledek = vyhodnoceni(*k);
+  if (_scoreClip) DisplayHelper::moveToTop(_scoreClip);
+  if (_back) DisplayHelper::moveToTop(_back);
+  if (vysledek <= RIGHT_MAX) {
+    playEffect(DIR + "hra5_OK" + std::to_string(NumberHelper::randomRange(1, 2)) + ".mp3");
+    playEffect("hlasky/ok" + std::to_string(NumberHelper::randomUint(ProjectVars::MAX_OK - 1)));
+    k->deaktivuj();
+    k->protocKolo();
+    prictiSkore();
+  } else if (vysledek == WRONG) {
+    playEffect("globalKO.mp3");
+    _multiplikator = 1;
+    k->vratZpet();
+  } else {
+    k->vratZpet();
+  }
+}
+
+void Gears::prictiSkore() {
+  _skore += _multiplikator;
+  auto b = std::make_shared<Points>(_multiplikator, BODY_CIL);
+  _body.push_back(b);
+  addChild(b);
+  _multiplikator = _multiplikator == 1 ? 2 : _multiplikator == 2 ? 4 : 5;
+}
+
+void Gears::bodyPrijely(plat::Event& e) {
+  e.stopPropagation();
+  auto b = fromVal<Points>(e);
+  if (b) {
+    removeChild(b);
+    std::erase(_body, b);
+  }
+  aktualizujSkore();
+  if (zjistiVsechnaKola()) win();
+}
+
+void Gears::aktualizujSkore() {
+  const int sta = _skore / 100;
+  const int des = (_skore - 100 * sta) / 10;
+  _sta->setText(std::to_string(sta));
+  _des->setText(std::to_string(des));
+  _jed->setText(std::to_string(_skore % 10));
+}
+
+bool Gears::zjistiVsechnaKola() const {
+  if (_won) return false;
+  for (auto& r : _poleRepro)
+    if (r->aktivni()) return false;
+  for (auto& c : children())
+    if (std::dynamic_pointer_cast<Points>(c)) return false;
+  return true;
+}
+
+void Gears::win() {
+  _won = true;
+  auto& sm = SoundManager::getInstance();
+  sm.playSound("hlasky/pochvala" + std::to_string(NumberHelper::randomUint(ProjectVars::MAX_POCHVAL - 1)),
+               true, true, ProjectVars::efekty);
+  sm.playSound("effects/potlesk", false, true, ProjectVars::efekty);
+  sm.playSound(DIR + "hra5_konec", false, false, ProjectVars::efekty);
+  RecordsManager::getInstance().tryNewRecord(ProfileManager::getInstance().nejvyssiKategorie(),
+                                             ProjectVars::spustenaHra, _skore);
+  if (_konecTimer) _konecTimer->start();
+  if (_winClip) {
+    _winClip->setVisible(true);
+    DisplayHelper::moveToTop(_winClip);
+    _winTween = plat::Tween(_winClip, plat::TweenProp::Y, plat::ease::regularOut, -GlobalConsts::STAGE_HEIGHT,
+                            0, WIN_FRAMES, plat::TweenUnit::Frames);
+  }
+  for (auto& k : _poleKol) k->toceniKola();
+}
+
+void Gears::keyBackClick() {
+  if (_back) plat::Input::syntheticClick(*_back);
+}
+
+void Gears::odstranVse() {
+  for (auto& b : _body) removeChild(b);
+  _body.clear();
+  _winTween.stop();
+  for (auto& r : _poleRepro) removeChild(r);
+  for (auto& k : _poleKol) removeChild(k);
+  _poleRepro.clear();
+  _poleKol.clear();
+  stavListeneru(false);
+  _konecTimer.reset();
+  _xml.reset();
+}
+
+void Gears::navratZpet() {
+  if (_left) return;
+  _left = true;
+  odstranVse();
+  SoundManager::getInstance().stopAll(false);
+  playEffect(ProjectVars::BUTTON_SOUND);
+  GameEvent ev(GameEvent::LOAD_SCENE, MyContainer::predchoziScena.value_or("GameSelect"));
+  dispatch(ev);
+}
+
+void Gears::uklid() {
+  _left = true;
+  odstranVse();
+}
+
+void Gears::playEffect(const std::string& name) {
+  SoundManager::getInstance().playSound(name, false, false, ProjectVars::efekty);
+}
+
+namespace {
+SceneRegistry::Registrar reg("norvane.scenes.Gears", SceneRegistry::make<Gears>());
+}

@@ -1,0 +1,196 @@
+// The gears game on a small gear layout of its own (the same scene ten times), the shipped
+// pictures and layouts, the fixture word list, driven through pointer input with a manual clock.
+#include <any>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "WordMachineEnv.h"
+#include "events/GameEvent.h"
+#include "objects/Points.h"
+#include "objects/gears/Kolo.h"
+#include "objects/gears/Repro.h"
+#include "platform/Input.h"
+#include "scenes/Gears.h"
+#include "utils/MyContainer.h"
+#include "utils/ProjectVars.h"
+#include "utils/SoundCache.h"
+#include "utils/SoundManager.h"
+#include "utils/WordsManager.h"
+
+namespace {
+
+// gear 0 and 1: overlapping loudspeakers (0 lies below); 2 and 3 far apart
+const char* kScene =
+    "<scena>"
+    "<polozka><sX>300</sX><sY>200</sY><sX1>100</sX1><sY1>650</sY1><typ>1</typ><smer>1</smer><rychlost>1</"
+    "rychlost></polozka>"
+    "<polozka><sX>340</sX><sY>200</sY><sX1>300</sX1><sY1>650</sY1><typ>2</typ><smer>-1</smer><rychlost>1.6</"
+    "rychlost></polozka>"
+    "<polozka><sX>700</sX><sY>300</sY><sX1>500</sX1><sY1>650</sY1><typ>3</typ><smer>1</smer></polozka>"
+    "<polozka><sX>900</sX><sY>300</sY><sX1>700</sX1><sY1>650</sY1><typ>4</typ><smer>1</smer><rychlost>1</"
+    "rychlost></polozka>"
+    "</scena>";
+
+class GearsTest : public WordMachineEnv {
+ protected:
+  void SetUp() override {
+    WordMachineEnv::SetUp();
+    loadFixtureWords();
+    input = std::make_unique<plat::Input>(runtime->stage());
+    oldXml = ProjectVars::XML_DIR;
+    ProjectVars::XML_DIR = xml.path();
+    std::string text = "<databaze>";
+    for (int i = 0; i < Gears::MAX_SCENES; ++i) text += kScene;
+    std::ofstream(xml / "gears.xml") << text << "</databaze>";
+    SoundManager::resetInstance();
+    SoundCache::instance().clear();
+    ProjectVars::efekty = -1;
+    ProjectVars::assetVersion = "";
+    ProjectVars::spustenaHra = 4;
+    conns += runtime->stage().on(GameEvent::LOAD_SCENE, [this](plat::Event& e) {
+      requests.push_back(std::any_cast<std::string>(e.val));
+    });
+  }
+  void TearDown() override {
+    conns.clear();
+    runtime->stage().removeChildren();
+    scene.reset();
+    input.reset();
+    SoundManager::resetInstance();
+    SoundCache::instance().clear();
+    ProjectVars::XML_DIR = oldXml;
+    ProjectVars::efekty = 0;
+    ProjectVars::spustenaHra = 0;
+    MyContainer::predchoziScena.reset();
+    Gears::poleKol.clear();
+    WordMachineEnv::TearDown();
+  }
+  void start() {
+    scene = std::make_shared<Gears>();
+    runtime->stage().addChild(scene);
+    for (int i = 0; i < 60 && !(scene->built() && allComplete()); ++i) frames(1);
+    ASSERT_TRUE(scene->built());
+    ASSERT_TRUE(allComplete());
+  }
+  bool allComplete() const {
+    for (auto& k : scene->kola())
+      if (!k->complete()) return false;
+    return true;
+  }
+  // Drags gear i from where it lies to (x, y).
+  void drop(int i, double x, double y) {
+    auto& k = scene->kola()[static_cast<std::size_t>(i)];
+    input->pointerDown(k->x(), k->y());
+    input->pointerMove(x, y);
+    input->pointerUp(x, y);
+  }
+  bool inTray(int i) const {
+    auto& k = scene->kola()[static_cast<std::size_t>(i)];
+    return k->x() == k->startPoint().x && k->y() == k->startPoint().y && k->mod() == Kolo::IDLE;
+  }
+
+  TempDir xml;
+  std::string oldXml;
+  std::unique_ptr<plat::Input> input;
+  std::shared_ptr<Gears> scene;
+  std::vector<std::string> requests;
+  plat::Connections conns;
+};
+
+TEST_F(GearsTest, LayoutFileIsReadWithTheWideShiftAndMissingValuesAsZero) {
+  const std::string text = std::string("<databaze><scena/>") + kScene + "</databaze>";
+  ASSERT_TRUE(Gears::parseScenes(text, 1, true));
+  ASSERT_EQ(Gears::poleKol.size(), 4u);
+  EXPECT_EQ(Gears::poleKol[0].sX, 300 + 128);
+  EXPECT_EQ(Gears::poleKol[0].sX1, 100 + 128);
+  EXPECT_EQ(Gears::poleKol[0].sY, 200) << "y as stored";
+  EXPECT_EQ(Gears::poleKol[1].smer, -1);
+  EXPECT_DOUBLE_EQ(Gears::poleKol[1].rychlost, 1.6);
+  EXPECT_DOUBLE_EQ(Gears::poleKol[2].rychlost, 0) << "a missing element reads as 0";
+  ASSERT_TRUE(Gears::parseScenes(text, 1, false));
+  EXPECT_EQ(Gears::poleKol[0].sX, 300);
+  ASSERT_TRUE(Gears::parseScenes(text, 0, true));
+  EXPECT_TRUE(Gears::poleKol.empty());
+  ASSERT_TRUE(Gears::parseScenes(text, 7, true));
+  EXPECT_TRUE(Gears::poleKol.empty()) << "a scene beyond the file has no gears";
+}
+
+// Right drops score 1, 2, 4 ...; a wrong one resets the multiplier; a drop on a solved axle or
+// elsewhere changes nothing; overlapping loudspeakers: the lower index decides.
+TEST_F(GearsTest, DropsScoreWithTheMultiplierAndTheWinWaitsForTheLastBadge) {
+  start();
+  EXPECT_EQ(scene->xmlFileName(), "gears.xml");
+  ASSERT_EQ(scene->kola().size(), 4u);
+  const auto words = scene->vybranaSlova();
+  for (std::size_t i = 0; i < words.size(); ++i)
+    for (std::size_t j = 0; j < i; ++j) EXPECT_NE(words[i], words[j]) << "distinct words";
+
+  drop(1, 320 + 128, 200);  // on both 0 and 1: 0 decides, wrong
+  EXPECT_TRUE(inTray(1));
+  EXPECT_TRUE(scene->repros()[1]->aktivni());
+  drop(0, 300 + 128, 200);
+  EXPECT_EQ(scene->skore(), 1);
+  EXPECT_EQ(scene->multiplikator(), 2);
+  EXPECT_FALSE(scene->repros()[0]->aktivni());
+  EXPECT_DOUBLE_EQ(scene->kola()[0]->x(), 300 + 128);
+  drop(2, 262 + 128, 200);  // on the solved axle 0 only: elsewhere
+  EXPECT_TRUE(inTray(2));
+  EXPECT_EQ(scene->multiplikator(), 2) << "no penalty";
+  drop(1, 340 + 128, 200);
+  EXPECT_EQ(scene->skore(), 3);
+  EXPECT_EQ(scene->multiplikator(), 4);
+  drop(3, 700 + 128, 300);  // another word's loudspeaker
+  EXPECT_TRUE(inTray(3));
+  EXPECT_EQ(scene->multiplikator(), 1);
+  drop(2, 700 + 128, 300);
+  runtime->advance(1500);
+  drop(3, 900 + 128, 300);
+  EXPECT_EQ(scene->skore(), 1 + 2 + 1 + 2);
+  for (int i = 0; i < 200 && !scene->won(); ++i) {
+    frames(1);
+    int flying = 0;
+    for (auto& c : scene->children()) flying += std::dynamic_pointer_cast<Points>(c) != nullptr;
+    if (flying > 0) {
+      EXPECT_FALSE(scene->won()) << "the win waits for the second badge";
+    }
+  }
+  ASSERT_TRUE(scene->won());
+  for (auto& c : scene->children())
+    EXPECT_FALSE(std::dynamic_pointer_cast<Points>(c)) << "every badge arrived";
+  auto win = scene->child<plat::Clip>("winClip");
+  ASSERT_TRUE(win);
+  EXPECT_EQ(scene->getChildIndex(win.get()), scene->numChildren() - 1) << "the banner lies above back";
+  for (auto& k : scene->kola()) EXPECT_TRUE(k->spinning());
+  EXPECT_TRUE(requests.empty());
+  scene->keyBackClick();
+  EXPECT_EQ(requests, std::vector<std::string>{"GameSelect"});
+}
+
+TEST_F(GearsTest, BackWorksOnlyOnceTheGearsAreBuiltAndLeavesOnce) {
+  scene = std::make_shared<Gears>();
+  runtime->stage().addChild(scene);
+  scene->keyBackClick();
+  EXPECT_TRUE(requests.empty()) << "the layout file has not loaded yet";
+  for (int i = 0; i < 60 && !scene->built(); ++i) frames(1);
+  ASSERT_TRUE(scene->built());
+  scene->keyBackClick();
+  EXPECT_EQ(requests, std::vector<std::string>{"GameSelect"});
+  EXPECT_TRUE(scene->kola().empty()) << "the pieces are gone";
+  scene->keyBackClick();
+  EXPECT_EQ(requests.size(), 1u);
+}
+
+TEST_F(GearsTest, UnreadableLayoutFileIsLoggedAndBackStillLeaves) {
+  std::ofstream(xml / "gears.xml") << "not xml <";
+  scene = std::make_shared<Gears>();
+  runtime->stage().addChild(scene);
+  frames(5);
+  EXPECT_TRUE(traced("gears.xml neexistuje, nemohlo byt stazeno"));
+  EXPECT_TRUE(scene->kola().empty());
+  scene->keyBackClick();
+  EXPECT_EQ(requests, std::vector<std::string>{"GameSelect"});
+}
+
+}  // namespace
