@@ -110,6 +110,7 @@ class SettTest : public PlayerScreensTest {
     return (*w)[static_cast<std::size_t>(id)];
   }
   double knobX(const char* name) const { return scene->getChildByName(name)->x(); }
+  double knobY(const char* name) const { return scene->getChildByName(name)->y(); }
 };
 
 TEST_F(SettTest, EnteringAsTheGuestShowsTheFirstPlayerWhoStaysActive) {
@@ -484,6 +485,26 @@ TEST_F(SettTest, LeavingDuringADragEndsItAndStoresNothing) {
   EXPECT_FALSE(stored("LumekoLite_settings", "letters") == plat::Json(1));
   EXPECT_EQ(stored(ProfileManager::storeName(1), "letters"), plat::Json(0));
   EXPECT_EQ(count(Sett::SLIDER_SOUND), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A press on one knob while the other still glides leaves that glide to reach its stop.
+TEST_F(SettTest, EachKnobFinishesItsGlideWhileTheOtherIsPressed) {
+  player(1, "Ann");
+  openSett();
+  const double y = knobY("speed");
+  press(80, y);
+  move(150, y);
+  release(150, y);  // glides on to "medium"
+  ms(100);
+  press(897, knobY("letters"));
+  release(897, knobY("letters"));
+  ms(400);
+  EXPECT_DOUBLE_EQ(knobX("speed"), 180);
+  EXPECT_DOUBLE_EQ(knobX("letters"), 897);
 }
 
 }  // namespace

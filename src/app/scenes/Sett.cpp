@@ -151,7 +151,7 @@ void Sett::uklid() {
   stavListeneru(false);
   _dragListeners.clear();
   for (auto& w : _kola) DisplayHelper::massStop(w, 1);
-  _tw.stop();
+  stopGlides();
   SoundManager::getInstance().stopAll();
 }
 
@@ -212,7 +212,7 @@ void Sett::aktualizujTlacitka() {
     sm.stopMusic();
   }
   if (_sounds) _sounds->gotoAndStop(gs.effects.currentStateLabel() == GlobalSettings::ON ? 1 : 2);
-  _tw.stop();
+  stopGlides();
   // A stored state that is not one of the three stops is shown at the nearest one.
   if (_speed)
     _speed->setX(_values.poleSourSpeed[static_cast<std::size_t>(std::clamp(gs.speed.currentState, 0, 2))]);
@@ -300,7 +300,7 @@ void Sett::knobDown(Knob k, plat::Event& e) {
   auto* p = dynamic_cast<plat::PointerEvent*>(&e);
   auto o = knob(k);
   if (!p || !o) return;
-  _tw.stop();
+  glide(k).stop();
   _tazeny = k;
   _offsetX = p->stageX / GlobalConsts::SCALE_X - o->x();
   _dragListeners.clear();
@@ -334,8 +334,8 @@ void Sett::knobUp() {
   _dragListeners.clear();
   const auto& st = stops(_tazeny);
   const int s = snapState(o->x(), st);
-  _tw = plat::Tween(o, plat::TweenProp::X, plat::ease::linear, o->x(), st[static_cast<std::size_t>(s)],
-                    SNAP_SECONDS, plat::TweenUnit::Seconds);
+  glide(_tazeny) = plat::Tween(o, plat::TweenProp::X, plat::ease::linear, o->x(),
+                               st[static_cast<std::size_t>(s)], SNAP_SECONDS, plat::TweenUnit::Seconds);
   auto& gs = GlobalSettings::getInstance();
   auto& pm = ProfileManager::getInstance();
   const bool speed = _tazeny == Knob::Speed;

@@ -60,7 +60,7 @@ class Sett : public plat::Clip, public IBackableScene {
   int aktKat() const { return _aktKat; }
   std::vector<std::shared_ptr<sett::Slovo>> slova() const;
   bool dragging() const { return !_dragListeners.empty(); }
-  bool gliding() const { return _tw.running(); }
+  bool gliding() const { return _twSpeed.running() || _twLetters.running(); }
   bool inputOn() const { return !_inputListeners.empty(); }
 
  protected:
@@ -77,7 +77,7 @@ class Sett : public plat::Clip, public IBackableScene {
   std::shared_ptr<plat::Container> _kontSlova;
   double _offsetX = 0;
   Knob _tazeny = Knob::Speed;
-  plat::Tween _tw;
+  plat::Tween _twSpeed, _twLetters;  // each knob glides on its own
 
   plat::ClipPtr _music, _sounds;
   plat::DisplayObjectPtr _speed, _letters, _playerZpet, _playerDale, _back;
@@ -108,6 +108,11 @@ class Sett : public plat::Clip, public IBackableScene {
   void knobUp();
   void navratZpet();
   plat::DisplayObjectPtr knob(Knob k) const { return k == Knob::Speed ? _speed : _letters; }
+  plat::Tween& glide(Knob k) { return k == Knob::Speed ? _twSpeed : _twLetters; }
+  void stopGlides() {
+    _twSpeed.stop();
+    _twLetters.stop();
+  }
   const std::array<double, 3>& stops(Knob k) const {
     return k == Knob::Speed ? _values.poleSourSpeed : _values.poleSourLetters;
   }
