@@ -328,6 +328,13 @@ TEST_F(RecordsTest, TablesShowTheStoredRows) {
   EXPECT_TRUE(t->placeholder(2)->visible());
   EXPECT_EQ(t->placeholder(2)->currentFrame(), t->placeholder(2)->totalFrames());
   EXPECT_FALSE(t->avatarView(2));
+  // A long name shrinks to its field.
+  ProfileManager::getInstance().jmeno = "WWWWWWWWWWWW";
+  ProjectVars::aktProfile = 0;
+  RecordsManager::getInstance().tryNewRecord(1, 0, 5);
+  ProjectVars::aktProfile = -1;
+  auto longName = std::make_shared<RecordTable>(1, 0);
+  EXPECT_LE(longName->nameField(0)->textWidth(), longName->nameField(0)->width());
   // The stack holds the games 0..4 at the table pitch.
   auto stack = card(0)->stack();
   ASSERT_EQ(stack->numChildren(), 5);

@@ -80,7 +80,11 @@ void RecordTable::nactiRekordy() {
       _aLoaders[i]->setPosition(x, y);
       addChild(_aLoaders[i]);
     }
-    if (_jmena[i]) _jmena[i]->setText(row.jmeno);
+    if (_jmena[i]) {
+      _jmena[i]->setText(row.jmeno);
+      // A long name shrinks to its field instead of running into the score.
+      TextFormats::upravVelikostPisma(*_jmena[i], _jmena[i]->width());
+    }
     if (_skore[i]) _skore[i]->setText(std::to_string(row.score));
   }
 }
