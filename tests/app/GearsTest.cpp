@@ -37,7 +37,6 @@ class GearsTest : public WordMachineEnv {
  protected:
   void SetUp() override {
     WordMachineEnv::SetUp();
-    loadFixtureWords();
     input = std::make_unique<plat::Input>(runtime->stage());
     oldXml = ProjectVars::XML_DIR;
     ProjectVars::XML_DIR = xml.path();
@@ -68,6 +67,7 @@ class GearsTest : public WordMachineEnv {
     WordMachineEnv::TearDown();
   }
   void start() {
+    if (!WordsManager::getInstance().nacteno()) loadFixtureWords();
     scene = std::make_shared<Gears>();
     runtime->stage().addChild(scene);
     for (int i = 0; i < 60 && !(scene->built() && allComplete()); ++i) frames(1);
@@ -169,6 +169,7 @@ TEST_F(GearsTest, DropsScoreWithTheMultiplierAndTheWinWaitsForTheLastBadge) {
 }
 
 TEST_F(GearsTest, BackWorksOnlyOnceTheGearsAreBuiltAndLeavesOnce) {
+  loadFixtureWords();
   scene = std::make_shared<Gears>();
   runtime->stage().addChild(scene);
   scene->keyBackClick();
@@ -183,6 +184,7 @@ TEST_F(GearsTest, BackWorksOnlyOnceTheGearsAreBuiltAndLeavesOnce) {
 }
 
 TEST_F(GearsTest, UnreadableLayoutFileIsLoggedAndBackStillLeaves) {
+  loadFixtureWords();
   std::ofstream(xml / "gears.xml") << "not xml <";
   scene = std::make_shared<Gears>();
   runtime->stage().addChild(scene);
@@ -191,6 +193,33 @@ TEST_F(GearsTest, UnreadableLayoutFileIsLoggedAndBackStillLeaves) {
   EXPECT_TRUE(scene->kola().empty());
   scene->keyBackClick();
   EXPECT_EQ(requests, std::vector<std::string>{"GameSelect"});
+}
+
+}  // namespace
+
+namespace {
+
+// Seven words, three of them "To", "Too" and "Two", for four gears: never two of those three.
+TEST_F(GearsTest, OneGameNeverHoldsTwoOfToTooAndTwo) {
+  std::string list = "<databaze>";
+  for (const char* w : {"To", "Too", "Two", "cat", "dog", "sun", "hat"})
+    list += std::string("<polozka><slovo>") + w + "</slovo><kategorie>0</kategorie></polozka>";
+  ASSERT_TRUE(WordsManager::getInstance().nactiXML(list + "</databaze>"));
+  ProfileManager::getInstance().init();
+  ASSERT_EQ(ProfileManager::getInstance().getAktivniSlova().size(), 7u);
+  for (int seed = 1; seed <= 12; ++seed) {
+    Random::seed(static_cast<std::uint64_t>(seed));
+    start();
+    int group = 0;
+    for (int w : scene->vybranaSlova()) {
+      const std::string s = WordsManager::getInstance().getWordAtIndex(w);
+      group += s == "To" || s == "Too" || s == "Two";
+    }
+    EXPECT_LE(group, 1) << "seed " << seed;
+    EXPECT_EQ(scene->vybranaSlova().size(), 4u);
+    runtime->stage().removeChild(scene);
+    scene.reset();
+  }
 }
 
 }  // namespace
