@@ -6,6 +6,7 @@
 #include "events/GameEvent.h"
 #include "events/SoundManagerEvent.h"
 #include "helpers/DisplayHelper.h"
+#include "helpers/SliderHelper.h"
 #include "helpers/StringHelper.h"
 #include "platform/Easing.h"
 #include "platform/Input.h"
@@ -52,9 +53,7 @@ std::string GameSelect::tileVoice(int d) {
 }
 
 int GameSelect::snapState(double x, const std::array<double, 3>& stops) {
-  if (x < (stops[0] + stops[1]) / 2) return 0;
-  if (x < (stops[1] + stops[2]) / 2) return 1;
-  return 2;
+  return SliderHelper::snapState(x, stops);
 }
 
 GameSelect::GameSelect() : GameSelect(WIDE) {}
@@ -272,14 +271,7 @@ void GameSelect::lettersMove(plat::Event& e) {
   auto* p = dynamic_cast<plat::PointerEvent*>(&e);
   if (!p || !_letters || !dragging()) return;
   double x = p->stageX / GlobalConsts::SCALE_X - _offsetX;
-  bool atEnd = false;
-  if (x < _poleSourLetters[0]) {
-    x = _poleSourLetters[0];
-    atEnd = true;
-  } else if (x > _poleSourLetters[2]) {
-    x = _poleSourLetters[2];
-    atEnd = true;
-  }
+  const bool atEnd = SliderHelper::clampToStops(x, _poleSourLetters);
   _letters->setX(x);
   if (auto* s = stage()) s->requestRedraw();
   if (atEnd) lettersUp();

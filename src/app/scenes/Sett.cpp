@@ -7,6 +7,7 @@
 
 #include "events/GameEvent.h"
 #include "helpers/DisplayHelper.h"
+#include "helpers/SliderHelper.h"
 #include "objects/sett/Slovo.h"
 #include "platform/Easing.h"
 #include "platform/Input.h"
@@ -56,9 +57,7 @@ const Sett::Grid& Sett::gridFor(const LayoutValues& v, int n) {
 }
 
 int Sett::snapState(double x, const std::array<double, 3>& stops) {
-  if (x < stops[0] + (stops[1] - stops[0]) * 0.5) return 0;
-  if (x < stops[1] + (stops[2] - stops[1]) * 0.5) return 1;
-  return 2;
+  return SliderHelper::snapState(x, stops);
 }
 
 Sett::Sett() : Sett(WIDE) {}
@@ -315,14 +314,7 @@ void Sett::knobMove(plat::Event& e) {
   if (!p || !o || !dragging()) return;
   const auto& st = stops(_tazeny);
   double x = p->stageX / GlobalConsts::SCALE_X - _offsetX;
-  bool atEnd = false;
-  if (x < st[0]) {
-    x = st[0];
-    atEnd = true;
-  } else if (x > st[2]) {
-    x = st[2];
-    atEnd = true;
-  }
+  const bool atEnd = SliderHelper::clampToStops(x, st);
   o->setX(x);
   if (auto* s = stage()) s->requestRedraw();
   if (atEnd) knobUp();
