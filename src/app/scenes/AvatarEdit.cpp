@@ -4,6 +4,7 @@
 
 #include "events/GameEvent.h"
 #include "helpers/DisplayHelper.h"
+#include "helpers/LayoutHelper.h"
 #include "objects/avatar/AvatarLoader.h"
 #include "platform/Input.h"
 #include "platform/Layouts.h"
@@ -18,12 +19,6 @@
 #include "utils/TextFormats.h"
 
 namespace {
-std::shared_ptr<const plat::SymbolDef> layout(const std::string& symbol) {
-  auto def = plat::Layouts::definition(symbol);
-  if (!def) plat::trace("Chyba: layout " + symbol + " neexistuje!");
-  return def;
-}
-
 bool effectsOn() {
   return GlobalSettings::getInstance().effects.currentStateLabel() == GlobalSettings::ON;
 }
@@ -36,7 +31,7 @@ void playEffect(const std::string& name, double volume) {
 AvatarEdit::AvatarEdit() : AvatarEdit("AvatarEdit", {485, 282}) {}
 
 AvatarEdit::AvatarEdit(const std::string& symbol, plat::Point avatarBod)
-    : plat::Clip(layout(symbol)), _avatarBod(avatarBod) {
+    : plat::Clip(LayoutHelper::definition(symbol)), _avatarBod(avatarBod) {
   setClassName(symbol);
   stop();
   ProfileManager& pm = ProfileManager::getInstance();

@@ -1,6 +1,7 @@
 #include "scenes/Default.h"
 
 #include "events/GameEvent.h"
+#include "helpers/LayoutHelper.h"
 #include "platform/Layouts.h"
 #include "platform/Runtime.h"
 #include "platform/Stage.h"
@@ -19,17 +20,10 @@ const Default::Cue Default::CUES[7] = {
     {75, {"default/hlaska.mp3", nullptr}},
 };
 
-namespace {
-std::shared_ptr<const plat::SymbolDef> layout(const std::string& symbol) {
-  auto def = plat::Layouts::definition(symbol);
-  if (!def) plat::trace("Chyba: layout " + symbol + " neexistuje!");
-  return def;
-}
-}  // namespace
 
 Default::Default() : Default("Default") {}
 
-Default::Default(const std::string& symbol) : plat::Clip(layout(symbol)) {
+Default::Default(const std::string& symbol) : plat::Clip(LayoutHelper::definition(symbol)) {
   _opice = child<plat::Clip>("opice_mc");
   _ptak = child<plat::Clip>("ptak_mc");
   _stageListeners += on(plat::events::ADDED_TO_STAGE, [this](plat::Event& e) {

@@ -6,6 +6,7 @@
 #include "events/GameEvent.h"
 #include "events/SoundManagerEvent.h"
 #include "helpers/DisplayHelper.h"
+#include "helpers/LayoutHelper.h"
 #include "helpers/SliderHelper.h"
 #include "helpers/StringHelper.h"
 #include "platform/Easing.h"
@@ -27,12 +28,6 @@
 const GameSelect::LayoutValues GameSelect::WIDE{"GameSelect", {1026, 1096, 1171}};
 
 namespace {
-std::shared_ptr<const plat::SymbolDef> layout(const std::string& symbol) {
-  auto def = plat::Layouts::definition(symbol);
-  if (!def) plat::trace("Chyba: layout " + symbol + " neexistuje!");
-  return def;
-}
-
 bool hasPart(const std::string& s, const char* part) {
   return s.find(part) != std::string::npos;
 }
@@ -59,7 +54,7 @@ int GameSelect::snapState(double x, const std::array<double, 3>& stops) {
 GameSelect::GameSelect() : GameSelect(WIDE) {}
 
 GameSelect::GameSelect(const LayoutValues& values)
-    : plat::Clip(layout(values.symbol)), _values(values), _poleSourLetters(values.poleSourLetters) {
+    : plat::Clip(LayoutHelper::definition(values.symbol)), _values(values), _poleSourLetters(values.poleSourLetters) {
   const int tiles = static_cast<int>(ProjectVars::poleHer.size());
   for (auto& c : children()) {
     const std::string& name = c->name();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "events/GameEvent.h"
+#include "helpers/LayoutHelper.h"
 #include "platform/Input.h"
 #include "platform/Layouts.h"
 #include "platform/Runtime.h"
@@ -19,12 +20,6 @@
 const Info::LayoutValues Info::WIDE{"Info", 150};
 
 namespace {
-std::shared_ptr<const plat::SymbolDef> layout(const std::string& symbol) {
-  auto def = plat::Layouts::definition(symbol);
-  if (!def) plat::trace("Chyba: layout " + symbol + " neexistuje!");
-  return def;
-}
-
 double logicalY(plat::Event& e, double fallback) {
   auto* p = dynamic_cast<plat::PointerEvent*>(&e);
   return p ? p->stageY / GlobalConsts::SCALE_Y : fallback;
@@ -33,7 +28,7 @@ double logicalY(plat::Event& e, double fallback) {
 
 Info::Info() : Info(WIDE) {}
 
-Info::Info(const LayoutValues& values) : plat::Clip(layout(values.symbol)), _values(values) {
+Info::Info(const LayoutValues& values) : plat::Clip(LayoutHelper::definition(values.symbol)), _values(values) {
   _text = getChildByName("text_mc");
   _back = getChildByName("back");
   if (_text) _start = _text->y();

@@ -4,6 +4,7 @@
 
 #include "events/GameEvent.h"
 #include "events/SoundManagerEvent.h"
+#include "helpers/LayoutHelper.h"
 #include "helpers/StringHelper.h"
 #include "objects/butts/ButtMoreGames.h"
 #include "objects/butts/ButtRate.h"
@@ -23,12 +24,6 @@
 const Menu::LayoutValues Menu::WIDE{"Menu", 1144, 670, 26, 670, true};
 
 namespace {
-std::shared_ptr<const plat::SymbolDef> layout(const std::string& symbol) {
-  auto def = plat::Layouts::definition(symbol);
-  if (!def) plat::trace("Chyba: layout " + symbol + " neexistuje!");
-  return def;
-}
-
 bool hasPart(const std::string& s, const char* part) {
   return s.find(part) != std::string::npos;
 }
@@ -52,7 +47,7 @@ std::optional<double> Menu::wheelSpeed(const std::string& name) {
 
 Menu::Menu() : Menu(WIDE) {}
 
-Menu::Menu(const LayoutValues& values) : plat::Clip(layout(values.symbol)), _values(values) {
+Menu::Menu(const LayoutValues& values) : plat::Clip(LayoutHelper::definition(values.symbol)), _values(values) {
   for (auto& c : children()) {
     if (auto speed = wheelSpeed(c->name())) _wheels.emplace_back(c, *speed);
   }

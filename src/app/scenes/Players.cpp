@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "events/GameEvent.h"
+#include "helpers/LayoutHelper.h"
 #include "platform/Input.h"
 #include "platform/Layouts.h"
 #include "platform/Runtime.h"
@@ -18,12 +19,6 @@
 #include "utils/SoundManager.h"
 
 namespace {
-std::shared_ptr<const plat::SymbolDef> layout(const std::string& symbol) {
-  auto def = plat::Layouts::definition(symbol);
-  if (!def) plat::trace("Chyba: layout " + symbol + " neexistuje!");
-  return def;
-}
-
 bool effectsOn() {
   return GlobalSettings::getInstance().effects.currentStateLabel() == GlobalSettings::ON;
 }
@@ -41,7 +36,7 @@ int logicalX(const plat::Event& e) {
 
 Players::Players() : Players("Players", ROW_Y) {}
 
-Players::Players(const std::string& symbol, double rowY) : plat::Clip(layout(symbol)), _rowY(rowY) {
+Players::Players(const std::string& symbol, double rowY) : plat::Clip(LayoutHelper::definition(symbol)), _rowY(rowY) {
   setClassName(symbol);
   stop();
   _back = getChildByName("back");

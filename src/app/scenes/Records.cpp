@@ -3,6 +3,7 @@
 #include <any>
 
 #include "events/GameEvent.h"
+#include "helpers/LayoutHelper.h"
 #include "objects/records/RecordTable.h"
 #include "platform/Input.h"
 #include "platform/Layouts.h"
@@ -18,12 +19,6 @@
 const Records::LayoutValues Records::WIDE{"Records", {459, 9, -441, 909, 1359}};
 
 namespace {
-std::shared_ptr<const plat::SymbolDef> layout(const std::string& symbol) {
-  auto def = plat::Layouts::definition(symbol);
-  if (!def) plat::trace("Chyba: layout " + symbol + " neexistuje!");
-  return def;
-}
-
 void playEffect(const std::string& file) {
   SoundManager::getInstance().playSound(file, false, false, ProjectVars::efekty);
 }
@@ -44,7 +39,7 @@ int Records::slotCategory(int c, int slot) {
 
 Records::Records() : Records(WIDE) {}
 
-Records::Records(const LayoutValues& values) : plat::Clip(layout(values.symbol)), _values(values) {
+Records::Records(const LayoutValues& values) : plat::Clip(LayoutHelper::definition(values.symbol)), _values(values) {
   _reset = child<plat::Clip>("reset");
   _resetYes = child<plat::Clip>("resetYes");
   _resetNo = child<plat::Clip>("resetNo");

@@ -7,6 +7,7 @@
 
 #include "events/GameEvent.h"
 #include "helpers/DisplayHelper.h"
+#include "helpers/LayoutHelper.h"
 #include "helpers/SliderHelper.h"
 #include "objects/sett/Slovo.h"
 #include "platform/Easing.h"
@@ -31,12 +32,6 @@ const Sett::LayoutValues Sett::WIDE{
     {{{165, 190, 199, 45, 9, 1}, {165, 190, 199, 43, 10, 1}, {106, 187, 138, 36, 12, 0.7}}}};
 
 namespace {
-std::shared_ptr<const plat::SymbolDef> layout(const std::string& symbol) {
-  auto def = plat::Layouts::definition(symbol);
-  if (!def) plat::trace("Chyba: layout " + symbol + " neexistuje!");
-  return def;
-}
-
 bool hasPart(const std::string& s, const char* part) {
   return s.find(part) != std::string::npos;
 }
@@ -62,7 +57,7 @@ int Sett::snapState(double x, const std::array<double, 3>& stops) {
 
 Sett::Sett() : Sett(WIDE) {}
 
-Sett::Sett(const LayoutValues& values) : plat::Clip(layout(values.symbol)), _values(values) {
+Sett::Sett(const LayoutValues& values) : plat::Clip(LayoutHelper::definition(values.symbol)), _values(values) {
   stop();
   for (auto& c : children()) {
     const std::string& name = c->name();

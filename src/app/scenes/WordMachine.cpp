@@ -6,6 +6,7 @@
 #include "events/SoundManagerEvent.h"
 #include "helpers/ArrayHelper.h"
 #include "helpers/DisplayHelper.h"
+#include "helpers/LayoutHelper.h"
 #include "helpers/NumberHelper.h"
 #include "helpers/StringHelper.h"
 #include "objects/FractalClip.h"
@@ -37,16 +38,11 @@ void restart(const std::unique_ptr<plat::Timer>& t) {
   t->reset();
   t->start();
 }
-std::shared_ptr<const plat::SymbolDef> layout(const std::string& symbol) {
-  auto def = plat::Layouts::definition(symbol);
-  if (!def) plat::trace("Chyba: layout " + symbol + " neexistuje!");
-  return def;
-}
 }  // namespace
 
 WordMachine::WordMachine() : WordMachine(WIDE) {}
 
-WordMachine::WordMachine(const Rozlozeni& roz) : plat::Clip(layout(roz.symbol)), _roz(roz) {
+WordMachine::WordMachine(const Rozlozeni& roz) : plat::Clip(LayoutHelper::definition(roz.symbol)), _roz(roz) {
   stop();
   _stage += on(plat::events::ADDED_TO_STAGE, [this](plat::Event& e) {
     if (e.target == this) added();

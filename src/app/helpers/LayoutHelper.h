@@ -1,0 +1,12 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/SymbolDef.h"
+
+// The app's access to layout symbols.
+class LayoutHelper {
+ public:
+  // The symbol's definition, or nullptr with the app's log line when the layouts lack it.
+  static std::shared_ptr<const plat::SymbolDef> definition(const std::string& symbol);
+};
