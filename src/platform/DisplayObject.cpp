@@ -119,6 +119,18 @@ std::shared_ptr<DisplayObject> DisplayObject::hitTarget(Point local) {
   return shared_from_this();
 }
 
+Connection DisplayObject::onStageEntry(std::function<void()> fn) {
+  return on(events::ADDED_TO_STAGE, [this, fn = std::move(fn)](Event& e) {
+    if (e.target == this) fn();
+  });
+}
+
+Connection DisplayObject::onStageExit(std::function<void()> fn) {
+  return on(events::REMOVED_FROM_STAGE, [this, fn = std::move(fn)](Event& e) {
+    if (e.target == this) fn();
+  });
+}
+
 void DisplayObject::setMask(std::shared_ptr<DisplayObject> m) {
   if (m.get() == this) return;
   if (mask_) --mask_->maskUsers_;

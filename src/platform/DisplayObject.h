@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -115,6 +116,10 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   // stands now (when e.bubbles). The objects on the path are kept alive until the dispatch returns.
   void dispatch(Event& e) override;
   using EventDispatcher::dispatch;
+
+  // Runs fn each time this object itself joins (entry) or is about to leave (exit) the view.
+  [[nodiscard]] Connection onStageEntry(std::function<void()> fn);
+  [[nodiscard]] Connection onStageExit(std::function<void()> fn);
 
   // Marks the view as changed so the next loop turn renders.
   void invalidate() const;

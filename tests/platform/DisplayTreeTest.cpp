@@ -18,3 +18,24 @@ TEST(DisplayTree, BubblesAlongParentChainAndStops) {
   b->dispatch(e);
   EXPECT_EQ(seen, (std::vector<std::string>{"b", "a"}));
 }
+
+TEST(DisplayTree, StageEntryAndExitRunForTheObjectItselfWhileConnected) {
+  auto stage = std::make_shared<Stage>();
+  auto box = std::make_shared<Container>();
+  auto kid = std::make_shared<Container>();
+  box->addChild(kid);
+  int in = 0, out = 0;
+  Connection a = box->onStageEntry([&] { ++in; });
+  Connection b = box->onStageExit([&] { ++out; });
+  stage->addChild(box);
+  EXPECT_EQ(in, 1) << "the child joining with it does not count again";
+  box->removeChild(kid);
+  EXPECT_EQ(out, 0);
+  stage->removeChild(box);
+  EXPECT_EQ(out, 1);
+  b.disconnect();
+  stage->addChild(box);
+  stage->removeChild(box);
+  EXPECT_EQ(in, 2);
+  EXPECT_EQ(out, 1);
+}

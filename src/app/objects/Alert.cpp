@@ -34,12 +34,8 @@ Alert::Alert(const std::string& content, const std::string& title, int x, int y)
     _ok->gotoAndStop(1);
     _ok->setMouseChildren(false);  // the button's parts are one target
   }
-  _stageListeners += on(plat::events::ADDED_TO_STAGE, [this](plat::Event& e) {
-    if (e.target == this) added();
-  });
-  _stageListeners += on(plat::events::REMOVED_FROM_STAGE, [this](plat::Event& e) {
-    if (e.target == this) uklid();
-  });
+  _stageListeners += onStageEntry([this] { added(); });
+  _stageListeners += onStageExit([this] { uklid(); });
 }
 
 Alert::~Alert() = default;

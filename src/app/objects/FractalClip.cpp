@@ -9,12 +9,8 @@ FractalClip::FractalClip(double sX, double sY, unsigned pocet, int oneFrame)
   _endScale = NumberHelper::randomRange(8, 10) * 0.1;
   setMouseEnabled(false);
   setMouseChildren(false);
-  _stage += on(plat::events::ADDED_TO_STAGE, [this](plat::Event& e) {
-    if (e.target == this) added();
-  });
-  _stage += on(plat::events::REMOVED_FROM_STAGE, [this](plat::Event& e) {
-    if (e.target == this) uklid();
-  });
+  _stage += onStageEntry([this] { added(); });
+  _stage += onStageExit([this] { uklid(); });
 }
 
 FractalClip::~FractalClip() = default;

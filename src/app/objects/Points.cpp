@@ -8,12 +8,8 @@
 Points::Points(int pocetBodu, plat::Point cil) : _pocetBodu(pocetBodu), _cilSour(cil) {
   setMouseEnabled(false);
   setMouseChildren(false);
-  _stage += on(plat::events::ADDED_TO_STAGE, [this](plat::Event& e) {
-    if (e.target == this) added();
-  });
-  _stage += on(plat::events::REMOVED_FROM_STAGE, [this](plat::Event& e) {
-    if (e.target == this) uklid();
-  });
+  _stage += onStageEntry([this] { added(); });
+  _stage += onStageExit([this] { uklid(); });
 }
 
 Points::~Points() = default;

@@ -83,12 +83,8 @@ AvatarEdit::AvatarEdit(const std::string& symbol, plat::Point avatarBod)
   // 7.
   nahradBitmapy();
 
-  _stageListeners += on(plat::events::ADDED_TO_STAGE, [this](plat::Event& e) {
-    if (e.target == this) added();
-  });
-  _stageListeners += on(plat::events::REMOVED_FROM_STAGE, [this](plat::Event& e) {
-    if (e.target == this) uklid();
-  });
+  _stageListeners += onStageEntry([this] { added(); });
+  _stageListeners += onStageExit([this] { uklid(); });
 }
 
 AvatarEdit::~AvatarEdit() = default;

@@ -26,12 +26,8 @@ Default::Default() : Default("Default") {}
 Default::Default(const std::string& symbol) : plat::Clip(LayoutHelper::definition(symbol)) {
   _opice = child<plat::Clip>("opice_mc");
   _ptak = child<plat::Clip>("ptak_mc");
-  _stageListeners += on(plat::events::ADDED_TO_STAGE, [this](plat::Event& e) {
-    if (e.target == this) added();
-  });
-  _stageListeners += on(plat::events::REMOVED_FROM_STAGE, [this](plat::Event& e) {
-    if (e.target == this) uklid();
-  });
+  _stageListeners += onStageEntry([this] { added(); });
+  _stageListeners += onStageExit([this] { uklid(); });
 }
 
 Default::~Default() = default;

@@ -84,12 +84,8 @@ GameSelect::GameSelect(const LayoutValues& values)
   whole(_back);
 
   inicModule();
-  _stageListeners += on(plat::events::ADDED_TO_STAGE, [this](plat::Event& e) {
-    if (e.target == this) added();
-  });
-  _stageListeners += on(plat::events::REMOVED_FROM_STAGE, [this](plat::Event& e) {
-    if (e.target == this) uklid();
-  });
+  _stageListeners += onStageEntry([this] { added(); });
+  _stageListeners += onStageExit([this] { uklid(); });
 }
 
 GameSelect::~GameSelect() = default;

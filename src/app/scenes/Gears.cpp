@@ -50,12 +50,8 @@ Gears::Gears() : plat::Clip(layout()) {
   _poleSlov = ProfileManager::getInstance().getAktivniSlova();
   _aktScene = NumberHelper::randomUint(MAX_SCENES - 1);
   addChildAt(std::make_shared<GearsScena>(_aktScene), 0);
-  _stage += on(plat::events::ADDED_TO_STAGE, [this](plat::Event& e) {
-    if (e.target == this) added();
-  });
-  _stage += on(plat::events::REMOVED_FROM_STAGE, [this](plat::Event& e) {
-    if (e.target == this) uklid();
-  });
+  _stage += onStageEntry([this] { added(); });
+  _stage += onStageExit([this] { uklid(); });
   inicModule();
   if (ProjectVars::assetVersion != "_TV") positionItems();
 }

@@ -36,12 +36,8 @@ Info::Info(const LayoutValues& values) : plat::Clip(LayoutHelper::definition(val
   if (auto b = std::dynamic_pointer_cast<plat::Container>(_back)) b->setMouseChildren(false);
   _dblTimer = std::make_unique<plat::Timer>(DBL_CLICK_MS, 1);
   _dblTimerListener = _dblTimer->on(plat::events::TIMER, [this](plat::Event&) { testDblClickComplete(); });
-  _stageListeners += on(plat::events::ADDED_TO_STAGE, [this](plat::Event& e) {
-    if (e.target == this) added();
-  });
-  _stageListeners += on(plat::events::REMOVED_FROM_STAGE, [this](plat::Event& e) {
-    if (e.target == this) uklid();
-  });
+  _stageListeners += onStageEntry([this] { added(); });
+  _stageListeners += onStageExit([this] { uklid(); });
 }
 
 Info::~Info() = default;

@@ -54,12 +54,8 @@ Menu::Menu(const LayoutValues& values) : plat::Clip(LayoutHelper::definition(val
   _settBtn = child<plat::Clip>("Sett_btn");
   if (_settBtn) _settParental = _settBtn->child<plat::Clip>("parentalClip");
   inicModule();
-  _stageListeners += on(plat::events::ADDED_TO_STAGE, [this](plat::Event& e) {
-    if (e.target == this) added();
-  });
-  _stageListeners += on(plat::events::REMOVED_FROM_STAGE, [this](plat::Event& e) {
-    if (e.target == this) uklid();
-  });
+  _stageListeners += onStageEntry([this] { added(); });
+  _stageListeners += onStageExit([this] { uklid(); });
 }
 
 Menu::~Menu() = default;

@@ -53,12 +53,8 @@ Players::Players(const std::string& symbol, double rowY) : plat::Clip(LayoutHelp
   const double home0 = GlobalConsts::STAGE_WIDTH / 2.0 - _deltaWidth / 2.0;
   for (int k = 0; k < _cardsOnScene; ++k) _poleSouradnic.push_back(home0 + _deltaWidth * (k - 4));
 
-  _stageListeners += on(plat::events::ADDED_TO_STAGE, [this](plat::Event& e) {
-    if (e.target == this) added();
-  });
-  _stageListeners += on(plat::events::REMOVED_FROM_STAGE, [this](plat::Event& e) {
-    if (e.target == this) uklid();
-  });
+  _stageListeners += onStageEntry([this] { added(); });
+  _stageListeners += onStageExit([this] { uklid(); });
 }
 
 Players::~Players() = default;

@@ -55,12 +55,8 @@ Records::Records(const LayoutValues& values) : plat::Clip(LayoutHelper::definiti
   }
   _changeTimer = std::make_unique<plat::Timer>(CHANGE_MS, 1);
   inicModule();
-  _stageListeners += on(plat::events::ADDED_TO_STAGE, [this](plat::Event& e) {
-    if (e.target == this) added();
-  });
-  _stageListeners += on(plat::events::REMOVED_FROM_STAGE, [this](plat::Event& e) {
-    if (e.target == this) uklid();
-  });
+  _stageListeners += onStageEntry([this] { added(); });
+  _stageListeners += onStageExit([this] { uklid(); });
 }
 
 Records::~Records() = default;

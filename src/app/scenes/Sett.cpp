@@ -87,12 +87,8 @@ Sett::Sett(const LayoutValues& values) : plat::Clip(LayoutHelper::definition(val
   for (auto& [tab, k] : _katy) whole(tab);
 
   inicModule();
-  _stageListeners += on(plat::events::ADDED_TO_STAGE, [this](plat::Event& e) {
-    if (e.target == this) added();
-  });
-  _stageListeners += on(plat::events::REMOVED_FROM_STAGE, [this](plat::Event& e) {
-    if (e.target == this) uklid();
-  });
+  _stageListeners += onStageEntry([this] { added(); });
+  _stageListeners += onStageExit([this] { uklid(); });
 }
 
 Sett::~Sett() = default;

@@ -44,12 +44,8 @@ WordMachine::WordMachine() : WordMachine(WIDE) {}
 
 WordMachine::WordMachine(const Rozlozeni& roz) : plat::Clip(LayoutHelper::definition(roz.symbol)), _roz(roz) {
   stop();
-  _stage += on(plat::events::ADDED_TO_STAGE, [this](plat::Event& e) {
-    if (e.target == this) added();
-  });
-  _stage += on(plat::events::REMOVED_FROM_STAGE, [this](plat::Event& e) {
-    if (e.target == this) uklid();
-  });
+  _stage += onStageEntry([this] { added(); });
+  _stage += onStageExit([this] { uklid(); });
   inicModule();
 }
 

@@ -33,12 +33,8 @@ RecordCard::RecordCard(int kategorie)
   setClassName("RecordCard");
   inicModule();
   nactiTabulky();
-  _stageListeners += on(plat::events::ADDED_TO_STAGE, [this](plat::Event& e) {
-    if (e.target == this) added();
-  });
-  _stageListeners += on(plat::events::REMOVED_FROM_STAGE, [this](plat::Event& e) {
-    if (e.target == this) uklid();
-  });
+  _stageListeners += onStageEntry([this] { added(); });
+  _stageListeners += onStageExit([this] { uklid(); });
 }
 
 RecordCard::~RecordCard() = default;
