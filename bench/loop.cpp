@@ -1,8 +1,8 @@
 // One loop tick (clips, frame subscribers, tweens; no rendering) with 500 objects and 100 tweens.
 #include <benchmark/benchmark.h>
 
-#include "platform/Runtime.h"
-#include "platform/Tween.h"
+#include "platform/time/Runtime.h"
+#include "platform/time/Tween.h"
 
 using namespace plat;
 

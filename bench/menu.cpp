@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/Layouts.h"
-#include "platform/Renderer.h"
-#include "platform/Runtime.h"
-#include "platform/Stage.h"
-#include "platform/Trace.h"
+#include "platform/display/Layouts.h"
+#include "platform/display/Renderer.h"
+#include "platform/time/Runtime.h"
+#include "platform/display/Stage.h"
+#include "platform/core/Trace.h"
 #include "scenes/Menu.h"
 #include "utils/GlobalConsts.h"
 #include "utils/MyContainer.h"

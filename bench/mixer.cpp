@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "platform/Mixer.h"
+#include "platform/media/Mixer.h"
 
 static void BM_Mix16Channels(benchmark::State& state) {
   auto pcm = std::make_shared<plat::Pcm>();

@@ -7,12 +7,12 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/Bitmap.h"
-#include "platform/Fonts.h"
-#include "platform/Picture.h"
-#include "platform/Renderer.h"
-#include "platform/Stage.h"
-#include "platform/TextField.h"
+#include "platform/display/Bitmap.h"
+#include "platform/text/Fonts.h"
+#include "platform/display/Picture.h"
+#include "platform/display/Renderer.h"
+#include "platform/display/Stage.h"
+#include "platform/text/TextField.h"
 
 using namespace plat;
 using Clock = std::chrono::steady_clock;

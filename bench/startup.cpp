@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/App.h"
-#include "platform/Container.h"
-#include "platform/Runtime.h"
-#include "platform/Stage.h"
+#include "platform/runner/App.h"
+#include "platform/display/Container.h"
+#include "platform/time/Runtime.h"
+#include "platform/display/Stage.h"
 #include "utils/ZipManager.h"
 
 #define LUMEKO_SOURCE_ASSETS LUMEKO_ASSETS_DIR

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/Store.h"
+#include "platform/store/Store.h"
 
 static void BM_FlushOneSmallRecord(benchmark::State& state) {
   std::string dir = (std::filesystem::temp_directory_path() / "lumeko-bench-XXXXXX").string();

@@ -1,9 +1,9 @@
 // Entry point: parses the command line, picks the backend and runs the loop.
 #include <cstdio>
 
-#include "platform/RunOptions.h"
-#include "platform/Runner.h"
-#include "platform/Services.h"
+#include "platform/runner/RunOptions.h"
+#include "platform/runner/Runner.h"
+#include "platform/runner/Services.h"
 
 namespace {
 const char* kUsage =

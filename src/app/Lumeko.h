@@ -2,8 +2,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/Container.h"
-#include "platform/EventDispatcher.h"
+#include "platform/display/Container.h"
+#include "platform/core/EventDispatcher.h"
 
 class MyContainer;
 class ZipManager;

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "../platform/TempDir.h"
-#include "platform/Files.h"
-#include "platform/Store.h"
-#include "platform/Trace.h"
+#include "platform/store/Files.h"
+#include "platform/store/Store.h"
+#include "platform/core/Trace.h"
 #include "utils/AvatarManager.h"
 #include "utils/GlobalSettings.h"
 #include "utils/ProfileManager.h"

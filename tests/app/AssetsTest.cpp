@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Layouts.h"
-#include "platform/TextField.h"
-#include "platform/Trace.h"
+#include "platform/display/Layouts.h"
+#include "platform/text/TextField.h"
+#include "platform/core/Trace.h"
 #include "scenes/Default.h"
 #include "scenes/GameSelect.h"
 #include "utils/ProjectVars.h"

@@ -5,7 +5,7 @@
 #include "PlayerScreensEnv.h"
 #include "helpers/DisplayHelper.h"
 #include "objects/avatar/AvatarLoader.h"
-#include "platform/Bitmap.h"
+#include "platform/display/Bitmap.h"
 #include "scenes/AvatarEdit.h"
 #include "scenes/AvatarEdit_TV.h"
 

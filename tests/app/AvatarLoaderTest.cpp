@@ -5,8 +5,8 @@
 #include <string>
 
 #include "objects/avatar/AvatarLoader.h"
-#include "platform/Runtime.h"
-#include "platform/Trace.h"
+#include "platform/time/Runtime.h"
+#include "platform/core/Trace.h"
 #include "utils/AvatarManager.h"
 #include "utils/GlobalConsts.h"
 #include "utils/ProjectVars.h"

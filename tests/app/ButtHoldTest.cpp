@@ -7,11 +7,11 @@
 #include "events/GameEvent.h"
 #include "objects/butts/ButtMoreGames.h"
 #include "objects/butts/ButtRate.h"
-#include "platform/Input.h"
-#include "platform/Layouts.h"
-#include "platform/Runtime.h"
-#include "platform/Stage.h"
-#include "platform/Trace.h"
+#include "platform/input/Input.h"
+#include "platform/display/Layouts.h"
+#include "platform/time/Runtime.h"
+#include "platform/display/Stage.h"
+#include "platform/core/Trace.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "AppTestEnv.h"
-#include "platform/Files.h"
-#include "platform/Runtime.h"
+#include "platform/store/Files.h"
+#include "platform/time/Runtime.h"
 #include "utils/AvatarManager.h"
 #include "utils/ProfileManager.h"
 #include "utils/WordsManager.h"

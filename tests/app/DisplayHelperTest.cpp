@@ -6,10 +6,10 @@
 #include "events/GameEvent.h"
 #include "helpers/DisplayHelper.h"
 #include "helpers/DrawSprite.h"
-#include "platform/Clip.h"
-#include "platform/Runtime.h"
-#include "platform/Shape.h"
-#include "platform/SymbolDef.h"
+#include "platform/display/Clip.h"
+#include "platform/time/Runtime.h"
+#include "platform/display/Shape.h"
+#include "platform/display/SymbolDef.h"
 #include "utils/GlobalConsts.h"
 
 namespace {

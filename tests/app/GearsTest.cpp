@@ -11,7 +11,7 @@
 #include "objects/Points.h"
 #include "objects/gears/Kolo.h"
 #include "objects/gears/Repro.h"
-#include "platform/Input.h"
+#include "platform/input/Input.h"
 #include "scenes/Gears.h"
 #include "utils/MyContainer.h"
 #include "utils/ProjectVars.h"

@@ -5,11 +5,11 @@
 
 #include <cairo.h>
 
-#include "platform/Container.h"
-#include "platform/Files.h"
-#include "platform/LayoutPreview.h"
-#include "platform/Layouts.h"
-#include "platform/Trace.h"
+#include "platform/display/Container.h"
+#include "platform/store/Files.h"
+#include "platform/runner/LayoutPreview.h"
+#include "platform/display/Layouts.h"
+#include "platform/core/Trace.h"
 #include "utils/ProjectVars.h"
 
 // Everything the info screen names is shipped: its sound, its layout symbols with the children the

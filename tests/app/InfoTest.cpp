@@ -13,9 +13,9 @@
 
 #include "AppTestEnv.h"
 #include "events/GameEvent.h"
-#include "platform/Input.h"
-#include "platform/Layouts.h"
-#include "platform/Runtime.h"
+#include "platform/input/Input.h"
+#include "platform/display/Layouts.h"
+#include "platform/time/Runtime.h"
 #include "scenes/Info.h"
 #include "scenes/Info_TV.h"
 #include "utils/GlobalConsts.h"

@@ -8,9 +8,9 @@
 
 #include "events/GameEvent.h"
 #include "events/SoundManagerEvent.h"
-#include "platform/Layouts.h"
-#include "platform/Runtime.h"
-#include "platform/Trace.h"
+#include "platform/display/Layouts.h"
+#include "platform/time/Runtime.h"
+#include "platform/core/Trace.h"
 #include "scenes/Default.h"
 #include "utils/GlobalSettings.h"
 #include "utils/MyContainer.h"

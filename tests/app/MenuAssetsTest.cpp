@@ -5,11 +5,11 @@
 
 #include "objects/butts/ButtMoreGames.h"
 #include "objects/butts/ButtRate.h"
-#include "platform/Clip.h"
-#include "platform/Files.h"
-#include "platform/LayoutPreview.h"
-#include "platform/Layouts.h"
-#include "platform/Trace.h"
+#include "platform/display/Clip.h"
+#include "platform/store/Files.h"
+#include "platform/runner/LayoutPreview.h"
+#include "platform/display/Layouts.h"
+#include "platform/core/Trace.h"
 #include "scenes/Menu.h"
 #include "utils/ProjectVars.h"
 

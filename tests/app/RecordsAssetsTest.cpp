@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "objects/records/RecordTable.h"
-#include "platform/Clip.h"
-#include "platform/Files.h"
-#include "platform/LayoutPreview.h"
-#include "platform/Layouts.h"
-#include "platform/TextField.h"
-#include "platform/Trace.h"
+#include "platform/display/Clip.h"
+#include "platform/store/Files.h"
+#include "platform/runner/LayoutPreview.h"
+#include "platform/display/Layouts.h"
+#include "platform/text/TextField.h"
+#include "platform/core/Trace.h"
 #include "scenes/Records.h"
 #include "utils/ProjectVars.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Container.h"
+#include "platform/display/Container.h"
 #include "utils/SceneRegistry.h"
 
 namespace {

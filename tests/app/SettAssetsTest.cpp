@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "objects/sett/Slovo.h"
-#include "platform/Clip.h"
-#include "platform/Files.h"
-#include "platform/LayoutPreview.h"
-#include "platform/Layouts.h"
-#include "platform/TextField.h"
-#include "platform/Trace.h"
+#include "platform/display/Clip.h"
+#include "platform/store/Files.h"
+#include "platform/runner/LayoutPreview.h"
+#include "platform/display/Layouts.h"
+#include "platform/text/TextField.h"
+#include "platform/core/Trace.h"
 #include "scenes/Sett.h"
 #include "utils/ProjectVars.h"
 

@@ -10,7 +10,7 @@
 
 #include "PlayerScreensEnv.h"
 #include "objects/sett/Slovo.h"
-#include "platform/Clip.h"
+#include "platform/display/Clip.h"
 #include "scenes/Sett.h"
 #include "scenes/Sett_TV.h"
 #include "utils/GlobalSettings.h"

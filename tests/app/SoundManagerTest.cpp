@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "events/SoundManagerEvent.h"
-#include "platform/Background.h"
-#include "platform/Runtime.h"
-#include "platform/SoundChannel.h"
-#include "platform/Trace.h"
+#include "platform/core/Background.h"
+#include "platform/time/Runtime.h"
+#include "platform/media/SoundChannel.h"
+#include "platform/core/Trace.h"
 #include "utils/GlobalSettings.h"
 #include "utils/NVSoundID.h"
 #include "utils/ProjectVars.h"

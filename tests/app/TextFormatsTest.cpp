@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Fonts.h"
-#include "platform/TextField.h"
-#include "platform/Trace.h"
+#include "platform/text/Fonts.h"
+#include "platform/text/TextField.h"
+#include "platform/core/Trace.h"
 #include "utils/TextFormats.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "AppTestEnv.h"
-#include "platform/Files.h"
-#include "platform/Fonts.h"
-#include "platform/Layouts.h"
-#include "platform/Runtime.h"
+#include "platform/store/Files.h"
+#include "platform/text/Fonts.h"
+#include "platform/display/Layouts.h"
+#include "platform/time/Runtime.h"
 #include "utils/GlobalConsts.h"
 #include "utils/Random.h"
 

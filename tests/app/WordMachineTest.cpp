@@ -18,11 +18,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/Image.h"
-#include "platform/Mixer.h"
-#include "platform/Mp3Decoder.h"
-#include "platform/Renderer.h"
-#include "platform/Sound.h"
+#include "platform/display/Image.h"
+#include "platform/media/Mixer.h"
+#include "platform/media/Mp3Decoder.h"
+#include "platform/display/Renderer.h"
+#include "platform/media/Sound.h"
 #include "scenes/WordMachine.h"
 #include "scenes/WordMachine_TV.h"
 #include "utils/MyContainer.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/Files.h"
-#include "platform/Mixer.h"
-#include "platform/Mp3Decoder.h"
+#include "platform/store/Files.h"
+#include "platform/media/Mixer.h"
+#include "platform/media/Mp3Decoder.h"
 
 using namespace plat;
 

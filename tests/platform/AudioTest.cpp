@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "TempDir.h"
-#include "platform/Audio.h"
-#include "platform/Files.h"
-#include "platform/Runtime.h"
-#include "platform/Sound.h"
+#include "platform/media/Audio.h"
+#include "platform/store/Files.h"
+#include "platform/time/Runtime.h"
+#include "platform/media/Sound.h"
 
 using namespace plat;
 

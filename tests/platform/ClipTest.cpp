@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "platform/Clip.h"
-#include "platform/Layouts.h"
-#include "platform/Runtime.h"
-#include "platform/Shape.h"
-#include "platform/Stage.h"
-#include "platform/Trace.h"
+#include "platform/display/Clip.h"
+#include "platform/display/Layouts.h"
+#include "platform/time/Runtime.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Stage.h"
+#include "platform/core/Trace.h"
 
 using namespace plat;
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/utsname.h>
 
-#include "platform/Device.h"
-#include "platform/NetInterfaces.h"
+#include "platform/device/Device.h"
+#include "platform/net/NetInterfaces.h"
 
 using namespace plat;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/Stage.h"
+#include "platform/display/Stage.h"
 
 using namespace plat;
 

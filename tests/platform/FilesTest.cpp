@@ -2,8 +2,8 @@
 #include <utime.h>
 
 #include "TempDir.h"
-#include "platform/Files.h"
-#include "platform/Zlib.h"
+#include "platform/store/Files.h"
+#include "platform/store/Zlib.h"
 
 using namespace plat;
 

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/Fonts.h"
-#include "platform/Image.h"
-#include "platform/LayoutPreview.h"
-#include "platform/Layouts.h"
-#include "platform/Renderer.h"
+#include "platform/text/Fonts.h"
+#include "platform/display/Image.h"
+#include "platform/runner/LayoutPreview.h"
+#include "platform/display/Layouts.h"
+#include "platform/display/Renderer.h"
 
 using namespace plat;
 

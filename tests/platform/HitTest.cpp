@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/Bitmap.h"
-#include "platform/Picture.h"
-#include "platform/Shape.h"
-#include "platform/Stage.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/Picture.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Stage.h"
 
 using namespace plat;
 

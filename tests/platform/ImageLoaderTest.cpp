@@ -7,10 +7,10 @@
 
 #include "HttpsServer.h"
 #include "TempDir.h"
-#include "platform/Files.h"
-#include "platform/Http.h"
-#include "platform/ImageLoader.h"
-#include "platform/Runtime.h"
+#include "platform/store/Files.h"
+#include "platform/net/Http.h"
+#include "platform/net/ImageLoader.h"
+#include "platform/time/Runtime.h"
 
 using namespace plat;
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/Image.h"
+#include "platform/display/Image.h"
 
 using namespace plat;
 

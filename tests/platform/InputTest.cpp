@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/Input.h"
-#include "platform/Runtime.h"
-#include "platform/TextField.h"
-#include "platform/TextInput.h"
+#include "platform/input/Input.h"
+#include "platform/time/Runtime.h"
+#include "platform/text/TextField.h"
+#include "platform/input/TextInput.h"
 
 using namespace plat;
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "platform/Layouts.h"
-#include "platform/Picture.h"
-#include "platform/Shape.h"
-#include "platform/TextField.h"
-#include "platform/Trace.h"
+#include "platform/display/Layouts.h"
+#include "platform/display/Picture.h"
+#include "platform/display/Shape.h"
+#include "platform/text/TextField.h"
+#include "platform/core/Trace.h"
 
 using namespace plat;
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/Device.h"
-#include "platform/Links.h"
-#include "platform/Trace.h"
+#include "platform/device/Device.h"
+#include "platform/net/Links.h"
+#include "platform/core/Trace.h"
 
 using namespace plat;
 

@@ -3,11 +3,11 @@
 
 #include <cmath>
 
-#include "platform/Bitmap.h"
-#include "platform/Picture.h"
-#include "platform/Renderer.h"
-#include "platform/Shape.h"
-#include "platform/Stage.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/Picture.h"
+#include "platform/display/Renderer.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Stage.h"
 
 using namespace plat;
 

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/Files.h"
-#include "platform/Runner.h"
-#include "platform/Runtime.h"
+#include "platform/store/Files.h"
+#include "platform/runner/Runner.h"
+#include "platform/time/Runtime.h"
 
 using namespace plat;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/Runtime.h"
+#include "platform/time/Runtime.h"
 
 using namespace plat;
 

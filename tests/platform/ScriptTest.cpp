@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/Event.h"
-#include "platform/Runner.h"
-#include "platform/Script.h"
-#include "platform/Stage.h"
+#include "platform/core/Event.h"
+#include "platform/runner/Runner.h"
+#include "platform/runner/Script.h"
+#include "platform/display/Stage.h"
 
 using namespace plat;
 

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "TempDir.h"
-#include "platform/Audio.h"
-#include "platform/Files.h"
-#include "platform/Http.h"
-#include "platform/Runtime.h"
-#include "platform/Services.h"
-#include "platform/Sound.h"
-#include "platform/Store.h"
-#include "platform/Trace.h"
+#include "platform/media/Audio.h"
+#include "platform/store/Files.h"
+#include "platform/net/Http.h"
+#include "platform/time/Runtime.h"
+#include "platform/runner/Services.h"
+#include "platform/media/Sound.h"
+#include "platform/store/Store.h"
+#include "platform/core/Trace.h"
 
 using namespace plat;
 

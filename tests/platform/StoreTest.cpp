@@ -7,8 +7,8 @@
 #include <random>
 
 #include "TempDir.h"
-#include "platform/Store.h"
-#include "platform/Trace.h"
+#include "platform/store/Store.h"
+#include "platform/core/Trace.h"
 
 using namespace plat;
 

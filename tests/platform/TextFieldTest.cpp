@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "platform/Fonts.h"
-#include "platform/HtmlText.h"
-#include "platform/Stage.h"
-#include "platform/TextField.h"
-#include "platform/Trace.h"
+#include "platform/text/Fonts.h"
+#include "platform/text/HtmlText.h"
+#include "platform/display/Stage.h"
+#include "platform/text/TextField.h"
+#include "platform/core/Trace.h"
 
 using namespace plat;
 

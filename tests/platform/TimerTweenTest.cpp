@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/Runtime.h"
-#include "platform/Timer.h"
-#include "platform/Tween.h"
+#include "platform/time/Runtime.h"
+#include "platform/time/Timer.h"
+#include "platform/time/Tween.h"
 
 using namespace plat;
 

@@ -5,11 +5,11 @@
 
 #include "HttpsServer.h"
 #include "TempDir.h"
-#include "platform/Background.h"
-#include "platform/Files.h"
-#include "platform/Http.h"
-#include "platform/Runtime.h"
-#include "platform/URLLoader.h"
+#include "platform/core/Background.h"
+#include "platform/store/Files.h"
+#include "platform/net/Http.h"
+#include "platform/time/Runtime.h"
+#include "platform/net/URLLoader.h"
 
 using namespace plat;
 

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/Fonts.h"
-#include "platform/LayoutPreview.h"
-#include "platform/Layouts.h"
-#include "platform/Renderer.h"
+#include "platform/text/Fonts.h"
+#include "platform/runner/LayoutPreview.h"
+#include "platform/display/Layouts.h"
+#include "platform/display/Renderer.h"
 
 using namespace plat;
 

@@ -2,7 +2,7 @@
 #include <any>
 #include <string>
 
-#include "platform/Event.h"
+#include "platform/core/Event.h"
 
 // Asks start-up to fit the screen again.
 class FullscreenEvent : public plat::Event {

@@ -2,7 +2,7 @@
 #include <any>
 #include <string>
 
-#include "platform/Event.h"
+#include "platform/core/Event.h"
 
 // The app's request and notice event: a type and one payload `val`. It always bubbles.
 class GameEvent : public plat::Event {

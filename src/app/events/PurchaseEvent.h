@@ -2,7 +2,7 @@
 #include <any>
 #include <string>
 
-#include "platform/Event.h"
+#include "platform/core/Event.h"
 
 // The app's notification event (alerts, the rating prompt): a type and one payload `val`. It always bubbles.
 class PurchaseEvent : public plat::Event {

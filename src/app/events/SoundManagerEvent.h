@@ -2,7 +2,7 @@
 #include <any>
 #include <string>
 
-#include "platform/Event.h"
+#include "platform/core/Event.h"
 
 // The sound service's notices. Sent on SoundManager or on an NVSoundID, which are not in the
 // view, so only listeners registered on the sender hear them.

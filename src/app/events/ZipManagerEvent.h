@@ -2,7 +2,7 @@
 #include <any>
 #include <string>
 
-#include "platform/Event.h"
+#include "platform/core/Event.h"
 
 // Notice of the start-up step: the splash has been shown and start-up may go on.
 class ZipManagerEvent : public plat::Event {

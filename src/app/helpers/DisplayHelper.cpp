@@ -5,8 +5,8 @@
 
 #include "events/GameEvent.h"
 #include "helpers/DrawSprite.h"
-#include "platform/Clip.h"
-#include "platform/Runtime.h"
+#include "platform/display/Clip.h"
+#include "platform/time/Runtime.h"
 #include "utils/GlobalConsts.h"
 
 namespace {

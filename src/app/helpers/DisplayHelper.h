@@ -1,9 +1,9 @@
 #pragma once
 #include <memory>
 
-#include "platform/Bitmap.h"
-#include "platform/Container.h"
-#include "platform/DisplayObject.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/Container.h"
+#include "platform/display/DisplayObject.h"
 
 namespace plat {
 class Clip;

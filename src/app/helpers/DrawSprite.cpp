@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/Bitmap.h"
+#include "platform/display/Bitmap.h"
 
 plat::BitmapDataPtr DrawSprite::getBitmapData(const plat::DisplayObject& source, double quality) {
   plat::Rect r = source.localBounds();

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/BitmapData.h"
-#include "platform/DisplayObject.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/DisplayObject.h"
 
 // Draws a display object into a transparent picture at a quality factor.
 class DrawSprite {

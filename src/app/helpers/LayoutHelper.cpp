@@ -1,7 +1,7 @@
 #include "helpers/LayoutHelper.h"
 
-#include "platform/Layouts.h"
-#include "platform/Trace.h"
+#include "platform/display/Layouts.h"
+#include "platform/core/Trace.h"
 
 std::shared_ptr<const plat::SymbolDef> LayoutHelper::definition(const std::string& symbol) {
   auto def = plat::Layouts::definition(symbol);

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/SymbolDef.h"
+#include "platform/display/SymbolDef.h"
 
 // The app's access to layout symbols.
 class LayoutHelper {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Geometry.h"
+#include "platform/core/Geometry.h"
 
 // Random numbers, all drawn from the app's random source (Random).
 class NumberHelper {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/Trace.h"
+#include "platform/core/Trace.h"
 #include "utils/ProjectVars.h"
 
 void XmlListFile::start(std::function<void(const std::string& text)> read) {

@@ -5,8 +5,8 @@
 
 #include <pugixml.hpp>
 
-#include "platform/EventDispatcher.h"
-#include "platform/URLLoader.h"
+#include "platform/core/EventDispatcher.h"
+#include "platform/net/URLLoader.h"
 
 // One catalogue file under ProjectVars::XML_DIR (the word list, the avatar list): read on a later loop
 // turn, its text handed on. A file that cannot be read or parsed is logged, ending with

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Clip.h"
-#include "platform/EventDispatcher.h"
+#include "platform/display/Clip.h"
+#include "platform/core/EventDispatcher.h"
 
 // The overlay between a child and a link that leaves the app: an addition question with four
 // answers; the first tap decides and is reported as GameEvent "parentalEnd" with true (the right

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/Layouts.h"
-#include "platform/Stage.h"
-#include "platform/Trace.h"
+#include "platform/display/Layouts.h"
+#include "platform/display/Stage.h"
+#include "platform/core/Trace.h"
 #include "utils/GlobalConsts.h"
 #include "utils/SceneRegistry.h"
 #include "utils/TextFormats.h"

@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "platform/Clip.h"
-#include "platform/EventDispatcher.h"
-#include "platform/TextField.h"
+#include "platform/display/Clip.h"
+#include "platform/core/EventDispatcher.h"
+#include "platform/text/TextField.h"
 
 // The app's own message box: a title, a message and an OK button (`ok_mc`: frame 1 up, frame 2
 // pressed). Releasing the pointer over OK closes it; it sends nothing when it closes.

@@ -1,7 +1,7 @@
 #include "objects/FractalClip.h"
 
 #include "helpers/NumberHelper.h"
-#include "platform/Layouts.h"
+#include "platform/display/Layouts.h"
 
 FractalClip::FractalClip(double sX, double sY, unsigned pocet, int oneFrame)
     : _sX(sX), _sY(sY), _pocetObj(pocet), _currentFrame(oneFrame) {

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/Clip.h"
-#include "platform/Container.h"
-#include "platform/Timer.h"
-#include "platform/Tween.h"
+#include "platform/display/Clip.h"
+#include "platform/display/Container.h"
+#include "platform/time/Timer.h"
+#include "platform/time/Tween.h"
 
 // The particle burst: one particle every 60 ms, _pocetObj in all, each flying from the centre to a
 // point of the ring between 20 and 50 pixels while it grows, turns and fades in, and removed 0.6 s

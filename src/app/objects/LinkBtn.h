@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "platform/Container.h"
-#include "platform/EventDispatcher.h"
+#include "platform/display/Container.h"
+#include "platform/core/EventDispatcher.h"
 
 // Turns a button of a layout into an outbound-link button: a tap plays the button click and asks
 // for the parental gate ("parentalStart") with the link.

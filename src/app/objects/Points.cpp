@@ -1,7 +1,7 @@
 #include "objects/Points.h"
 
 #include "events/GameEvent.h"
-#include "platform/Trace.h"
+#include "platform/core/Trace.h"
 #include "utils/GlobalConsts.h"
 #include "utils/ProjectVars.h"
 

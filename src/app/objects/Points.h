@@ -2,11 +2,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/Bitmap.h"
-#include "platform/Container.h"
-#include "platform/Geometry.h"
-#include "platform/ImageLoader.h"
-#include "platform/Tween.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/Container.h"
+#include "platform/core/Geometry.h"
+#include "platform/net/ImageLoader.h"
+#include "platform/time/Tween.h"
 
 // The flying points badge: drops from above the stage to its middle in 1 s, then shrinks to 0.2
 // while it flies to the target in 1 s, and sends "pointsFinish" with itself. It starts when added to

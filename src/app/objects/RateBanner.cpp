@@ -3,7 +3,7 @@
 #include "events/GameEvent.h"
 #include "events/PurchaseEvent.h"
 #include "helpers/DisplayHelper.h"
-#include "platform/Layouts.h"
+#include "platform/display/Layouts.h"
 #include "utils/GlobalConsts.h"
 #include "utils/ProjectVars.h"
 #include "utils/SceneRegistry.h"

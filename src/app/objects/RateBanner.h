@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "platform/Clip.h"
-#include "platform/EventDispatcher.h"
+#include "platform/display/Clip.h"
+#include "platform/core/EventDispatcher.h"
 
 // The full-screen rating prompt. A tap on it asks for the rating link through the parental gate
 // ("parentalStart" with GlobalConsts::RATE_LINK); its `no_btn` sends "showRateBanner" with false.

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "interfaces/IBackableScene.h"
-#include "platform/Clip.h"
-#include "platform/Geometry.h"
-#include "platform/TextField.h"
+#include "platform/display/Clip.h"
+#include "platform/core/Geometry.h"
+#include "platform/text/TextField.h"
 
 class AvatarLoader;
 

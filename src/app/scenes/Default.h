@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "platform/Clip.h"
-#include "platform/EventDispatcher.h"
+#include "platform/display/Clip.h"
+#include "platform/core/EventDispatcher.h"
 
 // The logo intro, the first scene of every run (wide layout; Default_TV is its 4:3 twin). Its
 // animation `opice_mc` plays once with sounds cued on its frames; the last frame or a tap anywhere

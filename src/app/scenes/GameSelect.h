@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "interfaces/IBackableScene.h"
-#include "platform/Clip.h"
-#include "platform/EventDispatcher.h"
-#include "platform/Tween.h"
+#include "platform/display/Clip.h"
+#include "platform/core/EventDispatcher.h"
+#include "platform/time/Tween.h"
 
 class NVSoundID;
 

@@ -5,12 +5,12 @@
 
 #include "interfaces/IBackableScene.h"
 #include "objects/gears/GearEntry.h"
-#include "platform/Clip.h"
-#include "platform/EventDispatcher.h"
-#include "platform/Geometry.h"
-#include "platform/TextField.h"
-#include "platform/Timer.h"
-#include "platform/Tween.h"
+#include "platform/display/Clip.h"
+#include "platform/core/EventDispatcher.h"
+#include "platform/core/Geometry.h"
+#include "platform/text/TextField.h"
+#include "platform/time/Timer.h"
+#include "platform/time/Tween.h"
 
 class Kolo;
 class Repro;

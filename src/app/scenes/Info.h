@@ -3,8 +3,8 @@
 #include <string>
 
 #include "interfaces/IBackableScene.h"
-#include "platform/Clip.h"
-#include "platform/EventDispatcher.h"
+#include "platform/display/Clip.h"
+#include "platform/core/EventDispatcher.h"
 
 namespace plat {
 class Timer;

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Clip.h"
-#include "platform/EventDispatcher.h"
+#include "platform/display/Clip.h"
+#include "platform/core/EventDispatcher.h"
 
 class ButtRate;
 class ButtMoreGames;

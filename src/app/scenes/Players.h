@@ -5,9 +5,9 @@
 
 #include "interfaces/IBackableScene.h"
 #include "objects/players/PlayersCard.h"
-#include "platform/Clip.h"
-#include "platform/Shape.h"
-#include "platform/Timer.h"
+#include "platform/display/Clip.h"
+#include "platform/display/Shape.h"
+#include "platform/time/Timer.h"
 
 // The players carousel (wide layout; Players_TV is its 4:3 twin): the nine player slots as cards in
 // an endless ring that the finger drags with coasting and two arrows move by one card. A tap on a

@@ -5,9 +5,9 @@
 
 #include "interfaces/IBackableScene.h"
 #include "objects/records/RecordCard.h"
-#include "platform/Clip.h"
-#include "platform/EventDispatcher.h"
-#include "platform/Timer.h"
+#include "platform/display/Clip.h"
+#include "platform/core/EventDispatcher.h"
+#include "platform/time/Timer.h"
 
 // The records screen (wide layout; Records_TV is its 4:3 twin): a ring of five category cards
 // (slot 0 centre, 1 left, 2 far left, 3 right, 4 far right), paged by dragging a side card, the

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "interfaces/IBackableScene.h"
-#include "platform/Clip.h"
-#include "platform/EventDispatcher.h"
-#include "platform/TextField.h"
-#include "platform/Tween.h"
+#include "platform/display/Clip.h"
+#include "platform/core/EventDispatcher.h"
+#include "platform/text/TextField.h"
+#include "platform/time/Tween.h"
 
 namespace sett {
 class Slovo;

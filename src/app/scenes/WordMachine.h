@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "interfaces/IBackableScene.h"
-#include "platform/Clip.h"
-#include "platform/EventDispatcher.h"
-#include "platform/Geometry.h"
-#include "platform/TextField.h"
-#include "platform/Timer.h"
+#include "platform/display/Clip.h"
+#include "platform/core/EventDispatcher.h"
+#include "platform/core/Geometry.h"
+#include "platform/text/TextField.h"
+#include "platform/time/Timer.h"
 
 class FractalClip;
 class NVSoundID;

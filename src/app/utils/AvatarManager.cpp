@@ -2,7 +2,7 @@
 
 #include "helpers/ArrayHelper.h"
 #include "helpers/TextValue.h"
-#include "platform/Trace.h"
+#include "platform/core/Trace.h"
 #include "utils/ProjectVars.h"
 
 AvatarManager::AvatarManager() = default;

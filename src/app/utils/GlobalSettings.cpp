@@ -1,6 +1,6 @@
 #include "utils/GlobalSettings.h"
 
-#include "platform/Trace.h"
+#include "platform/core/Trace.h"
 #include "utils/SOManager.h"
 
 GlobalSettings::GlobalSettings() = default;

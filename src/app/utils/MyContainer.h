@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Container.h"
-#include "platform/EventDispatcher.h"
+#include "platform/display/Container.h"
+#include "platform/core/EventDispatcher.h"
 
 // The part of the view that changes during the run: one scene at a time, replaced when a scene asks
 // for another by name; the overlays above it (parental gate, alert boxes, rating prompt, the

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/EventDispatcher.h"
+#include "platform/core/EventDispatcher.h"
 #include "utils/SoundLoad.h"
 
 namespace plat {

@@ -1,7 +1,7 @@
 #include "utils/NVSoundID.h"
 
 #include "events/SoundManagerEvent.h"
-#include "platform/SoundChannel.h"
+#include "platform/media/SoundChannel.h"
 #include "utils/ProjectVars.h"
 #include "utils/SoundManager.h"
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/EventDispatcher.h"
+#include "platform/core/EventDispatcher.h"
 #include "utils/SoundLoad.h"
 
 namespace plat {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "platform/Trace.h"
+#include "platform/core/Trace.h"
 #include "utils/ProjectVars.h"
 #include "utils/SOManager.h"
 #include "utils/WordsManager.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Store.h"
+#include "platform/store/Store.h"
 #include "utils/Singleton.h"
 
 // The player profiles: nine slots and the guest, each in a store of its own, and the current profile.

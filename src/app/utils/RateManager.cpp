@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "events/PurchaseEvent.h"
-#include "platform/Trace.h"
+#include "platform/core/Trace.h"
 #include "utils/BuildConfig.h"
 #include "utils/GlobalConsts.h"
 #include "utils/ProjectVars.h"

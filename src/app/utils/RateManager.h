@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/EventDispatcher.h"
+#include "platform/core/EventDispatcher.h"
 #include "utils/Singleton.h"
 #include "utils/globalSettings/SettingsItem.h"
 

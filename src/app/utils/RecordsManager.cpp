@@ -2,8 +2,8 @@
 
 #include <climits>
 
-#include "platform/Store.h"
-#include "platform/Trace.h"
+#include "platform/store/Store.h"
+#include "platform/core/Trace.h"
 #include "utils/ProfileManager.h"
 #include "utils/ProjectVars.h"
 #include "utils/SOManager.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Store.h"
+#include "platform/store/Store.h"
 
 // Keeper of the project name, from which every store is named, and access to the settings store.
 class SOManager {

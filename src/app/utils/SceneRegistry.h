@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/DisplayObject.h"
+#include "platform/display/DisplayObject.h"
 
 // Factories of the classes that the scene container creates by name: the scenes under their full
 // name ("norvane.scenes.Menu_TV") and the overlays under their class name ("Alert", "ParentalGate",

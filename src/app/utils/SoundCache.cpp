@@ -1,7 +1,7 @@
 #include "utils/SoundCache.h"
 
-#include "platform/Mixer.h"
-#include "platform/Sound.h"
+#include "platform/media/Mixer.h"
+#include "platform/media/Sound.h"
 
 SoundCache& SoundCache::instance() {
   static SoundCache* c = new SoundCache();  // lives for the whole run

@@ -1,9 +1,9 @@
 #include "utils/SoundLoad.h"
 
-#include "platform/Runtime.h"
-#include "platform/Sound.h"
-#include "platform/SoundChannel.h"
-#include "platform/Trace.h"
+#include "platform/time/Runtime.h"
+#include "platform/media/Sound.h"
+#include "platform/media/SoundChannel.h"
+#include "platform/core/Trace.h"
 #include "utils/SoundCache.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/EventDispatcher.h"
+#include "platform/core/EventDispatcher.h"
 
 namespace plat {
 class Sound;

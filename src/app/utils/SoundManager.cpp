@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "events/SoundManagerEvent.h"
-#include "platform/Runtime.h"
-#include "platform/SoundChannel.h"
+#include "platform/time/Runtime.h"
+#include "platform/media/SoundChannel.h"
 #include "utils/GlobalSettings.h"
 #include "utils/ProjectVars.h"
 

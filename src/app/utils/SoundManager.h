@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/EventDispatcher.h"
+#include "platform/core/EventDispatcher.h"
 #include "utils/NVSound.h"
 #include "utils/Singleton.h"
 #include "utils/SoundLoad.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/Fonts.h"
-#include "platform/Trace.h"
+#include "platform/text/Fonts.h"
+#include "platform/core/Trace.h"
 
 plat::TextFormat TextFormats::getTextFormat(const std::string& fontName, double size, std::uint32_t color,
                                             const std::string& align, bool bold) {

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/TextField.h"
-#include "platform/TextFormat.h"
+#include "platform/text/TextField.h"
+#include "platform/text/TextFormat.h"
 
 // Text formats in the app's embedded fonts, and shrinking a text until it fits.
 class TextFormats {

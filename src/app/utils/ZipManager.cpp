@@ -3,13 +3,13 @@
 #include <stdexcept>
 
 #include "events/ZipManagerEvent.h"
-#include "platform/Bitmap.h"
-#include "platform/Event.h"
-#include "platform/Files.h"
-#include "platform/Fonts.h"
-#include "platform/ImageLoader.h"
-#include "platform/Layouts.h"
-#include "platform/Trace.h"
+#include "platform/display/Bitmap.h"
+#include "platform/core/Event.h"
+#include "platform/store/Files.h"
+#include "platform/text/Fonts.h"
+#include "platform/net/ImageLoader.h"
+#include "platform/display/Layouts.h"
+#include "platform/core/Trace.h"
 #include "utils/GlobalConsts.h"
 #include "utils/ProjectVars.h"
 

@@ -2,11 +2,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/BitmapData.h"
-#include "platform/Container.h"
-#include "platform/EventDispatcher.h"
-#include "platform/ImageLoader.h"
-#include "platform/Timer.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Container.h"
+#include "platform/core/EventDispatcher.h"
+#include "platform/net/ImageLoader.h"
+#include "platform/time/Timer.h"
 
 // The start-up step: points the asset folders at the install folder, shows the splash picture and,
 // one second later, reports "checkComplete" (it bubbles to the root). Also the splash's holder in

@@ -1,9 +1,9 @@
 #include "objects/avatar/AvatarLoader.h"
 
 #include "helpers/DisplayHelper.h"
-#include "platform/Picture.h"
-#include "platform/SvgDocument.h"
-#include "platform/Trace.h"
+#include "platform/display/Picture.h"
+#include "platform/display/SvgDocument.h"
+#include "platform/core/Trace.h"
 #include "utils/AvatarManager.h"
 #include "utils/ProjectVars.h"
 

@@ -2,11 +2,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Bitmap.h"
-#include "platform/Container.h"
-#include "platform/EventDispatcher.h"
-#include "platform/Geometry.h"
-#include "platform/URLLoader.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/Container.h"
+#include "platform/core/EventDispatcher.h"
+#include "platform/core/Geometry.h"
+#include "platform/net/URLLoader.h"
 
 // The picture of one avatar of the catalogue, stretched to a box, with a drop shadow, shown as a
 // bitmap at screen resolution. An index outside the catalogue shows an empty box.

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "events/GameEvent.h"
-#include "platform/Layouts.h"
-#include "platform/Runtime.h"
+#include "platform/display/Layouts.h"
+#include "platform/time/Runtime.h"
 #include "utils/GlobalConsts.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "platform/Clip.h"
-#include "platform/EventDispatcher.h"
+#include "platform/display/Clip.h"
+#include "platform/core/EventDispatcher.h"
 
 // A button that reacts only to a press held for `_delay` seconds while its `progress` clip fills; a
 // completed hold sends GameEvent "sectorSelected" with TYPE. Built on its layout symbol: frame 1 at

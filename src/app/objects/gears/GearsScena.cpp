@@ -1,6 +1,6 @@
 #include "objects/gears/GearsScena.h"
 
-#include "platform/Trace.h"
+#include "platform/core/Trace.h"
 #include "utils/ProjectVars.h"
 
 GearsScena::GearsScena(int scena) : _scena(scena) {

@@ -2,9 +2,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/Bitmap.h"
-#include "platform/Container.h"
-#include "platform/ImageLoader.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/Container.h"
+#include "platform/net/ImageLoader.h"
 
 // The background picture of one gears scene: "hra5Back" + number + layout suffix + ".jpg", loaded at
 // once and shown at (0, 0); a picture that fails is logged. Removal drops the picture.

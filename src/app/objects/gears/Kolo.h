@@ -3,13 +3,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/Bitmap.h"
-#include "platform/Clip.h"
-#include "platform/Container.h"
-#include "platform/EventDispatcher.h"
-#include "platform/Geometry.h"
-#include "platform/ImageLoader.h"
-#include "platform/TextField.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/Clip.h"
+#include "platform/display/Container.h"
+#include "platform/core/EventDispatcher.h"
+#include "platform/core/Geometry.h"
+#include "platform/net/ImageLoader.h"
+#include "platform/text/TextField.h"
 
 // A word gear of the gears game: a small labelled gear in the tray that the child drags (large,
 // with a label plate) onto an axle. Its place comes from entry ID of Gears::poleKol. It shows and

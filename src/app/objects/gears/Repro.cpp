@@ -3,8 +3,8 @@
 #include <cstddef>
 
 #include "events/GameEvent.h"
-#include "platform/Layouts.h"
-#include "platform/Trace.h"
+#include "platform/display/Layouts.h"
+#include "platform/core/Trace.h"
 #include "scenes/Gears.h"
 
 namespace {

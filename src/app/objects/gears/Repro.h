@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "platform/Clip.h"
-#include "platform/EventDispatcher.h"
-#include "platform/Geometry.h"
+#include "platform/display/Clip.h"
+#include "platform/core/EventDispatcher.h"
+#include "platform/core/Geometry.h"
 
 // A loudspeaker of the gears game, built on the layout symbol "Repro" (frame 1: rest). It stands
 // on the axle of entry ID of Gears::poleKol and, while active, sends "cardClicked" (val: itself)

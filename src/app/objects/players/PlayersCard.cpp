@@ -4,9 +4,9 @@
 
 #include "events/GameEvent.h"
 #include "objects/avatar/AvatarLoader.h"
-#include "platform/Layouts.h"
-#include "platform/Runtime.h"
-#include "platform/Trace.h"
+#include "platform/display/Layouts.h"
+#include "platform/time/Runtime.h"
+#include "platform/core/Trace.h"
 #include "utils/GlobalConsts.h"
 #include "utils/GlobalSettings.h"
 #include "utils/ProfileManager.h"

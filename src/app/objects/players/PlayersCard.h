@@ -2,9 +2,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Clip.h"
-#include "platform/TextField.h"
-#include "platform/Tween.h"
+#include "platform/display/Clip.h"
+#include "platform/text/TextField.h"
+#include "platform/time/Tween.h"
 
 class AvatarLoader;
 

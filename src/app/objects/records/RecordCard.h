@@ -1,10 +1,10 @@
 #pragma once
 #include <memory>
 
-#include "platform/Clip.h"
-#include "platform/EventDispatcher.h"
-#include "platform/TextField.h"
-#include "platform/Tween.h"
+#include "platform/display/Clip.h"
+#include "platform/core/EventDispatcher.h"
+#include "platform/text/TextField.h"
+#include "platform/time/Tween.h"
 
 // One category's page of the records screen: its label over a masked stack of the record tables of
 // the games 0..4. The active (centre) card scrolls its stack under a vertical drag; a side card

@@ -2,8 +2,8 @@
 
 #include "helpers/StringHelper.h"
 #include "objects/avatar/AvatarLoader.h"
-#include "platform/Layouts.h"
-#include "platform/Trace.h"
+#include "platform/display/Layouts.h"
+#include "platform/core/Trace.h"
 #include "utils/RecordsManager.h"
 #include "utils/TextFormats.h"
 

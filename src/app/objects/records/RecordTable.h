@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Clip.h"
-#include "platform/TextField.h"
+#include "platform/display/Clip.h"
+#include "platform/text/TextField.h"
 
 class AvatarLoader;
 

@@ -2,9 +2,9 @@
 
 #include "events/GameEvent.h"
 #include "helpers/StringHelper.h"
-#include "platform/Layouts.h"
-#include "platform/Shape.h"
-#include "platform/Trace.h"
+#include "platform/display/Layouts.h"
+#include "platform/display/Shape.h"
+#include "platform/core/Trace.h"
 #include "utils/GlobalSettings.h"
 #include "utils/ProfileManager.h"
 #include "utils/ProjectVars.h"

@@ -2,9 +2,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/Clip.h"
-#include "platform/EventDispatcher.h"
-#include "platform/TextField.h"
+#include "platform/display/Clip.h"
+#include "platform/core/EventDispatcher.h"
+#include "platform/text/TextField.h"
 
 namespace sett {
 

@@ -2,9 +2,9 @@
 
 #include "events/GameEvent.h"
 #include "helpers/StringHelper.h"
-#include "platform/Layouts.h"
-#include "platform/Runtime.h"
-#include "platform/Trace.h"
+#include "platform/display/Layouts.h"
+#include "platform/time/Runtime.h"
+#include "platform/core/Trace.h"
 #include "utils/GlobalSettings.h"
 #include "utils/TextFormats.h"
 #include "utils/WordsManager.h"

@@ -2,10 +2,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/Clip.h"
-#include "platform/EventDispatcher.h"
-#include "platform/Geometry.h"
-#include "platform/TextField.h"
+#include "platform/display/Clip.h"
+#include "platform/core/EventDispatcher.h"
+#include "platform/core/Geometry.h"
+#include "platform/text/TextField.h"
 
 // One lid of the word machine, built on the layout symbol "Poklop". It takes over the scene's lid
 // clip (frame 1 closed, the last frame open) and steps it one frame per app frame in the mode

@@ -1,8 +1,8 @@
 #include "objects/wordmachine/Slovo.h"
 
 #include "helpers/StringHelper.h"
-#include "platform/Layouts.h"
-#include "platform/Trace.h"
+#include "platform/display/Layouts.h"
+#include "platform/core/Trace.h"
 #include "utils/GlobalSettings.h"
 #include "utils/TextFormats.h"
 

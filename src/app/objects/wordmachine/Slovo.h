@@ -2,8 +2,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/Clip.h"
-#include "platform/TextField.h"
+#include "platform/display/Clip.h"
+#include "platform/text/TextField.h"
 
 namespace wordmachine {
 

@@ -2,9 +2,9 @@
 
 #include "events/GameEvent.h"
 #include "helpers/NumberHelper.h"
-#include "platform/Layouts.h"
-#include "platform/Runtime.h"
-#include "platform/Trace.h"
+#include "platform/display/Layouts.h"
+#include "platform/time/Runtime.h"
+#include "platform/core/Trace.h"
 
 namespace {
 std::shared_ptr<const plat::SymbolDef> faceLayout() {

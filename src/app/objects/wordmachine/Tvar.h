@@ -2,8 +2,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/Clip.h"
-#include "platform/EventDispatcher.h"
+#include "platform/display/Clip.h"
+#include "platform/core/EventDispatcher.h"
 
 // The word machine's face, built on the layout symbol "Tvar": `probuzeni` (asleep on frame 1,
 // awake on the last), the mouth `mluveni`, and the emotions `emoceAno` and `emoceNe` (one per

@@ -1,0 +1,159 @@
+#include "platform/runner/SdlBackend.h"
+
+#include <SDL.h>
+#include <cairo.h>
+
+#include <cmath>
+
+#include "platform/input/Input.h"
+#include "platform/runner/RunOptions.h"
+#include "platform/time/Runtime.h"
+
+namespace plat {
+
+SdlBackend::SdlBackend(Runtime& rt, Input& input) : rt_(rt), input_(input) {}
+
+SdlBackend::~SdlBackend() {
+  rt_.setRenderer(nullptr);
+  if (surface_) cairo_surface_destroy(surface_);
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlBackend::open(const RunOptions& o, std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot start video: ") + SDL_GetError();
+    return false;
+  }
+  videoInit_ = true;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  window_ =
+      SDL_CreateWindow("Lumeko", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+  if (!window_) {
+    error = std::string("cannot open the window: ") + SDL_GetError();
+    return false;
+  }
+  sdlRenderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!sdlRenderer_) {
+    error = std::string("cannot create a renderer: ") + SDL_GetError();
+    return false;
+  }
+  rt_.setRenderer([this](Stage& s) { render(s); });
+  syncSize();
+  return true;
+}
+
+// Matches the stage, the cairo image and the texture to the window's size.
+void SdlBackend::syncSize() {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  w = std::max(w, 1), h = std::max(h, 1);
+  if (!surface_ || cairo_image_surface_get_width(surface_) != w ||
+      cairo_image_surface_get_height(surface_) != h) {
+    if (surface_) cairo_surface_destroy(surface_);
+    if (texture_) SDL_DestroyTexture(texture_);
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    texture_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  }
+  rt_.stage().markDirty();
+  rt_.stage().setSize(w, h);
+}
+
+void SdlBackend::render(Stage& stage) {
+  if (!surface_ || !texture_) return;
+  renderer_.render(stage, surface_);
+  cairo_surface_flush(surface_);
+  SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(surface_),
+                    cairo_image_surface_get_stride(surface_));
+  SDL_RenderClear(sdlRenderer_);
+  SDL_RenderCopy(sdlRenderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(sdlRenderer_);
+}
+
+void SdlBackend::handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          syncSize();
+          break;
+        case SDL_WINDOWEVENT_LEAVE:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          input_.pointerCancel();
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          input_.setActive(false);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          input_.setActive(true);
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          rt_.stage().markDirty();
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT) input_.pointerDown(e.button.x, e.button.y);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT) input_.pointerUp(e.button.x, e.button.y);
+      break;
+    case SDL_MOUSEMOTION: {
+      // SDL keeps reporting a pressed mouse outside the window: that is the pointer leaving it.
+      int w = 0, h = 0;
+      SDL_GetWindowSize(window_, &w, &h);
+      bool outside = e.motion.x < 0 || e.motion.y < 0 || e.motion.x >= w || e.motion.y >= h;
+      if (outside && input_.pressed()) {
+        input_.pointerCancel();
+      } else if (!outside) {
+        input_.pointerMove(e.motion.x, e.motion.y);
+      }
+      break;
+    }
+    case SDL_KEYDOWN: {
+      SDL_Keycode k = e.key.keysym.sym;
+      if (e.key.repeat && k != SDLK_BACKSPACE) break;  // a held key counts once, except Backspace
+      if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {
+        if (input_.key(KEY_BACK)) quit_ = true;  // the key's own action: leave the app
+      } else if (k == SDLK_HOME) {
+        input_.key(KEY_HOME);
+      } else if (k == SDLK_BACKSPACE) {
+        input_.backspace();
+      } else if (k == SDLK_v && (e.key.keysym.mod & KMOD_CTRL) && SDL_HasClipboardText()) {
+        char* text = SDL_GetClipboardText();
+        input_.text(text ? text : "");
+        SDL_free(text);
+      }
+      break;
+    }
+    case SDL_TEXTINPUT:
+      input_.text(e.text.text);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlBackend::run() {
+  while (!quit_ && !rt_.quitRequested()) {
+    SDL_Event e;
+    int waitMs = static_cast<int>(std::ceil(rt_.msUntilNextWork()));
+    if (SDL_WaitEventTimeout(&e, waitMs)) {
+      handle(e);
+      while (!quit_ && SDL_PollEvent(&e)) handle(e);
+    }
+    if (!quit_) rt_.turn();
+  }
+}
+
+}  // namespace plat

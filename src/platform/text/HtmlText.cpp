@@ -1,0 +1,262 @@
+#include "platform/text/HtmlText.h"
+
+#include <glib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <map>
+#include <vector>
+
+#include "platform/text/Fonts.h"
+
+namespace plat {
+
+namespace {
+
+std::string lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+  return s;
+}
+
+void appendUtf8(std::string& out, gunichar c) {
+  char buf[6];
+  out.append(buf, g_unichar_to_utf8(c, buf));
+}
+
+// Text with entities decoded.
+std::string decode(const std::string& s) {
+  static const std::map<std::string, std::string> named{{"amp", "&"},   {"lt", "<"},   {"gt", ">"},
+                                                        {"quot", "\""}, {"apos", "'"}, {"nbsp", "\xC2\xA0"}};
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '&') {
+      out += s[i];
+      continue;
+    }
+    size_t semi = s.find(';', i);
+    if (semi == std::string::npos || semi - i > 10) {
+      out += '&';
+      continue;
+    }
+    std::string name = s.substr(i + 1, semi - i - 1);
+    if (auto it = named.find(name); it != named.end()) {
+      out += it->second;
+      i = semi;
+    } else if (name.size() > 1 && name[0] == '#') {
+      bool hex = name[1] == 'x' || name[1] == 'X';
+      unsigned long v = 0;
+      const char* b = name.data() + (hex ? 2 : 1);
+      auto r = std::from_chars(b, name.data() + name.size(), v, hex ? 16 : 10);
+      if (r.ec == std::errc() && r.ptr == name.data() + name.size() && v > 0 &&
+          g_unichar_validate(gunichar(v)) && (v >= 0x20 || v == '\n' || v == '\t')) {
+        appendUtf8(out, gunichar(v));
+        i = semi;
+      } else {
+        out += '&';
+      }
+    } else {
+      out += '&';
+    }
+  }
+  return out;
+}
+
+struct Tag {
+  std::string name;
+  bool closing = false;
+  std::map<std::string, std::string> attrs;
+};
+
+Tag parseTag(const std::string& body) {
+  Tag t;
+  size_t i = 0;
+  auto skip = [&] {
+    while (i < body.size() && std::isspace((unsigned char)body[i])) ++i;
+  };
+  skip();
+  if (i < body.size() && body[i] == '/') t.closing = true, ++i;
+  size_t s = i;
+  while (i < body.size() && (std::isalnum((unsigned char)body[i]))) ++i;
+  t.name = lower(body.substr(s, i - s));
+  while (true) {
+    skip();
+    if (i >= body.size() || body[i] == '/') break;
+    s = i;
+    while (i < body.size() && !std::isspace((unsigned char)body[i]) && body[i] != '=' && body[i] != '/') ++i;
+    std::string name = lower(body.substr(s, i - s));
+    if (name.empty()) {
+      ++i;
+      continue;
+    }
+    skip();
+    std::string value;
+    if (i < body.size() && body[i] == '=') {
+      ++i;
+      skip();
+      if (i < body.size() && (body[i] == '"' || body[i] == '\'')) {
+        char q = body[i++];
+        size_t e = body.find(q, i);
+        if (e == std::string::npos) e = body.size();
+        value = body.substr(i, e - i);
+        i = std::min(body.size(), e + 1);
+      } else {
+        s = i;
+        while (i < body.size() && !std::isspace((unsigned char)body[i])) ++i;
+        value = body.substr(s, i - s);
+      }
+    }
+    t.attrs[name] = decode(value);
+  }
+  return t;
+}
+
+bool hexColor(const std::string& v, std::string& out) {
+  std::string h = v;
+  if (!h.empty() && h[0] == '#')
+    h = h.substr(1);
+  else if (h.size() > 2 && h[0] == '0' && (h[1] == 'x' || h[1] == 'X'))
+    h = h.substr(2);
+  if (h.size() != 6 || !std::all_of(h.begin(), h.end(), [](unsigned char c) { return std::isxdigit(c); }))
+    return false;
+  out = "#" + h;
+  return true;
+}
+
+}  // namespace
+
+std::string HtmlText::escape(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&apos;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+HtmlText::Result HtmlText::toMarkup(const std::string& input, double baseSize) {
+  char* valid = g_utf8_make_valid(input.data(), gssize(input.size()));
+  std::string html = valid;
+  g_free(valid);
+  Result r;
+  // Open formatting elements: what was opened in markup, to close in order.
+  struct Open {
+    std::string tag;     // b, i, u, font
+    std::string opener;  // the pango markup that opened it
+    std::string closer;
+    double size;
+  };
+  std::vector<Open> open;
+  auto currentSize = [&] { return open.empty() ? baseSize : open.back().size; };
+  auto lineBreak = [&] {
+    r.plain += '\n';
+    r.markup += '\n';
+  };
+  bool paragraphEnded = false;  // text after a closed paragraph starts a new line
+  auto text = [&](const std::string& raw) {
+    std::string t = decode(raw);
+    if (t.empty()) return;
+    if (paragraphEnded && !r.plain.empty() && r.plain.back() != '\n') lineBreak();
+    paragraphEnded = false;
+    r.plain += t;
+    r.markup += escape(t);
+  };
+  size_t i = 0;
+  while (i < html.size()) {
+    size_t lt = html.find('<', i);
+    if (lt == std::string::npos) {
+      text(html.substr(i));
+      break;
+    }
+    text(html.substr(i, lt - i));
+    size_t gt = html.find('>', lt);
+    if (gt == std::string::npos) {  // a lone '<' is text
+      text(html.substr(lt));
+      break;
+    }
+    i = gt + 1;
+    if (html.compare(lt, 4, "<!--") == 0) {
+      size_t end = html.find("-->", lt + 4);
+      i = end == std::string::npos ? html.size() : end + 3;
+      continue;
+    }
+    Tag t = parseTag(html.substr(lt + 1, gt - lt - 1));
+    bool formatting = t.name == "b" || t.name == "i" || t.name == "u" || t.name == "font";
+    if (t.name == "br" && !t.closing) {
+      paragraphEnded = false;
+      lineBreak();
+    } else if (t.name == "p" && t.closing) {
+      paragraphEnded = true;
+    } else if (t.name == "p" && !t.closing) {
+      paragraphEnded = false;
+      if (!r.plain.empty() && r.plain.back() != '\n') lineBreak();
+      if (!r.align) {
+        std::string a = lower(t.attrs["align"]);
+        if (a == "left") r.align = TextAlign::Left;
+        if (a == "center") r.align = TextAlign::Center;
+        if (a == "right") r.align = TextAlign::Right;
+      }
+    } else if (formatting && !t.closing) {
+      Open o{t.name, "", "", currentSize()};
+      if (t.name == "font") {
+        std::string span;
+        if (auto f = t.attrs.find("face"); f != t.attrs.end() && !f->second.empty())
+          span += " font_family=\"" + escape(Fonts::family(f->second)) + "\"";
+        if (auto s = t.attrs.find("size"); s != t.attrs.end()) {
+          const std::string& v = s->second;
+          double n = 0;
+          const char* b = v.data() + ((!v.empty() && v[0] == '+') ? 1 : 0);
+          auto res = std::from_chars(b, v.data() + v.size(), n);
+          if (res.ec == std::errc() && res.ptr == v.data() + v.size()) {
+            bool relative = !v.empty() && (v[0] == '+' || v[0] == '-');
+            double size = std::clamp(relative ? o.size + n : n, 1.0, 500.0);
+            o.size = size;
+            span += " size=\"" + std::to_string(long(size * 1024)) + "\"";
+          }
+        }
+        std::string c;
+        if (auto col = t.attrs.find("color"); col != t.attrs.end() && hexColor(col->second, c))
+          span += " foreground=\"" + c + "\"";
+        o.opener = "<span" + span + ">", o.closer = "</span>";
+      } else {
+        o.opener = "<" + t.name + ">", o.closer = "</" + t.name + ">";
+      }
+      r.markup += o.opener;
+      open.push_back(o);
+    } else if (formatting && t.closing) {
+      auto it = std::find_if(open.rbegin(), open.rend(), [&](const Open& o) { return o.tag == t.name; });
+      if (it == open.rend()) continue;  // stray closing tag
+      size_t at = open.size() - 1 - size_t(it - open.rbegin());
+      // Close down to it, then reopen the ones inside it (badly nested input stays well formed).
+      for (size_t k = open.size(); k-- > at;) r.markup += open[k].closer;
+      std::vector<Open> reopen(open.begin() + at + 1, open.end());
+      open.resize(at);
+      for (auto& o : reopen) {
+        r.markup += o.opener;
+        open.push_back(o);
+      }
+    }
+    // Everything else (a, img, unknown tags, closing p) adds nothing.
+  }
+  for (size_t k = open.size(); k-- > 0;) r.markup += open[k].closer;
+  return r;
+}
+
+}  // namespace plat
