@@ -4,9 +4,13 @@
 Usage: contact_sheet.py OUT.png TILE_W TILE_H COLUMNS FILE.svg...
 Each picture is nested into one sheet (its ids made unique) and the sheet is rendered with
 rsvg-convert."""
+import os
 import re
 import subprocess
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import artkit as art  # noqa: E402
 
 
 def main():
@@ -15,8 +19,7 @@ def main():
     rows = (len(files) + cols - 1) // cols
     gap = max(4, tw // 20)
     sw, sh = cols * (tw + gap) + gap, rows * (th + gap) + gap
-    parts = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{sw}" height="{sh}">'
-             f'<rect width="{sw}" height="{sh}" fill="#808080"/>']
+    parts = [f'<rect width="{sw}" height="{sh}" fill="#808080"/>']
     for i, f in enumerate(files):
         s = open(f, encoding="utf-8").read()
         s = re.sub(r'id="([^"]+)"', lambda m: f'id="s{i}_{m.group(1)}"', s)
@@ -28,9 +31,8 @@ def main():
                    lambda m: f'<svg {m.group(1)}x="{x}" y="{y}" width="{tw}" height="{th}" preserveAspectRatio="none"',
                    s, count=1)
         parts.append(s)
-    parts.append("</svg>")
-    svg = out + ".svg"
-    open(svg, "w", encoding="utf-8").write("".join(parts))
+    svg = os.path.abspath(out) + ".svg"
+    art.write(svg, art.svg(sw, sh, "".join(parts), sep=""))
     subprocess.run(["rsvg-convert", "-o", out, svg], check=True)
 
 

@@ -1,8 +1,8 @@
 """The hero avatars: children in costumes, and friendly creatures."""
 import math
 
-import avatars as a
-from avatars import (CX, CY, FW, SW, blob, both, circle, ellipse, frame_svg, line, mirror, paint, path,
+import portrait as a
+from portrait import (CX, CY, FW, SW, blob, both, circle, ellipse, frame_svg, line, mirror, paint, path,
                      rect, star_points, heart, bolt)
 from palette import *  # noqa: F401,F403
 from palette import shade

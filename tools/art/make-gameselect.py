@@ -17,22 +17,13 @@ import math
 import os
 import sys
 
-from fontTools.pens.boundsPen import BoundsPen
-from fontTools.pens.svgPathPen import SVGPathPen
-from fontTools.pens.transformPen import TransformPen
-from fontTools.ttLib import TTFont
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import artkit as art  # noqa: E402
+from artkit import f1  # noqa: E402
 from palette import (BLUE, CREAM, GOLD, GREEN, GREY, LAVENDER, LIME, NAVY, ORANGE, OUTLINE,  # noqa: E402
                      PINK, PURPLE, RED, ROSE, SILVER, SKY, TEAL, TINTS, WHITE, YELLOW, shade)
 
-ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
-PIC = "gameSelect"
-PIC_DIR = os.path.join(ROOT, "assets", "pic", PIC)
-LAYOUT = os.path.join(ROOT, "assets", "layouts", "gameselect.xml")
-TITLE_FONT = os.path.join(ROOT, "assets", "fonts", "Comfortaa-Bold.ttf")
-WORD_FONT = os.path.join(ROOT, "assets", "fonts", "Andika-Bold.ttf")
+PICS = art.Pictures("gameSelect")
 
 OUT = OUTLINE
 W = 7
@@ -48,58 +39,15 @@ CASES = ["abc", "Abc", "ABC"]
 STOPS = {"": (1026, 1096, 1171), "_TV": (785, 862, 932)}
 
 
-def svg(name, w, h, body):
-    w, h = int(math.ceil(w)), int(math.ceil(h))
-    os.makedirs(PIC_DIR, exist_ok=True)
-    with open(os.path.join(PIC_DIR, name), "w") as f:
-        f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
-                f'viewBox="0 0 {w} {h}">\n{body}</svg>\n')
-    return f"{PIC}/{name}", w, h
+svg = PICS.svg
 
 
 def st(fill, width=W):
     return f'fill="{fill}" stroke="{OUT}" stroke-width="{width}" stroke-linejoin="round" stroke-linecap="round"'
 
 
-def f1(v):
-    return f"{v:.1f}"
-
-
-class Font:
-    def __init__(self, path):
-        self.font = TTFont(path)
-        self.glyphs = self.font.getGlyphSet()
-        self.cmap = self.font.getBestCmap()
-        self.upm = self.font["head"].unitsPerEm
-
-    def path(self, ch, scale, dx, dy):
-        pen = SVGPathPen(self.glyphs)
-        self.glyphs[self.cmap[ord(ch)]].draw(TransformPen(pen, (scale, 0, 0, -scale, dx, dy)))
-        return pen.getCommands()
-
-    def advance(self, ch, scale):
-        return self.glyphs[self.cmap[ord(ch)]].width * scale
-
-    def width(self, text, scale):
-        return sum(self.advance(c, scale) for c in text)
-
-    def cap(self, scale):
-        bp = BoundsPen(self.glyphs)
-        self.glyphs[self.cmap[ord("H")]].draw(bp)
-        return bp.bounds[3] * scale
-
-    def text(self, text, scale, cx, base):
-        x = cx - self.width(text, scale) / 2
-        d = []
-        for c in text:
-            if c != " ":
-                d.append(self.path(c, scale, x, base))
-            x += self.advance(c, scale)
-        return " ".join(d)
-
-
-title_font = Font(TITLE_FONT)
-word_font = Font(WORD_FONT)
+title_font = art.Font(art.TITLE_FONT)
+word_font = art.Font(art.WORD_FONT)
 
 
 def label(text, size, cx, cy, fill=WHITE, outline=7, font=None, max_w=None):
@@ -444,23 +392,21 @@ def knob():
 
 # ---------------------------------------------------------------- layout
 
-def pic(p, x=0, y=0, left=None, top=None, name=None, extra="", keys=None):
+def pic(p, x=0, y=0, left=None, top=None, name=None, keys=None, **more):
+    """A picture placed at x, y; its box is centred on its origin unless left or top is given."""
     src, w, h = p
     left = -w / 2 if left is None else left
     top = -h / 2 if top is None else top
-    n = f' name="{name}"' if name else ""
-    head = f'<pic{n} src="{src}" left="{f1(left)}" top="{f1(top)}" w="{w}" h="{h}" x="{f1(x)}" y="{f1(y)}"{extra}'
-    if not keys:
-        return head + "/>"
-    return head + ">\n" + "\n".join(f"      {k}" for k in keys) + "\n    </pic>"
+    named = {"name": name} if name else {}
+    return art.pic(keys, **named, src=src, left=f1(left), top=f1(top), w=w, h=h, x=f1(x), y=f1(y), **more)
 
 
-def use(name, symbol, x, y, extra=""):
-    return f'<use name="{name}" symbol="{symbol}" x="{f1(x)}" y="{f1(y)}"{extra}/>'
+def use(name, symbol, x, y):
+    return art.use(name=name, symbol=symbol, x=f1(x), y=f1(y))
 
 
 def symbol(name, frames, body):
-    return f'  <symbol name="{name}" frames="{frames}">\n' + "\n".join(f"    {b}" for b in body) + "\n  </symbol>"
+    return art.symbol(name, body, frames)
 
 
 def main():
@@ -502,8 +448,8 @@ def main():
         out.append(symbol(f"GsHra{d}", 1, [pic(P[f"tile{d}"], 0, 0, 0, 0)]))
     for k in range(7):
         out.append(symbol(f"GsLevel{k}", 2, ['<stop frame="1"/>',
-                                             pic(P[f"level{k}_off"], 0, 0, 0, 0, extra=' frames="1"'),
-                                             pic(P[f"level{k}_on"], 0, 0, 0, 0, extra=' frames="2"')]))
+                                             pic(P[f"level{k}_off"], 0, 0, 0, 0, frames="1"),
+                                             pic(P[f"level{k}_on"], 0, 0, 0, 0, frames="2")]))
     for s in range(3):
         out.append(symbol(f"GsCase{s}", 1, [pic(P[f"case{s}"])]))
     out.append(symbol("GsKnob", 1, [pic(P["knob"])]))
@@ -511,29 +457,29 @@ def main():
     # tile animations; each centred on its tile's picture window (0, 0 = the tile's centre)
     wy = -23  # the window's centre below the tile's centre
     out.append(symbol("GsAnim0", 40, [
-        pic(P["ball"], 52, wy + 40, extra=' tween="easeOut"', keys=[
+        pic(P["ball"], 52, wy + 40, tween="easeOut", keys=[
             f'<key frame="10" y="{wy - 10}" tween="easeIn"/>', f'<key frame="20" y="{wy + 40}" tween="easeOut"/>',
             f'<key frame="30" y="{wy + 14}" tween="easeIn"/>', f'<key frame="40" y="{wy + 40}"/>'])]))
     blocks = []
     for i, letter in enumerate("CAT"):
         x = -62 + i * 62
         f0 = 1 + i * 8
-        blocks.append(pic(P[f"block{letter}"], x, wy + 4, extra=' tween="easeOut"' if f0 == 1 else '', keys=(
+        blocks.append(pic(P[f"block{letter}"], x, wy + 4, **({"tween": "easeOut"} if f0 == 1 else {}), keys=(
             ([f'<key frame="{f0}" tween="easeOut"/>'] if f0 > 1 else []) +
             [f'<key frame="{f0 + 6}" y="{wy - 26}" rotation="{-8 + 8 * i}" tween="easeIn"/>',
              f'<key frame="{f0 + 12}" y="{wy + 4}" rotation="0"/>'])))
     out.append(symbol("GsAnim1", 60, blocks))
     # the word machine: a card rises from its slot, the machine squashes with a clank on frame 10
     out.append(symbol("GsStroj", 80, [
-        pic(P["card_cat"], 0, 20, extra=' tween="easeOut"', keys=[
+        pic(P["card_cat"], 0, 20, tween="easeOut", keys=[
             '<key frame="8" y="10" tween="easeOut"/>', '<key frame="14" y="-76" tween="easeInOut"/>',
             '<key frame="60" y="-76" tween="easeIn"/>', '<key frame="72" y="20"/>']),
-        pic(P["machine"], 0, 60, top=-P["machine"][2] + 6, extra=' tween="easeIn"', keys=[
+        pic(P["machine"], 0, 60, top=-P["machine"][2] + 6, tween="easeIn", keys=[
             '<key frame="8" scaleY="1" scaleX="1" tween="easeOut"/>', '<key frame="10" scaleY="0.9" scaleX="1.06" tween="easeOut"/>',
             '<key frame="14" scaleY="1.05" scaleX="0.97" tween="easeOut"/>', '<key frame="18" scaleY="1" scaleX="1"/>'])]
-        + [pic(P["lamp" + col], -31 + 25 * k, 60 - P["machine"][2] + 6 + 67, extra=f' frames="{20 + 12 * k}-{31 + 12 * k}"')
+        + [pic(P["lamp" + col], -31 + 25 * k, 60 - P["machine"][2] + 6 + 67, frames=f"{20 + 12 * k}-{31 + 12 * k}")
            for k, col in enumerate((RED, YELLOW, LIME))]))
-    out.append(symbol("GsPlayBadge", 30, [pic(P["badge"], extra=' tween="easeInOut"', keys=[
+    out.append(symbol("GsPlayBadge", 30, [pic(P["badge"], tween="easeInOut", keys=[
         '<key frame="15" scale="1.14" tween="easeInOut"/>', '<key frame="30" scale="1"/>'])]))
     badge_x, badge_y = TILE_W - 40 - (TILE_W - 14) / 2, 36 - (TILE_H - 18) / 2
     out.append(symbol("GsAnim2", 1, [use("stroj", "GsStroj", 0, wy + 12), use("badge", "GsPlayBadge", badge_x, badge_y)]))
@@ -543,41 +489,41 @@ def main():
             '<key frame="15" scale="1" tween="easeOut"/>', '<key frame="17" scale="1.22" tween="easeIn"/>',
             '<key frame="20" scale="1" tween="easeOut"/>', '<key frame="22" scale="1.14" tween="easeIn"/>',
             '<key frame="25" scale="1"/>'])]))
-    out.append(symbol("GsAnim3", 1, [pic(P["heart_card"], 0, wy + 4, extra=' rotation="2"'),
+    out.append(symbol("GsAnim3", 1, [pic(P["heart_card"], 0, wy + 4, rotation="2"),
                                      use("srdce", "GsSrdce", 0, wy + 2)]))
     # gears: two meshing gears, and the robot head that peeks out between them
     g12 = 360 / 12
     gb, gs = P["gear_big"], P["gear_small"]
     gear_body = [
-        pic(gb, -40, wy + 10, extra=' rotation="0" tween="linear"', keys=[f'<key frame="40" rotation="{f1(g12 * 39 / 40 * 2)}"/>']),
-        pic(gs, 38, wy - 26, extra=f' rotation="{f1(g12)}" tween="linear"', keys=[f'<key frame="40" rotation="{f1(g12 - 60 * 39 / 40 * 2)}"/>']),
+        pic(gb, -40, wy + 10, rotation="0", tween="linear", keys=[f'<key frame="40" rotation="{f1(g12 * 39 / 40 * 2)}"/>']),
+        pic(gs, 38, wy - 26, rotation=f1(g12), tween="linear", keys=[f'<key frame="40" rotation="{f1(g12 - 60 * 39 / 40 * 2)}"/>']),
     ]
     out.append(symbol("GsGears", 40, gear_body))
     # hlava: frame 1 springs up (boing), a bubble grows and bursts on 123, the antenna shoots up on 190
     head_y, low_y = wy + 28, wy + 132
     out.append(symbol("GsHlava", 220, [
         '<rect name="okno" left="-87" top="-108" w="178" h="170" r="26" fill="#000000"/>',
-        pic(P["antenna"], 18, low_y - 34, top=-P["antenna"][2], extra=' mask="okno" tween="easeOut"', keys=[
+        pic(P["antenna"], 18, low_y - 34, top=-P["antenna"][2], mask="okno", tween="easeOut", keys=[
             f'<key frame="5" y="{head_y - 42:.1f}" tween="easeOut"/>', f'<key frame="9" y="{head_y - 34:.1f}"/>',
             f'<key frame="182" y="{head_y - 34:.1f}" tween="easeOut"/>', f'<key frame="190" y="{head_y - 66:.1f}" tween="easeIn"/>',
             f'<key frame="200" y="{head_y - 34:.1f}"/>',
             f'<key frame="205" y="{head_y - 34:.1f}" tween="easeIn"/>', f'<key frame="218" y="{low_y - 34:.1f}"/>']),
-        pic(P["robot"], 18, low_y, extra=' mask="okno" tween="easeOut"', keys=[
+        pic(P["robot"], 18, low_y, mask="okno", tween="easeOut", keys=[
             f'<key frame="5" y="{head_y - 8:.1f}" tween="easeOut"/>', f'<key frame="9" y="{head_y:.1f}"/>',
             f'<key frame="205" y="{head_y:.1f}" tween="easeIn"/>', f'<key frame="218" y="{low_y:.1f}"/>']),
-        pic(P["bubble"], 34, head_y + 22, extra=' frames="100-123" scale="0.3" tween="easeOut"', keys=[
+        pic(P["bubble"], 34, head_y + 22, frames="100-123", scale="0.3", tween="easeOut", keys=[
             f'<key frame="122" x="70" y="{head_y - 34:.1f}" scale="1.15"/>']),
-        pic(P["pop"], 70, head_y - 34, extra=' frames="123-127" scale="0.8" tween="easeOut"', keys=['<key frame="127" scale="1.3"/>']),
+        pic(P["pop"], 70, head_y - 34, frames="123-127", scale="0.8", tween="easeOut", keys=['<key frame="127" scale="1.3"/>']),
     ]))
     out.append(symbol("GsAnim4", 1, [use("gears", "GsGears", 0, 0), use("hlava", "GsHlava", 0, 0),
                                      use("badge", "GsPlayBadge", badge_x, badge_y)]))
     # flash cards: a card turns over to show another word, and back
     ff, fb = P["flash_front"], P["flash_back"]
     out.append(symbol("GsAnim5", 80, [
-        pic(ff, 0, wy, extra=' frames="1-20" tween="easeIn"', keys=['<key frame="14" scaleX="1" tween="easeIn"/>', '<key frame="20" scaleX="0.05"/>']),
-        pic(fb, 0, wy, extra=' frames="21-60" scaleX="0.05" tween="easeOut"', keys=['<key frame="27" scaleX="1" tween="none"/>',
+        pic(ff, 0, wy, frames="1-20", tween="easeIn", keys=['<key frame="14" scaleX="1" tween="easeIn"/>', '<key frame="20" scaleX="0.05"/>']),
+        pic(fb, 0, wy, frames="21-60", scaleX="0.05", tween="easeOut", keys=['<key frame="27" scaleX="1" tween="none"/>',
                                                                                    '<key frame="54" scaleX="1" tween="easeIn"/>', '<key frame="60" scaleX="0.05"/>']),
-        pic(ff, 0, wy, extra=' frames="61-80" scaleX="0.05" tween="easeOut"', keys=['<key frame="67" scaleX="1"/>']),
+        pic(ff, 0, wy, frames="61-80", scaleX="0.05", tween="easeOut", keys=['<key frame="67" scaleX="1"/>']),
     ]))
 
     # the two screens
@@ -623,10 +569,7 @@ def main():
         body.append(use("back", "GsBack", 18, 20))
         out.append(symbol("GameSelect" + sfx, 1, body))
 
-    with open(LAYOUT, "w") as f:
-        f.write("<!-- Made by tools/art/make-gameselect.py: edit the script, not this file. -->\n<layouts>\n")
-        f.write("\n".join(out))
-        f.write("\n</layouts>\n")
+    art.write_layouts("gameselect.xml", out, "make-gameselect.py")
 
 
 if __name__ == "__main__":

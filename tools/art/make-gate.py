@@ -8,23 +8,22 @@ import math
 import os
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import artkit as art  # noqa: E402
+from artkit import pic, symbol, use, write  # noqa: E402
 from palette import *  # noqa: F401,F403,E402
 from palette import shade  # noqa: E402
 from pieces import OUT, rounded_star, round_button, svg  # noqa: E402
 
-ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
-PIC = os.path.join(ROOT, "assets", "pic")
-LAYOUTS = os.path.join(ROOT, "assets", "layouts")
-
-HEADER = "<!-- Made by tools/art/make-gate.py: edit the script, not this file. -->\n"
+PIC = art.PIC_ROOT
+LAYOUTS = art.LAYOUT_DIR
+SCRIPT = "make-gate.py"
 
 
-def write(path, text):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
+def text(name, x, y, w, h, font, size, colour, align, body):
+    named = {"name": name} if name else {}
+    return (f'<text{art.attrs(**named, x=x, y=y, w=w, h=h, font=font, size=size, color=colour, align=align)} '
+            f'selectable="false">{body}</text>')
 
 
 def fmt(v):
@@ -100,24 +99,20 @@ def grid_glyph(dy):
 
 
 def butts_layout():
-    out = [HEADER, "<layouts>\n"]
-    out.append('  <symbol name="ButtProgress" frames="%d">\n    <stop frame="1"/>\n' % PROGRESS_FRAMES)
+    ring = []
     for k in range(2, PROGRESS_FRAMES + 1):
         a1 = -90 + 360.0 * (k - 1) / (PROGRESS_FRAMES - 1)
         if k == PROGRESS_FRAMES:
             a1 = 269.99
-        out.append('    <path frames="%d" d="%s" fill="%s" stroke="%s" strokeWidth="2.5"/>\n' % (
-            k, ring_sector(0, 0, FACE_R - 15, FACE_R - 4, -90, a1), LIME, OUTLINE))
-    out.append("  </symbol>\n")
-    for name, pic in (("ButtRate", "rate"), ("ButtMoreGames", "more")):
-        out.append('  <symbol name="%s" frames="2">\n    <stop frame="1"/>\n' % name)
-        out.append('    <pic frames="1" src="butts/%s_up.svg" w="%d" h="%d"/>\n' % (pic, BTN, BTN))
-        out.append('    <pic frames="2" src="butts/%s_down.svg" w="%d" h="%d"/>\n' % (pic, BTN, BTN))
-        out.append('    <use name="progress" symbol="ButtProgress" x="%g" y="%g" visible="false"/>\n' % (
-            C, C - 2 + PRESS_DY))
-        out.append("  </symbol>\n")
-    out.append("</layouts>\n")
-    return "".join(out)
+        ring.append(art.el("path", frames=k, d=ring_sector(0, 0, FACE_R - 15, FACE_R - 4, -90, a1), fill=LIME,
+                           stroke=OUTLINE, strokeWidth=2.5))
+    out = [symbol("ButtProgress", ring, PROGRESS_FRAMES, stops=(1,))]
+    for name, p in (("ButtRate", "rate"), ("ButtMoreGames", "more")):
+        out.append(symbol(name, [
+            pic(frames=1, src=f"butts/{p}_up.svg", w=BTN, h=BTN),
+            pic(frames=2, src=f"butts/{p}_down.svg", w=BTN, h=BTN),
+            use(name="progress", symbol="ButtProgress", x=C, y=C - 2 + PRESS_DY, visible=False)], 2, stops=(1,)))
+    return art.layouts(out, SCRIPT)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -158,31 +153,23 @@ def answer_button():
 
 def gate_layout():
     px, py = PANEL_X, PANEL_Y
-    out = [HEADER, "<layouts>\n"]
-    out.append('  <symbol name="GateAnswer">\n    <stop frame="1"/>\n')
-    out.append('    <pic src="gate/answer.svg" w="%d" h="%d"/>\n' % (ANSWER_W, ANSWER_H))
-    out.append('    <text name="vysledek" x="0" y="27" w="%d" h="60" font="Junegull" size="42" color="#ffffff" '
-               'align="center" selectable="false">10</text>\n' % ANSWER_W)
-    out.append("  </symbol>\n")
-    out.append('  <symbol name="ParentalGate">\n    <stop frame="1"/>\n')
-    out.append('    <pic name="panel" src="ui/panel_blue.svg" x="%d" y="%d" w="%d" h="%d"/>\n' % (px, py, PANEL_W, PANEL_H))
-    out.append('    <pic name="lock" src="gate/padlock.svg" x="%d" y="%d" w="48" h="56"/>\n' % (px + 170, py + 16))
-    out.append('    <text name="title" x="%d" y="%d" w="300" h="60" font="ArialBold" size="36" color="#ffffff" '
-               'align="left" selectable="false">For grown-ups</text>\n' % (px + 230, py + 18))
-    out.append('    <pic name="board" src="gate/board.svg" x="%d" y="%d" w="520" h="96"/>\n' % (px + 57, py + 110))
-    out.append('    <text name="priklad" x="%d" y="%d" w="500" h="66" font="Junegull" size="49" color="#00b1ff" '
-               'align="center" selectable="false">10 + 1 =</text>\n' % (px + 67, py + 124))
+    out = [symbol("GateAnswer", [
+        pic(src="gate/answer.svg", w=ANSWER_W, h=ANSWER_H),
+        text("vysledek", 0, 27, ANSWER_W, 60, "Junegull", 42, "#ffffff", "center", "10")], stops=(1,))]
+    c = [pic(name="panel", src="ui/panel_blue.svg", x=px, y=py, w=PANEL_W, h=PANEL_H),
+         pic(name="lock", src="gate/padlock.svg", x=px + 170, y=py + 16, w=48, h=56),
+         text("title", px + 230, py + 18, 300, 60, "ArialBold", 36, "#ffffff", "left", "For grown-ups"),
+         pic(name="board", src="gate/board.svg", x=px + 57, y=py + 110, w=520, h=96),
+         text("priklad", px + 67, py + 124, 500, 66, "Junegull", 49, "#00b1ff", "center", "10 + 1 =")]
     total = 4 * ANSWER_W + 3 * ANSWER_GAP
     x0 = px + (PANEL_W - 6 - total) // 2
     for i in range(4):
-        out.append('    <use name="vysl%d" symbol="GateAnswer" x="%d" y="%d"/>\n' % (
-            i, x0 + i * (ANSWER_W + ANSWER_GAP), py + 226))
+        c.append(use(name=f"vysl{i}", symbol="GateAnswer", x=x0 + i * (ANSWER_W + ANSWER_GAP), y=py + 226))
     for i, line in enumerate(("To leave the app, tap the right answer.", "Tap anywhere else to stay.")):
-        out.append('    <text name="hint%d" x="%d" y="%d" w="%d" h="36" font="ArialRegular" size="24" color="%s" '
-                   'align="center" selectable="false">%s</text>\n' % (
-                       i, px + 30, py + 346 + 32 * i, PANEL_W - 66, OUTLINE.lower(), line))
-    out.append("  </symbol>\n</layouts>\n")
-    return "".join(out)
+        c.append(text(f"hint{i}", px + 30, py + 346 + 32 * i, PANEL_W - 66, 36, "ArialRegular", 24,
+                      OUTLINE.lower(), "center", line))
+    out.append(symbol("ParentalGate", c, stops=(1,)))
+    return art.layouts(out, SCRIPT)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -206,30 +193,24 @@ def rate_sparkle():
 
 def ratebanner_layout():
     px, py = (1280 - PANEL_W) // 2, (800 - PANEL_H) // 2
-    out = [HEADER, "<layouts>\n"]
-    out.append('  <symbol name="RateSparkle" frames="20">\n')
-    out.append('    <pic src="rate/sparkle.svg" left="-20" top="-20" w="40" h="40" scale="0.7" tween="easeInOut">\n')
-    out.append('      <key frame="10" scale="1.2" rotation="45" tween="easeInOut"/>\n')
-    out.append('      <key frame="20" scale="0.7" rotation="90"/>\n    </pic>\n  </symbol>\n')
-    out.append('  <symbol name="RateNoButton">\n    <stop frame="1"/>\n')
-    out.append('    <pic src="ui/button_yellow.svg" w="210" h="78"/>\n')
-    out.append('    <text name="label" x="0" y="12" w="210" h="44" font="ArialBold" size="30" color="%s" '
-               'align="center" selectable="false">Not now</text>\n' % OUTLINE.lower())
-    out.append("  </symbol>\n")
-    out.append('  <symbol name="RateBanner">\n    <stop frame="1"/>\n')
-    out.append('    <rect name="backdrop" left="-1024" top="-1024" w="3328" h="2848" fill="%s" fillAlpha="0.6"/>\n'
-               % OUTLINE.lower())
-    out.append('    <pic name="bmp_panel" src="ui/panel.svg" x="%d" y="%d" w="%d" h="%d"/>\n' % (px, py, PANEL_W, PANEL_H))
-    out.append('    <text name="question" x="%d" y="%d" w="580" h="56" font="ArialBold" size="38" color="#ffffff" '
-               'align="center" selectable="false">Do you like this game?</text>\n' % (px + 27, py + 16))
-    out.append('    <pic name="bmp_stars" src="rate/stars.svg" x="%d" y="%d" w="330" h="120"/>\n' % (px + 152, py + 110))
-    out.append('    <text name="ask" x="%d" y="%d" w="580" h="44" font="ArialRegular" size="30" color="%s" '
-               'align="center" selectable="false">Tap to rate it in the store.</text>\n' % (px + 27, py + 244, OUTLINE.lower()))
+    out = [symbol("RateSparkle", [pic([{"frame": 10, "scale": 1.2, "rotation": 45, "tween": "easeInOut"},
+                                       {"frame": 20, "scale": 0.7, "rotation": 90}],
+                                      src="rate/sparkle.svg", left=-20, top=-20, w=40, h=40, scale=0.7,
+                                      tween="easeInOut")], 20)]
+    out.append(symbol("RateNoButton", [
+        pic(src="ui/button_yellow.svg", w=210, h=78),
+        text("label", 0, 12, 210, 44, "ArialBold", 30, OUTLINE.lower(), "center", "Not now")], stops=(1,)))
+    c = [art.el("rect", name="backdrop", left=-1024, top=-1024, w=3328, h=2848, fill=OUTLINE.lower(), fillAlpha=0.6),
+         pic(name="bmp_panel", src="ui/panel.svg", x=px, y=py, w=PANEL_W, h=PANEL_H),
+         text("question", px + 27, py + 16, 580, 56, "ArialBold", 38, "#ffffff", "center", "Do you like this game?"),
+         pic(name="bmp_stars", src="rate/stars.svg", x=px + 152, y=py + 110, w=330, h=120),
+         text("ask", px + 27, py + 244, 580, 44, "ArialRegular", 30, OUTLINE.lower(), "center",
+              "Tap to rate it in the store.")]
     for i, (x, y) in enumerate(((px + 140, py + 130), (px + 500, py + 124), (px + 460, py + 222))):
-        out.append('    <use name="anim_sparkle%d" symbol="RateSparkle" x="%d" y="%d"/>\n' % (i, x, y))
-    out.append('    <use name="no_btn" symbol="RateNoButton" x="%d" y="%d"/>\n' % (px + 212, py + 318))
-    out.append("  </symbol>\n</layouts>\n")
-    return "".join(out)
+        c.append(use(name=f"anim_sparkle{i}", symbol="RateSparkle", x=x, y=y))
+    c.append(use(name="no_btn", symbol="RateNoButton", x=px + 212, y=py + 318))
+    out.append(symbol("RateBanner", c, stops=(1,)))
+    return art.layouts(out, SCRIPT)
 
 
 def main():

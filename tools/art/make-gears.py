@@ -17,14 +17,15 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import artkit as art  # noqa: E402
+from artkit import pic, symbol, use  # noqa: E402
 from palette import (BLUE, CREAM, GOLD, GREEN, GREY, LIME, NAVY, ORANGE, OUTLINE, PINK, PURPLE,  # noqa: E402
                      RED, SILVER, SKY, TEAL, WHITE, YELLOW, shade)
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-PIC_DIR = os.path.join(ROOT, "assets", "pic", "gears")
-SRC_DIR = os.path.join(ROOT, "tools", "art", "src", "gears")
-LAYOUT = os.path.join(ROOT, "assets", "layouts", "gears.xml")
-GAME_LAYOUT = os.path.join(ROOT, "assets", "layouts", "gearsgame.xml")
+PIC_DIR = os.path.join(art.PIC_ROOT, "gears")
+SRC_DIR = os.path.join(art.SRC_DIR, "gears")
+# these files have their own header and a blank line between symbols
+HEADER = "<!-- Made by tools/art/make-gears.py; edit the script, not this file. -->\n"
 O = OUTLINE
 
 # typ 1..11: colour, teeth and large radius (the large gears differ in size like real gear trains)
@@ -36,9 +37,11 @@ SMALL_R = 52
 
 
 def write(path, w, h, body):
-    with open(path, "w") as f:
-        f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
-                f'viewBox="0 0 {w} {h}">\n{body}</svg>\n')
+    art.write(path, art.svg(w, h, body))
+
+
+def write_layouts(name, symbols):
+    art.write(os.path.join(art.LAYOUT_DIR, name), HEADER + "<layouts>\n" + "\n".join(symbols) + "\n</layouts>\n")
 
 
 def render(name, w, h, body):
@@ -132,25 +135,18 @@ def main():
           f'stroke-linecap="round"/>\n'
           f'<path d="M24,16 A46,46 0 0 0 24,80" fill="none" stroke="{YELLOW}" stroke-width="7" '
           f'stroke-linecap="round"/>\n')
-    with open(LAYOUT, "w") as f:
-        f.write('<!-- Made by tools/art/make-gears.py; edit the script, not this file. -->\n<layouts>\n'
-                '  <symbol name="Osa">\n'
-                '    <pic src="gears/axle.svg" left="-20" top="-20"/>\n'
-                '  </symbol>\n\n'
-                '  <!-- frame 1: rest; frame 2: speaking, with sound waves -->\n'
-                '  <symbol name="Repro" frames="2">\n'
-                '    <stop frame="1"/>\n'
-                '    <pic frames="2" src="gears/speaker_waves.svg" left="-75" top="-48"/>\n'
-                '    <pic src="gears/speaker.svg" left="-48" top="-48"/>\n'
-                '  </symbol>\n'
-                '</layouts>\n')
+    write_layouts("gears.xml", [
+        symbol("Osa", [pic(src="gears/axle.svg", left=-20, top=-20)]),
+        "\n  <!-- frame 1: rest; frame 2: speaking, with sound waves -->\n" + symbol("Repro", [
+            pic(frames=2, src="gears/speaker_waves.svg", left=-75, top=-48),
+            pic(src="gears/speaker.svg", left=-48, top=-48)], 2, stops=(1,))])
 
 
 
 # ---------------------------------------------------------------- the game: scenes, backgrounds, layout
 import random  # noqa: E402
 
-XML_DIR = os.path.join(ROOT, "assets", "xml")
+XML_DIR = art.XML_DIR
 SCENE0 = [(145, 141, 68, 668, 4, -1, 1), (314, 178, 923, 654, 2, 1, 1.6), (293, 348, 173, 704, 10, -1, 1),
           (231, 503, 821, 663, 3, 1, 1.6), (360, 521, 865, 721, 1, -1, 1.6), (527, 482, 390, 704, 5, 1, 1),
           (549, 277, 282, 681, 7, -1, 1), (708, 143, 497, 686, 8, 1, 1), (882, 143, 962, 719, 3, -1, 1.6),
@@ -259,36 +255,26 @@ def game_art():
           f'<circle cx="70" cy="70" r="60" fill="none" stroke="{O}" stroke-width="3" opacity="0.5"/>\n')
     write(os.path.join(PIC_DIR, "shine.svg"), 1024, 60,
           f'<rect x="0" y="0" width="1024" height="60" fill="{WHITE}" opacity="0.18"/>\n')
-    with open(GAME_LAYOUT, "w") as f:
-        f.write('<!-- Made by tools/art/make-gears.py; edit the script, not this file. -->\n<layouts>\n'
-                '  <symbol name="GearsScore">\n'
-                '    <pic src="gears/score_panel.svg"/>\n'
-                '    <text name="sta_txt" x="16" y="8" w="52" h="50" font="ArialBlack" size="35" color="#FFFFFF" align="center">0</text>\n'
-                '    <text name="des_txt" x="66" y="8" w="52" h="50" font="ArialBlack" size="35" color="#FFFFFF" align="center">0</text>\n'
-                '    <text name="jed_txt" x="116" y="8" w="52" h="50" font="ArialBlack" size="35" color="#FFFFFF" align="center">0</text>\n'
-                '  </symbol>\n\n'
-                '  <symbol name="GearsWin">\n'
-                '    <pic src="gears/win.svg" x="202" y="240"/>\n'
-                '    <text x="242" y="300" w="528" h="120" font="Junegull" size="76" color="#FF5A5F" align="center">Well done!</text>\n'
-                '  </symbol>\n\n'
-                '  <!-- frame 1: rest; then one pulse -->\n'
-                '  <symbol name="GearsAktivni" frames="10">\n'
-                '    <stop frame="1"/>\n'
-                '    <stop frame="10"/>\n'
-                '    <pic src="gears/ring.svg" left="-70" top="-70" scale="1" alpha="1" tween="easeOut">\n'
-                '      <key frame="5" scale="1.15" tween="easeIn"/>\n'
-                '      <key frame="10" scale="1"/>\n'
-                '    </pic>\n'
-                '  </symbol>\n\n'
-                '  <!-- the game\'s pieces, drawn for the 1024 by 768 stage; its background is a picture -->\n'
-                '  <symbol name="Gears">\n'
-                '    <pic name="lesk" src="gears/shine.svg" y="0"/>\n'
-                '    <use name="aktivniClip" symbol="GearsAktivni"/>\n'
-                '    <use name="scoreClip" symbol="GearsScore" x="14" y="8"/>\n'
-                '    <pic name="back" src="ui/back.svg" x="940" y="0" w="86" h="86"/>\n'
-                '    <use name="winClip" symbol="GearsWin"/>\n'
-                '  </symbol>\n'
-                '</layouts>\n')
+    score = [pic(src="gears/score_panel.svg")]
+    for i, name in enumerate(("sta_txt", "des_txt", "jed_txt")):
+        score.append(f'<text name="{name}" x="{16 + 50 * i}" y="8" w="52" h="50" font="ArialBlack" size="35" '
+                     f'color="#FFFFFF" align="center">0</text>')
+    write_layouts("gearsgame.xml", [
+        symbol("GearsScore", score),
+        "\n" + symbol("GearsWin", [
+            pic(src="gears/win.svg", x=202, y=240),
+            '<text x="242" y="300" w="528" h="120" font="Junegull" size="76" color="#FF5A5F" align="center">'
+            'Well done!</text>']),
+        "\n  <!-- frame 1: rest; then one pulse -->\n" + symbol("GearsAktivni", [
+            pic([{"frame": 5, "scale": 1.15, "tween": "easeIn"}, {"frame": 10, "scale": 1}],
+                src="gears/ring.svg", left=-70, top=-70, scale=1, alpha=1, tween="easeOut")], 10, stops=(1, 10)),
+        "\n  <!-- the game's pieces, drawn for the 1024 by 768 stage; its background is a picture -->\n" + symbol("Gears", [
+            pic(name="lesk", src="gears/shine.svg", y=0),
+            use(name="aktivniClip", symbol="GearsAktivni"),
+            use(name="scoreClip", symbol="GearsScore", x=14, y=8),
+            pic(name="back", src="ui/back.svg", x=940, y=0, w=86, h=86),
+            use(name="winClip", symbol="GearsWin")]),
+    ])
 
 
 if __name__ == "__main__":

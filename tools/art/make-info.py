@@ -17,6 +17,8 @@ from xml.sax.saxutils import escape
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+import artkit as art  # noqa: E402
+from artkit import f1  # noqa: E402
 from palette import (BLUE, CREAM, GREEN, LIME, ORANGE, OUTLINE, PINK, PURPLE, RED, SKY,  # noqa: E402
                      TEAL, TINTS, WHITE, YELLOW, shade)
 
@@ -25,10 +27,7 @@ gs = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(gs)
 label, rounded_star, heart_path = gs.label, gs.rounded_star, gs.heart_path
 
-ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
-PIC = "info"
-PIC_DIR = os.path.join(ROOT, "assets", "pic", PIC)
-LAYOUT = os.path.join(ROOT, "assets", "layouts", "info.xml")
+PICS = art.Pictures("info")
 OUT = OUTLINE
 
 SECTIONS = [
@@ -72,17 +71,7 @@ LINE = 41       # body line height
 HEAD = 38       # section heading size
 
 
-def f1(v):
-    return f"{v:.1f}"
-
-
-def svg(name, w, h, body):
-    w, h = int(math.ceil(w)), int(math.ceil(h))
-    os.makedirs(PIC_DIR, exist_ok=True)
-    with open(os.path.join(PIC_DIR, name), "w") as f:
-        f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
-                f'viewBox="0 0 {w} {h}">\n{body}</svg>\n')
-    return f"{PIC}/{name}", w, h
+svg = PICS.svg
 
 
 def lines(text, chars):
@@ -177,8 +166,8 @@ def title(name, w):
 # ---------------------------------------------------------------- layout
 
 def pic(src, w, h, x, y, name=None):
-    n = f' name="{name}"' if name else ""
-    return f'<pic{n} src="{src}" left="0" top="0" w="{w}" h="{h}" x="{f1(x)}" y="{f1(y)}"/>'
+    named = {"name": name} if name else {}
+    return art.pic(**named, src=src, left=0, top=0, w=w, h=h, x=f1(x), y=f1(y))
 
 
 def text(x, y, w, h, font, size, colour, body, align="left"):
@@ -187,7 +176,7 @@ def text(x, y, w, h, font, size, colour, body, align="left"):
 
 
 def symbol(name, body):
-    return f'  <symbol name="{name}" frames="1">\n' + "\n".join(f"    {b}" for b in body) + "\n  </symbol>"
+    return art.symbol(name, body, 1)
 
 
 def text_symbol(suffix, L, icons):
@@ -217,7 +206,6 @@ def text_symbol(suffix, L, icons):
 
 
 def main():
-    os.makedirs(PIC_DIR, exist_ok=True)
     icons = {kind: icon(kind, colour) for colour, kind, _, _ in SECTIONS}
     out = []
     for suffix, L in LAYOUTS.items():
@@ -231,10 +219,7 @@ def main():
         ]))
         print(f"Info{suffix}: text {height} high", file=sys.stderr)
     out.insert(0, symbol("InfoBack", ['<pic src="ui/back.svg" left="0" top="0" w="104" h="104" x="0" y="0"/>']))
-    with open(LAYOUT, "w") as f:
-        f.write("<layouts>\n")
-        f.write("\n".join(out))
-        f.write("\n</layouts>\n")
+    art.write_layouts("info.xml", out)
 
 
 if __name__ == "__main__":

@@ -15,20 +15,15 @@ import os
 import sys
 from xml.sax.saxutils import quoteattr
 
-from fontTools.pens.boundsPen import BoundsPen
-from fontTools.pens.svgPathPen import SVGPathPen
-from fontTools.pens.transformPen import TransformPen
-from fontTools.ttLib import TTFont
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import artkit as art  # noqa: E402
+from artkit import fmt  # noqa: E402
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-PIC_DIR = os.path.join(ROOT, "assets", "pic", "intro")
-LAYOUT = os.path.join(ROOT, "assets", "layouts", "intro.xml")
-FONT = os.path.join(ROOT, "assets", "fonts", "Comfortaa-Bold.ttf")
+PICS = art.Pictures("intro")
 
 TOTAL = 140  # frames of opice_mc and ptak_mc
 
 # Palette: tools/art/palette.py, the one palette of the app's art (see STYLE.md).
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import palette as P  # noqa: E402
 
 OUT = P.OUTLINE
@@ -56,16 +51,12 @@ FLOWERS = [P.PINK, P.YELLOW, P.WHITE, P.ORANGE]
 
 W = 8  # outline width of the big pieces
 
-pieces = {}  # file name -> (width, height)
+pieces = PICS.sizes  # file name -> (width, height)
 
 
 def svg(name, w, h, body):
     """Writes one picture; its view box is 0 0 w h."""
-    w, h = int(math.ceil(w)), int(math.ceil(h))
-    with open(os.path.join(PIC_DIR, name), "w") as f:
-        f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
-                f'viewBox="0 0 {w} {h}">\n{body}</svg>\n')
-    pieces[name] = (w, h)
+    PICS.svg(name, w, h, body)
 
 
 def st(fill, width=W, extra=""):
@@ -241,24 +232,9 @@ def bird():
 
 # ---------------------------------------------------------------- letters and the plate
 
-font = TTFont(FONT)
-glyphs = font.getGlyphSet()
-cmap = font.getBestCmap()
-
-
-def glyph_path(ch, scale, dx, dy):
-    g = glyphs[cmap[ord(ch)]]
-    pen = SVGPathPen(glyphs)
-    g.draw(TransformPen(pen, (scale, 0, 0, -scale, dx, dy)))
-    return pen.getCommands()
-
-
-def glyph_box(ch, scale):
-    g = glyphs[cmap[ord(ch)]]
-    bp = BoundsPen(glyphs)
-    g.draw(bp)
-    x0, y0, x1, y1 = bp.bounds
-    return x0 * scale, y0 * scale, x1 * scale, y1 * scale, g.width * scale
+font = art.Font(art.TITLE_FONT)
+glyph_path = font.path
+glyph_box = font.box
 
 
 letter_info = []  # (file, width, height, baseline y in the picture, advance)
@@ -342,15 +318,6 @@ def use(symbol, frames=None, name=None):
     return El("use", frames, name, symbol=symbol)
 
 
-def fmt(v):
-    if isinstance(v, bool):
-        return "true" if v else "false"
-    if isinstance(v, float):
-        s = f"{v:.2f}".rstrip("0").rstrip(".")
-        return s if s not in ("-0", "") else "0"
-    return str(v)
-
-
 PLACE_ORDER = ["x", "y", "scaleX", "scaleY", "rotation", "alpha", "visible", "tween"]
 
 
@@ -383,13 +350,7 @@ symbols = []
 
 
 def symbol(name, children, frames=None, stops=()):
-    out = [f'  <symbol name="{name}"' + (f' frames="{frames}"' if frames else "") + ">"]
-    for s in stops:
-        out.append(f'    <stop frame="{s}"/>')
-    for c in children:
-        out.append(el_xml(c))
-    out.append("  </symbol>")
-    symbols.append("\n".join(out))
+    symbols.append(art.symbol(name, [el_xml(c, "") for c in children], frames, stops))
 
 
 def mapped(e, tv):
@@ -628,8 +589,6 @@ def scene(name, tv):
 
 
 def main():
-    os.makedirs(PIC_DIR, exist_ok=True)
-    os.makedirs(os.path.dirname(LAYOUT), exist_ok=True)
     background("background.svg", 1280, 800)
     background("background_TV.svg", 1024, 768)
     sun()
@@ -647,10 +606,7 @@ def main():
         symbol("Opice" + sfx, [mapped(e, tv) for e in opice_children()], frames=TOTAL, stops=[TOTAL])
         symbol("Ptak" + sfx, [mapped(e, tv) for e in ptak_children(tv)], frames=TOTAL, stops=[TOTAL])
         scene("Default" + sfx, tv)
-    with open(LAYOUT, "w") as f:
-        f.write("<!-- Made by tools/art/make-intro.py: edit the script, not this file. -->\n<layouts>\n")
-        f.write("\n".join(symbols))
-        f.write("\n</layouts>\n")
+    art.write_layouts("intro.xml", symbols, "make-intro.py")
 
 
 if __name__ == "__main__":

@@ -15,21 +15,13 @@ import math
 import os
 import sys
 
-from fontTools.pens.boundsPen import BoundsPen
-from fontTools.pens.svgPathPen import SVGPathPen
-from fontTools.pens.transformPen import TransformPen
-from fontTools.ttLib import TTFont
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import artkit as art  # noqa: E402
+from artkit import el, f1  # noqa: E402
 from palette import (BLUE, CREAM, GOLD, GREEN, GREY, KHAKI, LIME, NAVY, ORANGE, OUTLINE,  # noqa: E402
                      PINK, PURPLE, RED, SILVER, SKY, TEAL, WHITE, YELLOW, shade)
 
-ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
-PIC_DIR = os.path.join(ROOT, "assets", "pic", "menu")
-LAYOUT = os.path.join(ROOT, "assets", "layouts", "menu.xml")
-TITLE_FONT = os.path.join(ROOT, "assets", "fonts", "Comfortaa-Bold.ttf")
-WORD_FONT = os.path.join(ROOT, "assets", "fonts", "Andika-Bold.ttf")
+PICS = art.Pictures("menu")
 
 OUT = OUTLINE
 W = 8  # outline of the big pieces
@@ -37,63 +29,21 @@ WALL = "#DCF4FC"
 WALL_DOT = "#C8ECF9"
 FLOOR = KHAKI
 
-pieces = {}  # file name -> (width, height)
+pieces = PICS.sizes  # file name -> (width, height)
 
 
 def svg(name, w, h, body):
-    w, h = int(math.ceil(w)), int(math.ceil(h))
-    os.makedirs(PIC_DIR, exist_ok=True)
-    with open(os.path.join(PIC_DIR, name), "w") as f:
-        f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
-                f'viewBox="0 0 {w} {h}">\n{body}</svg>\n')
-    pieces[name] = (w, h)
+    PICS.svg(name, w, h, body)
 
 
 def st(fill, width=W):
     return f'fill="{fill}" stroke="{OUT}" stroke-width="{width}" stroke-linejoin="round" stroke-linecap="round"'
 
 
-def f1(v):
-    return f"{v:.1f}"
-
-
 # ---------------------------------------------------------------- letters
 
-class Font:
-    def __init__(self, path):
-        self.font = TTFont(path)
-        self.glyphs = self.font.getGlyphSet()
-        self.cmap = self.font.getBestCmap()
-
-    def path(self, ch, scale, dx, dy):
-        pen = SVGPathPen(self.glyphs)
-        self.glyphs[self.cmap[ord(ch)]].draw(TransformPen(pen, (scale, 0, 0, -scale, dx, dy)))
-        return pen.getCommands()
-
-    def advance(self, ch, scale):
-        return self.glyphs[self.cmap[ord(ch)]].width * scale
-
-    def width(self, text, scale):
-        return sum(self.advance(c, scale) for c in text)
-
-    def cap(self, scale):
-        bp = BoundsPen(self.glyphs)
-        self.glyphs[self.cmap[ord("H")]].draw(bp)
-        return bp.bounds[3] * scale
-
-    def text(self, text, scale, cx, base):
-        """Path data of a line of text centred on cx with its baseline at base."""
-        x = cx - self.width(text, scale) / 2
-        d = []
-        for c in text:
-            if c != " ":
-                d.append(self.path(c, scale, x, base))
-            x += self.advance(c, scale)
-        return " ".join(d)
-
-
-title_font = Font(TITLE_FONT)
-word_font = Font(WORD_FONT)
+title_font = art.Font(art.TITLE_FONT)
+word_font = art.Font(art.WORD_FONT)
 
 
 def label(text, size, cx, cy, fill=WHITE, outline=7):
@@ -409,29 +359,6 @@ def word_card(name, word, colour):
 
 # ---------------------------------------------------------------- layout model
 
-def fmt(v):
-    if isinstance(v, bool):
-        return "true" if v else "false"
-    if isinstance(v, float):
-        s = f"{v:.2f}".rstrip("0").rstrip(".")
-        return s if s not in ("-0", "") else "0"
-    return str(v)
-
-
-def el(kind, **a):
-    keys = a.pop("keys", None)
-    if keys and keys[0]["frame"] == 1:
-        first = dict(keys[0])
-        first.pop("frame")
-        a.update(first)
-        keys = keys[1:]
-    attrs = " ".join(f'{k}="{fmt(v)}"' for k, v in a.items())
-    if not keys:
-        return f"    <{kind} {attrs}/>"
-    inner = "\n".join(f'      <key {" ".join(f"{k}={chr(34)}{fmt(v)}{chr(34)}" for k, v in kk.items())}/>' for kk in keys)
-    return f"    <{kind} {attrs}>\n{inner}\n    </{kind}>"
-
-
 def pic(src, cx=None, cy=None, x=None, y=None, **a):
     """A picture by its file; centred on (cx, cy) (its origin is its centre) or placed by its
     top-left corner at (x, y)."""
@@ -447,11 +374,7 @@ symbols = []
 
 
 def symbol(name, children, frames=None, stops=()):
-    out = [f'  <symbol name="{name}"' + (f' frames="{frames}"' if frames else "") + ">"]
-    out += [f'    <stop frame="{s}"/>' for s in stops]
-    out += children
-    out.append("  </symbol>")
-    symbols.append("\n".join(out))
+    symbols.append(art.symbol(name, children, frames, stops))
 
 
 # ---------------------------------------------------------------- gear trains
@@ -623,10 +546,7 @@ def main():
     belt_load(1090 - 190)
     screen("Menu", 1280, 800, wide)
     screen("Menu_TV", 1024, 768, tv)
-    with open(LAYOUT, "w") as f:
-        f.write("<!-- Made by tools/art/make-menu.py: edit the script, not this file. -->\n<layouts>\n")
-        f.write("\n".join(symbols))
-        f.write("\n</layouts>\n")
+    art.write_layouts("menu.xml", symbols, "make-menu.py")
 
 
 if __name__ == "__main__":

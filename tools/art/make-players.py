@@ -9,11 +9,11 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+import artkit as art  # noqa: E402
 from palette import *  # noqa: F401,F403,E402
 from palette import shade  # noqa: E402
 from pieces import pill, round_button, svg, OUT  # noqa: E402
 
-ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 
 
 def background(w, h, tint, dot, seed):
@@ -164,13 +164,12 @@ def play_glyph():
 
 
 def write(folder, name, text):
-    os.makedirs(folder, exist_ok=True)
-    open(os.path.join(folder, name), "w", encoding="utf-8").write(text)
+    art.write(os.path.join(folder, name), text)
 
 
 def main():
-    players = os.path.join(ROOT, "assets", "pic", "players")
-    edit = os.path.join(ROOT, "assets", "pic", "avataredit")
+    players = os.path.join(art.PIC_ROOT, "players")
+    edit = os.path.join(art.PIC_ROOT, "avataredit")
     write(players, "bg.svg", background(1280, 800, TINTS[6], "#C4EAF7", 7))
     write(players, "bg_TV.svg", background(1024, 768, TINTS[6], "#C4EAF7", 7))
     for i, col in enumerate((SKY, PINK, LIME), start=1):

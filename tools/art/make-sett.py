@@ -14,15 +14,14 @@ import math
 import os
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import artkit as art  # noqa: E402
+from artkit import pic, use  # noqa: E402
 from palette import (BLUE, CREAM, GOLD, GREEN, GREY, LIME, NAVY, ORANGE, OUTLINE, PURPLE,  # noqa: E402
                      RED, SILVER, SKY, TEAL, TINTS, WHITE, YELLOW, shade)
 
-ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 PIC = "sett"
-PIC_DIR = os.path.join(ROOT, "assets", "pic", PIC)
-LAYOUT = os.path.join(ROOT, "assets", "layouts", "sett.xml")
+PICS = art.Pictures(PIC)
 OUT = OUTLINE
 W = 6
 
@@ -40,12 +39,7 @@ TOGGLE_W, TOGGLE_H = 185, 36
 
 
 def svg(name, w, h, body):
-    w, h = int(math.ceil(w)), int(math.ceil(h))
-    os.makedirs(PIC_DIR, exist_ok=True)
-    with open(os.path.join(PIC_DIR, name), "w") as f:
-        f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
-                f'viewBox="0 0 {w} {h}">\n{body}</svg>\n')
-    return f"{PIC}/{name}"
+    return PICS.svg(name, w, h, body).src
 
 
 def st(fill, width=W):
@@ -164,10 +158,15 @@ def esc(s):
     return s.replace("&", "&amp;").replace("<", "&lt;")
 
 
+def text(x, y, w, h, font, size, colour, body, align="center", name=None):
+    named = {"name": name} if name else {}
+    return (f'<text{art.attrs(**named, x=x, y=y, w=w, h=h, font=font, size=size, color=colour, align=align)}>'
+            f'{esc(body)}</text>')
+
+
 def scene(suffix, L):
     w, h = L["w"], L["h"]
-    out = [f'  <symbol name="Sett{suffix}" frames="1">']
-    out.append(f'    <pic name="bg" src="{background(suffix, L)}" w="{w}" h="{h}"/>')
+    c = [pic(name="bg", src=background(suffix, L), w=w, h=h)]
     top = L["top"]
     # decorative gears first, under the knobs
     gx0, gx1 = L["gears_x"]
@@ -175,97 +174,78 @@ def scene(suffix, L):
     specs = [(gx0, gy, "SettKolo0"), (gx0 + 0.32 * (gx1 - gx0), gy + 8, "SettKolo1"),
              (gx0 + 0.62 * (gx1 - gx0), gy - 6, "SettKolo2"), (gx1, gy + 10, "SettKolo1")]
     for i, (x, y, sym) in enumerate(specs):
-        out.append(f'    <use name="kolo{i}" symbol="{sym}" x="{x:.0f}" y="{y:.0f}"/>')
-    out.append(f'    <use name="back" symbol="SettBack" x="{20 if not suffix else 16}" y="{top - 10}"/>')
+        c.append(use(name=f"kolo{i}", symbol=sym, x=f"{x:.0f}", y=f"{y:.0f}"))
+    c.append(use(name="back", symbol="SettBack", x=20 if not suffix else 16, y=top - 10))
     cx = w / 2
-    out.append(f'    <use name="playerZpet" symbol="SettArrowL" x="{cx - 250:.0f}" y="{top}"/>')
-    out.append(f'    <use name="playerDale" symbol="SettArrowR" x="{cx + 178:.0f}" y="{top}"/>')
-    out.append(f'    <pic src="{PIC}/name_plate.svg" x="{cx - 170:.0f}" y="{top + 2}" w="340" h="76"/>')
-    out.append(f'    <text name="jmeno_txt" x="{cx - 160:.0f}" y="{top + 18}" w="320" h="46" font="ArialBlack" '
-               f'size="30" color="{OUT}" align="center">Guest</text>')
-    out.append(f'    <use name="music" symbol="SettMusic" x="{w - 210}" y="{top - 10}"/>')
-    out.append(f'    <use name="sounds" symbol="SettSounds" x="{w - 110}" y="{top - 10}"/>')
+    c.append(use(name="playerZpet", symbol="SettArrowL", x=f"{cx - 250:.0f}", y=top))
+    c.append(use(name="playerDale", symbol="SettArrowR", x=f"{cx + 178:.0f}", y=top))
+    c.append(pic(src=f"{PIC}/name_plate.svg", x=f"{cx - 170:.0f}", y=top + 2, w=340, h=76))
+    c.append(text(f"{cx - 160:.0f}", top + 18, 320, 46, "ArialBlack", 30, OUT, "Guest", name="jmeno_txt"))
+    c.append(use(name="music", symbol="SettMusic", x=w - 210, y=top - 10))
+    c.append(use(name="sounds", symbol="SettSounds", x=w - 110, y=top - 10))
     px, py, pw, ph = L["panel"]
     for k in range(6):
         x = L["tabs_x"] + k * (L["tab_w"] + L["tab_gap"])
-        out.append(f'    <use name="kat{k}" symbol="SettKat{k}" x="{x}" y="{py - 58}" scaleX="{L["tab_w"] / 170:.3f}"/>')
+        c.append(use(name=f"kat{k}", symbol=f"SettKat{k}", x=x, y=py - 58, scaleX=f'{L["tab_w"] / 170:.3f}'))
     sy = L["slider_y"]
     sp, le = L["speed"], L["letters"]
-    out.append(f'    <pic src="{PIC}/track{suffix}_speed.svg" x="{sp[0] - 33}" y="{sy - 14}"/>')
+    c.append(pic(src=f"{PIC}/track{suffix}_speed.svg", x=sp[0] - 33, y=sy - 14))
     track(sp, f"track{suffix}_speed.svg")
-    out.append(f'    <pic src="{PIC}/track{suffix}_letters.svg" x="{le[0] - 33}" y="{sy - 14}"/>')
+    c.append(pic(src=f"{PIC}/track{suffix}_letters.svg", x=le[0] - 33, y=sy - 14))
     track(le, f"track{suffix}_letters.svg")
     for i, lab in enumerate(["slow", "", "fast"]):
         if lab:
-            out.append(f'    <text x="{max(sp[i] - 50, -26)}" y="{sy - 64}" w="100" h="30" font="ArialBold" size="22" '
-                       f'color="{WHITE}" align="center">{lab}</text>')
+            c.append(text(max(sp[i] - 50, -26), sy - 64, 100, 30, "ArialBold", 22, WHITE, lab))
     for i, lab in enumerate(["abc", "Abc", "ABC"]):
-        out.append(f'    <text x="{le[i] - 40}" y="{sy - 64}" w="80" h="30" font="ArialBold" size="22" '
-                   f'color="{WHITE}" align="center">{lab}</text>')
-    out.append(f'    <use name="speed" symbol="SettKnobSpeed" x="{sp[0]}" y="{sy}"/>')
-    out.append(f'    <use name="letters" symbol="SettKnobLetters" x="{le[0]}" y="{sy}"/>')
-    out.append(f'    <use name="lowWords" symbol="SettLowWords{suffix}"/>')
-    out.append(f'    <use name="lowWords_spell" symbol="SettLowWordsSpell{suffix}"/>')
-    out.append('  </symbol>')
+        c.append(text(le[i] - 40, sy - 64, 80, 30, "ArialBold", 22, WHITE, lab))
+    c.append(use(name="speed", symbol="SettKnobSpeed", x=sp[0], y=sy))
+    c.append(use(name="letters", symbol="SettKnobLetters", x=le[0], y=sy))
+    c.append(use(name="lowWords", symbol=f"SettLowWords{suffix}"))
+    c.append(use(name="lowWords_spell", symbol=f"SettLowWordsSpell{suffix}"))
+    out = [art.symbol(f"Sett{suffix}", c, 1)]
     for sym, name, lines, colour in [
             (f"SettLowWords{suffix}", f"low_words{suffix}.svg",
              ["Keep at least 16 words", "switched on in each group."], ORANGE),
             (f"SettLowWordsSpell{suffix}", f"low_words_spell{suffix}.svg",
              ["Keep at least 10 words of", "three or more letters on."], PURPLE)]:
         src, (x, y, pw, ph) = warning(name, w, h, lines, colour)
-        out.append(f'  <symbol name="{sym}" frames="1">')
-        out.append(f'    <pic src="{src}" w="{w}" h="{h}"/>')
-        out.append(f'    <text x="{x + 20:.0f}" y="{y + 16:.0f}" w="{pw - 40}" h="44" font="ArialBlack" size="30" '
-                   f'color="{WHITE}" align="center">Not so fast!</text>')
+        c = [pic(src=src, w=w, h=h),
+             text(f"{x + 20:.0f}", f"{y + 16:.0f}", pw - 40, 44, "ArialBlack", 30, WHITE, "Not so fast!")]
         for i, line in enumerate(lines):
-            out.append(f'    <text x="{x + 20:.0f}" y="{y + 100 + i * 50:.0f}" w="{pw - 40}" h="54" font="ArialBold" '
-                       f'size="32" color="{OUT}" align="center">{esc(line)}</text>')
-        out.append(f'    <text x="{x + 20:.0f}" y="{y + ph - 56:.0f}" w="{pw - 40}" h="36" font="ArialRegular" '
-                   f'size="22" color="{GREY}" align="center">Tap to close</text>')
-        out.append('  </symbol>')
+            c.append(text(f"{x + 20:.0f}", f"{y + 100 + i * 50:.0f}", pw - 40, 54, "ArialBold", 32, OUT, line))
+        c.append(text(f"{x + 20:.0f}", f"{y + ph - 56:.0f}", pw - 40, 36, "ArialRegular", 22, GREY, "Tap to close"))
+        out.append(art.symbol(sym, c, 1))
     return out
 
 
 def main():
-    out = ['<!-- Made by tools/art/make-sett.py: edit the script, not this file. -->', '<layouts>']
-    back = svg("back.svg", 1, 1, "")  # placeholder replaced below by the shared piece
-    os.remove(os.path.join(ROOT, "assets", "pic", back))
-    out += ['  <symbol name="SettBack" frames="1">',
-            '    <pic src="ui/back.svg" w="100" h="100"/>', '  </symbol>']
+    out = [art.symbol("SettBack", [pic(src="ui/back.svg", w=100, h=100)], 1)]
     for sym, src in [("SettArrowL", "ui/arrow_left.svg"), ("SettArrowR", "ui/arrow_right.svg")]:
-        out += [f'  <symbol name="{sym}" frames="1">', f'    <pic src="{src}" w="72" h="72"/>', '  </symbol>']
+        out.append(art.symbol(sym, [pic(src=src, w=72, h=72)], 1))
     svg("name_plate.svg", 340, 76, f'<rect x="3" y="3" width="334" height="70" rx="35" {st(WHITE, 5)}/>\n')
     for sym, icon, colour in [("SettMusic", note_icon, YELLOW), ("SettSounds", speaker_icon, LIME)]:
         on = round_button(f"{sym.lower()}_on.svg", colour, icon(False))
         off = round_button(f"{sym.lower()}_off.svg", SILVER, icon(True))
-        out += [f'  <symbol name="{sym}" frames="2">', '    <stop frame="1"/>',
-                f'    <pic src="{on}" frames="1"/>', f'    <pic src="{off}" frames="2"/>', '  </symbol>']
+        out.append(art.symbol(sym, [pic(src=on, frames=1), pic(src=off, frames=2)], 2, stops=(1,)))
     for k, label in enumerate(CATEGORIES):
         off, on = tab(k, False), tab(k, True)
-        out += [f'  <symbol name="SettKat{k}" frames="2">', '    <stop frame="1"/>',
-                f'    <pic src="{off}" frames="1"/>', f'    <pic src="{on}" frames="2"/>',
-                f'    <text x="6" y="14" w="158" h="40" font="ArialBlack" size="24" color="{OUT}" '
-                f'align="center">{label}</text>', '  </symbol>']
+        out.append(art.symbol(f"SettKat{k}", [pic(src=off, frames=1), pic(src=on, frames=2),
+                                              text(6, 14, 158, 40, "ArialBlack", 24, OUT, label)], 2, stops=(1,)))
     for sym, colour in [("SettKnobSpeed", ORANGE), ("SettKnobLetters", BLUE)]:
         src = knob(colour, f"knob_{sym[8:].lower()}.svg")
-        out += [f'  <symbol name="{sym}" frames="1">', f'    <pic src="{src}" left="-25" top="-34"/>', '  </symbol>']
+        out.append(art.symbol(sym, [pic(src=src, left=-25, top=-34)], 1))
     for i, (r, teeth, colour, turn) in enumerate([(34, 10, RED, 360), (24, 8, GOLD, -360), (40, 12, GREEN, 360)]):
         src = gear(f"gear_{i}.svg", r, teeth, colour)
-        out += [f'  <symbol name="SettKolo{i}" frames="60">',
-                f'    <pic src="{src}" left="{-(r + 6)}" top="{-(r + 6)}" rotation="0" tween="linear">',
-                f'      <key frame="60" rotation="{turn}"/>', '    </pic>', '  </symbol>']
+        out.append(art.symbol(f"SettKolo{i}", [pic([{"frame": 60, "rotation": turn}], src=src, left=-(r + 6),
+                                                    top=-(r + 6), rotation=0, tween="linear")], 60))
     on, off = toggle_pic(True), toggle_pic(False)
-    out += ['  <symbol name="SettSlovo" frames="1">',
-            '    <use name="indikator" symbol="SettIndikator" x="0" y="1"/>',
-            f'    <text name="slovo_txt" x="38" y="-5" w="{TOGGLE_W - 38}" h="{TOGGLE_H + 6}" font="BorisBlack" size="26" '
-            f'color="{OUT}" align="left">word</text>', '  </symbol>',
-            '  <symbol name="SettIndikator" frames="2">', '    <stop frame="1"/>',
-            f'    <pic src="{on}" frames="1"/>', f'    <pic src="{off}" frames="2"/>', '  </symbol>']
+    out.append(art.symbol("SettSlovo", [
+        use(name="indikator", symbol="SettIndikator", x=0, y=1),
+        text(38, -5, TOGGLE_W - 38, TOGGLE_H + 6, "BorisBlack", 26, OUT, "word", "left", name="slovo_txt")], 1))
+    out.append(art.symbol("SettIndikator", [pic(src=on, frames=1), pic(src=off, frames=2)], 2, stops=(1,)))
     for suffix, L in LAYOUTS.items():
         out += scene(suffix, L)
-    out.append('</layouts>')
-    with open(LAYOUT, "w") as f:
-        f.write("\n".join(out) + "\n")
+    art.write_layouts("sett.xml", out, "make-sett.py")
 
 
 if __name__ == "__main__":

@@ -13,12 +13,11 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import artkit as art  # noqa: E402
 from palette import (BLUE, BLUSH, BROWN, CREAM, GOLD, GREEN, GREY, LIME, MOUTH, NAVY, ORANGE,  # noqa: E402
                      OUTLINE, PINK, PURPLE, RED, SILVER, SKY, TEAL, TINTS, TONGUE, WHITE, YELLOW, shade)
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-PIC_DIR = os.path.join(ROOT, "assets", "pic", "wordmachine")
-LAYOUT = os.path.join(ROOT, "assets", "layouts", "wordmachine.xml")
+PICS = art.Pictures("wordmachine")
 P = "wordmachine/"
 
 O = OUTLINE
@@ -27,15 +26,11 @@ MACHINE = "#5FB7E8"      # the machine's body
 MACHINE_DARK = shade(MACHINE, 0.82)
 PANEL = "#FFE08A"        # the lid panel band
 
-pieces = {}
+pieces = PICS.sizes
 
 
 def svg(name, w, h, body):
-    w, h = int(math.ceil(w)), int(math.ceil(h))
-    with open(os.path.join(PIC_DIR, name), "w") as f:
-        f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
-                f'viewBox="0 0 {w} {h}">\n{body}</svg>\n')
-    pieces[name] = (w, h)
+    PICS.svg(name, w, h, body)
     return name
 
 
@@ -577,23 +572,20 @@ def scene_symbols():
 # ---------------------------------------------------------------- main
 
 def main():
-    os.makedirs(PIC_DIR, exist_ok=True)
     parts = particles()
     lid_pieces()
     face_pieces()
     symbols = []
-    fr = [f'  <symbol name="FractalParticle" frames="{len(parts)}">', '    <stop frame="1"/>']
-    fr += [f'    <pic frames="{i + 1}" src="{P}{n}" left="-24" top="-24"/>' for i, n in enumerate(parts)]
-    fr.append('  </symbol>')
-    symbols.append("\n".join(fr))
+    symbols.append(art.symbol("FractalParticle", [art.pic(frames=i + 1, src=P + n, left=-24, top=-24)
+                                                  for i, n in enumerate(parts)], len(parts), stops=(1,)))
     symbols += lid_symbols()
     symbols.append(card())
     symbols += face_symbols()
     symbols += scene_symbols()
-    with open(LAYOUT, "w") as f:
-        f.write("<!-- Made by tools/art/make-wordmachine.py; edit the script, not this file. -->\n<layouts>\n")
-        f.write("\n\n".join(symbols))
-        f.write("\n</layouts>\n")
+    # this file has its own header and a blank line between symbols
+    art.write(os.path.join(art.LAYOUT_DIR, "wordmachine.xml"),
+              "<!-- Made by tools/art/make-wordmachine.py; edit the script, not this file. -->\n<layouts>\n"
+              + "\n\n".join(symbols) + "\n</layouts>\n")
     print(f"{len(pieces)} pictures, {len(symbols)} symbols")
 
 

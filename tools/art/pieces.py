@@ -8,16 +8,16 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+import artkit as art  # noqa: E402
 from palette import *  # noqa: F401,F403,E402
 from palette import shade  # noqa: E402
 
-ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 OUT = 8
 
 
 def svg(w, h, body):
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">'
-            f"{body}</svg>\n")
+    """A piece's picture: the body follows the opening tag on the same line."""
+    return art.svg(w, h, body, sep="")
 
 
 def rounded_star(cx, cy, r_out, r_in, n):
@@ -122,12 +122,9 @@ def toggle(on):
 
 
 def main():
-    src = os.path.join(HERE, "src")
-    ui = os.path.join(ROOT, "assets", "pic", "ui")
-    os.makedirs(src, exist_ok=True)
-    os.makedirs(ui, exist_ok=True)
+    ui = os.path.join(art.PIC_ROOT, "ui")
     for p in BADGE_COLOURS:
-        open(os.path.join(src, f"body{p}.svg"), "w", encoding="utf-8").write(badge(p))
+        art.write(os.path.join(art.SRC_DIR, f"body{p}.svg"), badge(p))
     pieces = {
         "button_yellow.svg": pill(280, 104, YELLOW),
         "button_green.svg": pill(280, 104, GREEN),
@@ -143,7 +140,7 @@ def main():
         "toggle_off.svg": toggle(False),
     }
     for name, text in pieces.items():
-        open(os.path.join(ui, name), "w", encoding="utf-8").write(text)
+        art.write(os.path.join(ui, name), text)
 
 
 if __name__ == "__main__":

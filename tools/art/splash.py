@@ -8,6 +8,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+import artkit as art  # noqa: E402
 import heroes  # noqa: E402
 from palette import *  # noqa: F401,F403,E402
 from palette import shade  # noqa: E402
@@ -133,16 +134,12 @@ def scene(w, h):
              ("red", GREEN, -6, 0.7, 0.58), ("ball", PURPLE, 4, 0.49, 0.585)]
     for word, col, rot, fx, fy in cards:
         parts.append(word_card(fx * w, fy * h, word, col, rot, 56 * s))
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">'
-            + "".join(parts) + "</svg>\n")
+    return art.svg(w, h, "".join(parts), sep="")
 
 
 def main():
-    src = os.path.join(HERE, "src")
-    os.makedirs(src, exist_ok=True)
     for name, (w, h) in (("loading", (1280, 800)), ("loading_TV", (1024, 768))):
-        with open(os.path.join(src, name + ".svg"), "w", encoding="utf-8") as f:
-            f.write(scene(w, h))
+        art.write(os.path.join(art.SRC_DIR, name + ".svg"), scene(w, h))
 
 
 if __name__ == "__main__":
