@@ -33,3 +33,8 @@ void TextFormats::upravVelikostPisma(plat::TextField& txt_pole, double sirka) {
     txt_pole.setTextFormat(f);
   }
 }
+
+void TextFormats::fitBoxHeight(plat::TextField& txt_pole) {
+  const double need = txt_pole.textHeight() + 2 * plat::TextField::GUTTER;
+  if (txt_pole.boxHeight() < need) txt_pole.setSize(txt_pole.boxWidth(), need);
+}

@@ -34,4 +34,7 @@ class TextFormats {
   // Lowers the font size of the whole text 1 point at a time while the text is wider than
   // sirka - 10, down to MIN_FONT_SIZE. A text that fits keeps its size.
   static void upravVelikostPisma(plat::TextField& txt_pole, double sirka);
+  // Grows the box of a one-line field to the height of its laid-out text, so that no glyph is cut
+  // at a descender; the box keeps its top. A box that is tall enough is left as it is.
+  static void fitBoxHeight(plat::TextField& txt_pole);
 };

@@ -11,7 +11,7 @@
 namespace plat {
 
 namespace {
-constexpr double kGutter = 2;
+constexpr double kGutter = TextField::GUTTER;
 
 TextFormat defaults() {
   TextFormat f;
@@ -177,6 +177,27 @@ int TextField::numLines() const {
   return pango_layout_get_line_count(layout());
 }
 
+double TextField::layoutLeft() const {
+  double x = kGutter + *format_.leftMargin;
+  if (!wordWrap_) {
+    // Unwrapped lines align within the box: pango aligns them within the widest line.
+    double avail = w_ - 2 * kGutter - *format_.leftMargin - *format_.rightMargin;
+    double extra = avail - textWidth();
+    TextAlign align = htmlAlign_ ? *htmlAlign_ : *format_.align;
+    if (align == TextAlign::Center) x += extra / 2;
+    if (align == TextAlign::Right) x += extra;
+  }
+  return x;
+}
+
+Rect TextField::inkBounds() const {
+  if (text_.empty()) return {};
+  PangoRectangle ink;
+  pango_layout_get_extents(layout(), &ink, nullptr);
+  return {layoutLeft() + double(ink.x) / PANGO_SCALE, kGutter + double(ink.y) / PANGO_SCALE,
+          double(ink.width) / PANGO_SCALE, double(ink.height) / PANGO_SCALE};
+}
+
 void TextField::changed() {
   if (layout_) g_object_unref(layout_);
   layout_ = nullptr;
@@ -217,16 +238,7 @@ void TextField::drawContent(cairo_t* cr) const {
   }
   cairo_clip(cr);
   PangoLayout* l = layout();
-  double x = kGutter + *format_.leftMargin;
-  if (!wordWrap_) {
-    // Unwrapped lines align within the box: pango aligns them within the widest line.
-    double avail = w_ - 2 * kGutter - *format_.leftMargin - *format_.rightMargin;
-    double extra = avail - textWidth();
-    TextAlign align = htmlAlign_ ? *htmlAlign_ : *format_.align;
-    if (align == TextAlign::Center) x += extra / 2;
-    if (align == TextAlign::Right) x += extra;
-  }
-  cairo_translate(cr, x, kGutter);
+  cairo_translate(cr, layoutLeft(), kGutter);
   setRgb(cr, *format_.color);
   pango_cairo_show_layout(cr, l);
   Stage* s = stage();

@@ -18,6 +18,9 @@ enum class AutoSize { None, Left, Center, Right };
 // allowed characters and the maximum length, and shows a caret while it has the stage's focus.
 class TextField : public DisplayObject, public TextInput {
  public:
+  // The text lies this far inside the box on every side.
+  static constexpr double GUTTER = 2;
+
   TextField();
   ~TextField() override;
   std::string className() const override { return "TextField"; }
@@ -58,6 +61,9 @@ class TextField : public DisplayObject, public TextInput {
   double textWidth() const;
   double textHeight() const;
   int numLines() const;
+  // Where the drawn glyphs lie, in the field's local space (before clipping to the box); empty
+  // for no text. A field shows its text whole when this lies inside {0, 0, boxWidth, boxHeight}.
+  Rect inkBounds() const;
 
   bool editable() const { return editable_; }
   void setEditable(bool e);
@@ -78,6 +84,8 @@ class TextField : public DisplayObject, public TextInput {
   std::optional<std::string> textContent() const override { return text_; }
 
  private:
+  // x of the laid-out text inside the box: gutter, margin and the alignment of unwrapped lines.
+  double layoutLeft() const;
   std::string text_;
   std::optional<std::string> html_;  // set when the text came from HTML
   std::string markup_;               // pango markup when html_ is set

@@ -116,6 +116,7 @@ void Kolo::inicTexty() {
     it.t.setTextFormat(f);
     it.t.setText(text);
     TextFormats::upravVelikostPisma(it.t, it.t.boxWidth() - 5);
+    TextFormats::fitBoxHeight(it.t);
     it.t.setY(it.top + (it.h - it.t.textHeight()) / 2);
   }
 }

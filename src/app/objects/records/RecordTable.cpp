@@ -84,6 +84,7 @@ void RecordTable::nactiRekordy() {
       _jmena[i]->setText(row.jmeno);
       // A long name shrinks to its field instead of running into the score.
       TextFormats::upravVelikostPisma(*_jmena[i], _jmena[i]->width());
+      TextFormats::fitBoxHeight(*_jmena[i]);
     }
     if (_skore[i]) _skore[i]->setText(std::to_string(row.score));
   }
