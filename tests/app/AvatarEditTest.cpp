@@ -309,3 +309,22 @@ TEST_F(AvatarEditTest, StaticArtBecomesBitmapsAndThePictureLiesUnderTheFrame) {
 }
 
 }  // namespace
+
+// Play answers a release over it, wherever the press began.
+TEST_F(AvatarEditTest, PlayStartsOnAReleaseOverItNotOnOneThatSlidOff) {
+  choose(3);
+  openEditor();
+  auto start = scene->getChildByName("start_btn");
+  ASSERT_TRUE(start);
+  plat::Rect r = start->getBounds(root.get());
+  const double cx = r.x + r.width / 2, cy = r.y + r.height / 2;
+  press(cx, cy);
+  move(cx, cy - r.height * 2);
+  move(5, 790);
+  release(5, 790);
+  EXPECT_TRUE(loads.empty());
+  press(5, 790);
+  move(cx, cy);
+  release(cx, cy);
+  EXPECT_EQ(loads, std::vector<std::string>{"GameSelect"});
+}

@@ -389,6 +389,28 @@ TEST_F(RecordsTest, ResetEmptiesTheFirstFiveGamesAfterConfirmation) {
   EXPECT_EQ(rm.getRecordTable(0, 0)[0].score, 0);
 }
 
+// The buttons answer a release over them, wherever the press began; one slid off does nothing.
+TEST_F(RecordsTest, ResetButtonsActOnAReleaseOverThem) {
+  record(0, 0, 10);
+  open();
+  auto reset = centre("reset");
+  input->pointerDown(reset.x, reset.y);
+  input->pointerMove(reset.x, reset.y - 200);
+  input->pointerUp(reset.x, reset.y - 200);
+  EXPECT_FALSE(scene->confirmationShown());
+  EXPECT_EQ(scene->child<plat::Clip>("reset")->currentFrame(), 1);
+  input->pointerDown(5, 5);
+  input->pointerMove(reset.x, reset.y);
+  input->pointerUp(reset.x, reset.y);
+  ASSERT_TRUE(scene->confirmationShown());
+  auto yes = centre("resetYes"), no = centre("resetNo");
+  input->pointerDown(no.x, no.y);
+  input->pointerMove(yes.x, yes.y);
+  input->pointerUp(yes.x, yes.y);
+  EXPECT_FALSE(scene->confirmationShown());
+  EXPECT_EQ(RecordsManager::getInstance().getRecordTable(0, 0)[0].score, 0) << "yes was released on";
+}
+
 TEST_F(RecordsTest, ConfirmationCoversTheCards) {
   open();
   tap("reset");

@@ -82,6 +82,43 @@ TEST_P(PlayersE2E, ANewPlayerIsNamedAndKept) {
   fs::remove_all(dir);
 }
 
+// Play answers the release over it: pressed and slid off, nothing starts; pressed elsewhere and
+// released over it, the game selection opens.
+TEST_P(PlayersE2E, PlayStartsOnAReleaseOverIt) {
+  const std::string size = GetParam();
+  const int w = std::stoi(size), h = std::stoi(size.substr(size.find('x') + 1));
+  const std::string reach = "wait 9000\ntapname players_mc\nwait 3000\ntap " + std::to_string(w / 2) + " " +
+                            std::to_string(h / 2) + "\nwait 1500\n";
+  const fs::path look = e2e::freshDir("play_look_" + size);
+  AppRun shown = runApp(look, size, reach + "tree tree.json\n");
+  ASSERT_EQ(shown.code, 0) << shown.err;
+  const json tree = json::parse(slurp(look / "tree.json"));
+  const json* start = e2e::find(tree, "name", "start_btn");
+  ASSERT_TRUE(start);
+  const auto& b = (*start)["bounds"];
+  const std::string play = std::to_string(int(b["x"].get<double>() + b["width"].get<double>() / 2)) + " " +
+                           std::to_string(int(b["y"].get<double>() + b["height"].get<double>() / 2));
+  const std::string above = std::to_string(int(b["x"].get<double>() + b["width"].get<double>() / 2)) + " " +
+                            std::to_string(int(b["y"].get<double>() - 60));
+  const std::string elsewhere = std::to_string(w - 120) + " " + std::to_string(h / 2 + 60);
+  AppRun r = e2e::run("play_release_" + size,
+                      reach + "press " + play + "\nmove " + above + "\nmove " + elsewhere + "\nrelease " +
+                          elsewhere + "\nwait 1500\nquit\n",
+                      e2e::appArgs() + "--size " + size);
+  ASSERT_EQ(r.code, 0) << r.err;
+  ASSERT_TRUE(r.has("nacti AvatarEdit"));
+  EXPECT_FALSE(r.has("nacti GameSelect"));
+  r = e2e::run("play_release_" + size,
+               reach + "press " + elsewhere + "\nmove " + above + "\nmove " + play + "\nrelease " + play +
+                   "\nwait 1500\nquit\n",
+               e2e::appArgs() + "--size " + size);
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_LT(r.at("nacti AvatarEdit"), r.at("nacti GameSelect"));
+  EXPECT_NE(r.at("nacti GameSelect"), std::string::npos);
+  fs::remove_all(look);
+  fs::remove_all(r.dir);
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, PlayersE2E, ::testing::Values("1280x800", "1024x768"),
                          [](const auto& info) { return std::string(info.param); });
 

@@ -72,36 +72,52 @@ TEST_F(InputFixture, PressAndReleaseOnTheSameObjectClicksAndBubbles) {
   EXPECT_EQ(atA, (std::vector<std::string>{"inner 16,6"}));  // bubbled to a; local to the target
 }
 
-TEST_F(InputFixture, ThePressedObjectGetsEveryMoveAndTheReleaseAnywhere) {
-  input.pointerDown(50, 50);
-  input.pointerMove(250, 50);
-  input.pointerMove(500, 500);
-  input.pointerUp(250, 50);
-  EXPECT_EQ(log, (std::vector<std::string>{"mouseDown:a", "mouseOut:a", "mouseMove:a", "mouseOut:b",
-                                           "mouseMove:a", "mouseUp:a", "releaseOutside:a"}));
-  log.clear();
-  input.pointerMove(210, 10);  // no press: the object under the pointer
-  input.pointerUp(210, 10);
-  EXPECT_EQ(log, (std::vector<std::string>{"mouseOut:stage", "mouseMove:b", "mouseUp:b"}));
-}
-
-TEST_F(InputFixture, ReleaseEndings) {
+// Each path of one press: the events each object receives, in order (a at 0..100, inner in a at
+// 10..30, b at 200..300, the stage elsewhere).
+TEST_F(InputFixture, PressMoveReleasePaths) {
+  using Log = std::vector<std::string>;
+  struct Step {
+    char op;  // d(own), m(ove), u(p), c(ancel), h(ide a), r(emove a)
+    double x = 0, y = 50;
+  };
   struct Case {
     const char* name;
-    double pressX;
-    std::function<void(InputFixture&)> during;
-    double releaseX;  // < 0: the window is left instead
-    const char* ending;
+    std::vector<Step> steps;
+    Log expected;
   };
   const Case cases[] = {
-      {"on the pressed object", 50, nullptr, 60, "click:a"},
-      {"on a child of the pressed object", 50, nullptr, 15, "click:a"},
-      {"elsewhere", 50, nullptr, 250, "releaseOutside:a"},
-      {"on the stage after pressing it", 150, nullptr, 160, "click:stage"},
-      {"pressed object hidden", 50, [](InputFixture& f) { f.a->setVisible(false); }, 60, "releaseOutside:a"},
-      {"pressed object left the view", 50, [](InputFixture& f) { f.stage.removeChild(f.a); }, 60,
-       "releaseOutside:a"},
-      {"window left", 50, nullptr, -1, "releaseOutside:a"},
+      {"same object", {{'d', 50}, {'u', 60}}, {"mouseDown:a", "mouseUp:a", "click:a"}},
+      {"off and back",
+       {{'d', 50}, {'m', 250}, {'m', 60}, {'u', 60}},
+       {"mouseDown:a", "mouseOut:a", "mouseMove:a", "mouseOut:b", "mouseMove:a", "mouseUp:a", "click:a"}},
+      {"onto another object",
+       {{'d', 50}, {'m', 250}, {'u', 250}},
+       {"mouseDown:a", "mouseOut:a", "mouseMove:a", "mouseUp:b", "releaseOutside:a"}},
+      {"from another object",
+       {{'d', 250}, {'m', 50}, {'u', 50}},
+       {"mouseDown:b", "mouseOut:b", "mouseMove:b", "mouseUp:a", "releaseOutside:b"}},
+      {"released without a move elsewhere",
+       {{'d', 50}, {'u', 250}},
+       {"mouseDown:a", "mouseOut:a", "mouseUp:b", "releaseOutside:a"}},
+      {"onto the empty stage",
+       {{'d', 50}, {'u', 150}},
+       {"mouseDown:a", "mouseOut:a", "mouseUp:stage", "releaseOutside:a"}},
+      {"from a child onto its parent",
+       {{'d', 15, 15}, {'u', 50}},
+       {"mouseDown:inner", "mouseOut:inner", "mouseUp:a", "releaseOutside:inner"}},
+      {"out of the window",
+       {{'d', 50}, {'m', 150}, {'c'}},
+       {"mouseDown:a", "mouseOut:a", "mouseMove:a", "releaseOutside:a", "mouseOut:stage"}},
+      {"out of the window over the pressed object",
+       {{'d', 50}, {'c'}},
+       {"mouseDown:a", "releaseOutside:a", "mouseOut:a"}},
+      {"pressed object hidden", {{'d', 50}, {'h'}, {'u', 60}},
+       {"mouseDown:a", "mouseOut:a", "mouseUp:stage", "releaseOutside:a"}},
+      {"pressed object left the view", {{'d', 50}, {'r'}, {'u', 60}},
+       {"mouseDown:a", "mouseOut:a", "mouseUp:stage", "releaseOutside:a"}},
+      {"a second press before the release was heard",
+       {{'d', 50}, {'d', 250}, {'u', 250}},
+       {"mouseDown:a", "releaseOutside:a", "mouseOut:a", "mouseDown:b", "mouseUp:b", "click:b"}},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -111,22 +127,40 @@ TEST_F(InputFixture, ReleaseEndings) {
     a = std::make_shared<Box>("a", 100, 100);
     b = std::make_shared<Box>("b", 100, 100);
     inner = std::make_shared<Box>("inner", 20, 20);
-    inner->setMouseEnabled(false);
     SetUp();
-    input.pointerDown(c.pressX, 50);
-    if (c.during) c.during(*this);
+    input.pointerCancel();  // no hovered object from the case before
     log.clear();
-    if (c.releaseX < 0) {
-      input.pointerCancel();
-    } else {
-      input.pointerUp(c.releaseX, 50);
+    int releasesAtStage = 0;
+    cs += stage.on(events::MOUSE_UP, [&](Event&) { ++releasesAtStage; });
+    for (auto& s : c.steps) {
+      switch (s.op) {
+        case 'd': input.pointerDown(s.x, s.y); break;
+        case 'm': input.pointerMove(s.x, s.y); break;
+        case 'u': input.pointerUp(s.x, s.y); break;
+        case 'c': input.pointerCancel(); break;
+        case 'h': a->setVisible(false); break;
+        case 'r': stage.removeChild(a); break;
+      }
     }
-    std::erase_if(log, [](const std::string& s) { return s.starts_with("mouseOut:"); });
-    ASSERT_GE(log.size(), 2u);
-    EXPECT_EQ(log[log.size() - 2].substr(0, 8), "mouseUp:");
-    EXPECT_EQ(log.back(), c.ending);
+    EXPECT_EQ(log, c.expected);
     EXPECT_FALSE(input.pressed());
+    // Every release in the window bubbles to the root once; leaving the window is no release.
+    EXPECT_EQ(releasesAtStage, c.steps.back().op == 'u' ? 1 : 0);
   }
+}
+
+TEST_F(InputFixture, WithoutAPressMovesAndReleasesGoToTheObjectUnderThePointer) {
+  input.pointerMove(210, 10);
+  input.pointerMove(50, 10);
+  input.pointerUp(50, 10);
+  EXPECT_EQ(log, (std::vector<std::string>{"mouseMove:b", "mouseOut:b", "mouseMove:a", "mouseUp:a"}));
+}
+
+TEST_F(InputFixture, AReleaseHandlerThatRemovesThePressedObjectTurnsTheClickIntoAReleaseOutside) {
+  cs += a->on(events::MOUSE_UP, [&](Event&) { stage.removeChild(a); });
+  input.pointerDown(50, 50);
+  input.pointerUp(50, 50);
+  EXPECT_EQ(log, (std::vector<std::string>{"mouseDown:a", "mouseUp:a", "releaseOutside:a"}));
 }
 
 TEST_F(InputFixture, HiddenObjectsAreNotHitAndAnEmptySpotHitsTheStage) {

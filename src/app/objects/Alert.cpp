@@ -46,12 +46,7 @@ void Alert::added() {
   if (!_ok) return;
   _okListeners += _ok->on(plat::events::MOUSE_DOWN, [this](plat::Event&) { okDown(); });
   _okListeners += _ok->on(plat::events::MOUSE_OUT, [this](plat::Event&) { okOut(); });
-  // A release reaches the object that was pressed; the root hears every one, wherever the press
-  // began, and the box judges whether it came over OK.
-  _okListeners += stage()->on(plat::events::MOUSE_UP, [this](plat::Event& e) {
-    auto& p = static_cast<plat::PointerEvent&>(e);
-    okUp(p.stageX, p.stageY);
-  });
+  _okListeners += _ok->on(plat::events::MOUSE_UP, [this](plat::Event&) { okUp(); });
 }
 
 void Alert::uklid() {
@@ -66,11 +61,8 @@ void Alert::okOut() {
   _ok->prevFrame();
 }
 
-void Alert::okUp(double stageX, double stageY) {
-  // Over this box's button, not over something above it (another box).
-  auto* root = stage();
-  auto target = root ? root->hitTarget({stageX, stageY}) : nullptr;
-  if (!target || !_ok->contains(target.get())) return;
+// A release over OK closes the box, wherever the press began.
+void Alert::okUp() {
   _ok->prevFrame();
   if (auto* p = parent()) p->removeChild(this);
 }

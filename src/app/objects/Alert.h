@@ -28,5 +28,5 @@ class Alert : public plat::Clip {
   void uklid();
   void okDown();
   void okOut();
-  void okUp(double stageX, double stageY);
+  void okUp();
 };

@@ -7,13 +7,6 @@
 namespace plat {
 
 namespace {
-// Whether `t` is `o` or lies inside it.
-bool isOn(const DisplayObjectPtr& o, const DisplayObjectPtr& t) {
-  if (o == t) return true;
-  auto* c = dynamic_cast<Container*>(o.get());
-  return c && c->contains(t.get());
-}
-
 TextInput* editable(const DisplayObjectPtr& o) {
   auto* t = dynamic_cast<TextInput*>(o.get());
   return t && t->acceptsTextInput() ? t : nullptr;
@@ -81,10 +74,16 @@ void Input::release(double x, double y, bool outside) {
   pressed_ = false;
   auto c = capture_.lock();
   capture_.reset();
+  if (outside) {
+    if (c) send(c, events::RELEASE_OUTSIDE, x, y);
+    return;
+  }
+  auto t = hit(x, y);
+  hoverTo(t, x, y);
+  send(t, events::MOUSE_UP, x, y);
   if (!c) return;
-  send(c, events::MOUSE_UP, x, y);
-  // Judged after MOUSE_UP, whose handlers may have changed the view.
-  bool click = !outside && c->onStage() && isOn(c, hit(x, y));
+  // A MOUSE_UP handler may have taken the object out of the view.
+  bool click = c == t && c->onStage();
   send(c, click ? events::CLICK : events::RELEASE_OUTSIDE, x, y);
 }
 

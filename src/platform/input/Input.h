@@ -9,9 +9,10 @@ namespace plat {
 class Stage;
 
 // Turns the backend's pointer, key, text and window events into display-tree events. One pointer.
-// Press: MOUSE_DOWN on the object under the pointer (the stage when none), which captures the pointer:
-// it gets every MOUSE_MOVE and the release anywhere (MOUSE_UP, then CLICK when released on it while it
-// is still in the view, else RELEASE_OUTSIDE). Without a press, moves and releases go to the object
+// Press: MOUSE_DOWN on the object under the pointer (the stage when none), which captures the pointer's
+// moves: it gets every MOUSE_MOVE until the release. Release: MOUSE_UP on the object under the pointer,
+// wherever the press began; then CLICK on the pressed object when that is the same object (still in the
+// view), else RELEASE_OUTSIDE on the pressed object. Without a press, moves and releases go to the object
 // under the pointer. MOUSE_OUT goes to the previously hovered object when the hovered object changes.
 // Positions are screen pixels. After a pointer event, a redraw the handlers asked for runs at once.
 class Input {
@@ -22,7 +23,7 @@ class Input {
   void pointerMove(double x, double y);
   void pointerUp(double x, double y);
   // The pointer left the window, the window lost focus or the touch was cancelled: a press in
-  // progress ends as a release outside, without a click.
+  // progress ends with RELEASE_OUTSIDE on the pressed object alone (no MOUSE_UP, no CLICK).
   void pointerCancel();
   bool pressed() const { return pressed_; }
 

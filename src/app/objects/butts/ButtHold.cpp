@@ -47,8 +47,7 @@ void ButtHold::stavListeneru(bool on) {
   _pointerListeners.clear();
   if (!on) return;
   _pointerListeners += this->on(plat::events::MOUSE_DOWN, [this](plat::Event& e) { buttDown(e); });
-  // A release on the button arrives as its click (the press was on it).
-  _pointerListeners += this->on(plat::events::CLICK, [this](plat::Event& e) { buttUp(e); });
+  _pointerListeners += this->on(plat::events::MOUSE_UP, [this](plat::Event& e) { buttUp(e); });
   _pointerListeners += this->on(plat::events::MOUSE_OUT, [this](plat::Event& e) { buttUp(e); });
   _pointerListeners += this->on(plat::events::RELEASE_OUTSIDE, [this](plat::Event& e) { buttCancel(e); });
 }
