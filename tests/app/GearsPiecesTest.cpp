@@ -195,6 +195,40 @@ TEST_F(GearsPiecesTest, DragKeepsTheGrabPointUnderThePointerAndEndsOnAnyRelease)
   EXPECT_EQ(types().back(), GameEvent::OBJECT_DROPPED);
 }
 
+// Two tray gears whose pictures overlap: a press goes to the gear whose round body is under the
+// finger, not to the square of the picture drawn on top; a corner of a picture is no gear.
+TEST_F(GearsPiecesTest, APressPicksTheGearWhoseRoundBodyIsUnderTheFinger) {
+  Gears::poleKol.push_back({300, 200, 208, 650, 4, 1, 1});  // gear 3, drawn above gear 0
+  auto below = gear("cat", 0);
+  auto above = gear("dog", 3);
+  ASSERT_TRUE(below->complete() && above->complete());
+  const double r = below->bodyRadius();
+  ASSERT_GT(r, 40);
+  ASSERT_LT(r, below->male()->width() / 2) << "the teeth lie inside the picture";
+  struct Case {
+    double x, y;
+    Kolo* want;
+  } cases[] = {
+      {100, 650, below.get()},          // centre of the lower gear
+      {100 + r - 2, 650, below.get()},  // inside the lower body, on the upper picture's square
+      {208 - r + 2, 650, above.get()},  // inside the upper body
+      {100 - 57, 650 - 57, nullptr},    // the lower picture's corner
+  };
+  for (const auto& c : cases) {
+    got.clear();
+    input->pointerDown(c.x, c.y);
+    if (c.want) {
+      ASSERT_EQ(got.size(), 1u) << c.x;
+      EXPECT_EQ(got[0].second, c.want) << c.x;
+    } else {
+      EXPECT_TRUE(got.empty()) << c.x;
+    }
+    input->pointerUp(c.x, c.y);
+    below->vratZpet();
+    above->vratZpet();
+  }
+}
+
 TEST_F(GearsPiecesTest, PlacedGearSnapsToItsAxleAndIgnoresThePointer) {
   auto k = gear("cat", 0);
   input->pointerDown(100, 650);

@@ -1,5 +1,6 @@
 #include "objects/gears/Kolo.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "events/GameEvent.h"
@@ -140,6 +141,19 @@ void Kolo::inicKolo() {
   if (_placed) return;  // deactivated while loading: it never takes the pointer
   setMouseEnabled(true);
   _down = on(plat::events::MOUSE_DOWN, [this](plat::Event& e) { onDown(e); });
+}
+
+double Kolo::bodyRadius() const {
+  if (!_complete) return 0;
+  const auto& body = _mod == IDLE ? _male : _velke;
+  return body ? std::max(0.0, std::min(body->width(), body->height()) / 2 - PICTURE_PAD) : 0;
+}
+
+std::shared_ptr<plat::DisplayObject> Kolo::hitTarget(plat::Point local) {
+  if (!visible() || !mouseEnabled()) return nullptr;
+  const double r = bodyRadius();
+  if (local.x * local.x + local.y * local.y > r * r) return nullptr;
+  return shared_from_this();
 }
 
 void Kolo::prepniMod(const std::string& mod) {

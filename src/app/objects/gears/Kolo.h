@@ -25,10 +25,17 @@ class Kolo : public plat::Container {
   static inline const std::string PLACED = "placed";
   static constexpr int TURN_STEP = 10;  // degrees a frame of the one turn
   static constexpr int SPIN_STEP = 5;   // degrees a frame of the endless spin, times rychlost
+  static constexpr double PICTURE_PAD = 8;  // room for outline and shadow around the teeth
 
   Kolo(std::string slovo, int ID);
   ~Kolo() override;
   std::string className() const override { return "Kolo"; }
+  // A gear takes the pointer on its round body (to the tips of its teeth), not on its picture's
+  // square, so that of two overlapping gears the one under the finger is picked up.
+  std::shared_ptr<plat::DisplayObject> hitTarget(plat::Point local) override;
+  // The radius of the gear shown now (small in the tray, large while dragged or placed); 0 before
+  // its pictures have loaded.
+  double bodyRadius() const;
 
   const std::string& slovo() const { return _slovo; }
   int ID() const { return _ID; }
