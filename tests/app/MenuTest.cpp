@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AppTestEnv.h"
+#include "GoldenImage.h"
 #include "events/GameEvent.h"
 #include "events/SoundManagerEvent.h"
 #include "objects/butts/ButtMoreGames.h"
@@ -508,34 +509,7 @@ TEST_P(MenuTest, GoldenImage) {
   const int w = wide() ? 1280 : 1024, h = wide() ? 800 : 768;
   auto m = showMenu();
   ASSERT_TRUE(m);
-  runtime->stage().setSize(w, h);
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  plat::Renderer().render(runtime->stage(), s);
-  std::string path =
-      std::string(LUMEKO_FIXTURES_DIR "/golden/menu-") + std::to_string(w) + "x" + std::to_string(h) + ".png";
-  if (std::getenv("LUMEKO_UPDATE_GOLDENS")) {
-    std::filesystem::create_directories(LUMEKO_FIXTURES_DIR "/golden");
-    ASSERT_TRUE(plat::writePng(s, path));
-  }
-  auto shot = plat::BitmapData::adopt(s);
-  auto golden = plat::loadImageFile(path);
-  ASSERT_TRUE(golden) << golden.error;
-  ASSERT_EQ(golden.bitmap->width(), w);
-  ASSERT_EQ(golden.bitmap->height(), h);
-  // Small differences of anti-aliasing are allowed, not a changed picture.
-  auto a = shot->getPixels(shot->rect()), b = golden.bitmap->getPixels(golden.bitmap->rect());
-  ASSERT_EQ(a.size(), b.size());
-  std::size_t differing = 0;
-  double total = 0;
-  for (std::size_t i = 0; i < a.size(); i += 4) {
-    int worst = 0;
-    for (int k = 0; k < 4; ++k) worst = std::max(worst, std::abs(int(a[i + k]) - int(b[i + k])));
-    total += worst;
-    if (worst > 24) ++differing;
-  }
-  std::size_t pixels = a.size() / 4;
-  EXPECT_LT(double(differing) / pixels, 0.003) << path << ": " << differing << " pixels differ";
-  EXPECT_LT(total / pixels, 1.0) << path;
+  ASSERT_NO_FATAL_FAILURE(expectGoldenImage(runtime->stage(), "menu", w, h));
   EXPECT_FALSE(traced("missing picture"));
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <cairo.h>
+#include "GoldenImage.h"
 #include "WordMachineEnv.h"
 #include "events/GameEvent.h"
 #include "helpers/DisplayHelper.h"
@@ -511,30 +512,7 @@ TEST_F(WordMachineTest, GoldenImagesOfBothLayouts) {
     ASSERT_TRUE(untilChoosing());
     runtime->advance(1000);
     const int w = tv ? 1024 : 1280, h = tv ? 768 : 800;
-    runtime->stage().setSize(w, h);
-    cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    plat::Renderer().render(runtime->stage(), surf);
-    const std::string path = std::string(LUMEKO_FIXTURES_DIR "/golden/wordmachine-") + std::to_string(w) +
-                             "x" + std::to_string(h) + ".png";
-    if (std::getenv("LUMEKO_UPDATE_GOLDENS")) {
-      ASSERT_TRUE(plat::writePng(surf, path));
-    }
-    auto shot = plat::BitmapData::adopt(surf);
-    auto golden = plat::loadImageFile(path);
-    ASSERT_TRUE(golden) << golden.error;
-    auto a = shot->getPixels(shot->rect()), b = golden.bitmap->getPixels(golden.bitmap->rect());
-    ASSERT_EQ(a.size(), b.size());
-    std::size_t differing = 0;
-    double total = 0;
-    for (std::size_t i = 0; i < a.size(); i += 4) {
-      int worst = 0;
-      for (int k = 0; k < 4; ++k) worst = std::max(worst, std::abs(int(a[i + k]) - int(b[i + k])));
-      total += worst;
-      if (worst > 24) ++differing;
-    }
-    const std::size_t pixels = a.size() / 4;
-    EXPECT_LT(double(differing) / pixels, 0.003) << path << ": " << differing << " pixels differ";
-    EXPECT_LT(total / pixels, 1.0) << path;
+    ASSERT_NO_FATAL_FAILURE(expectGoldenImage(runtime->stage(), "wordmachine", w, h));
     EXPECT_FALSE(traced("missing picture"));
   }
 }
