@@ -32,7 +32,8 @@ std::string wordList(std::vector<int>& firstOfCategory) {
     ++id;
   };
   firstOfCategory = {0};
-  for (int i = 0; i < kShort; ++i) add(std::string("A") + char('b' + i), 0);
+  // Two-letter words; the first takes three bytes, and still counts as short.
+  for (int i = 0; i < kShort; ++i) add(i == 0 ? std::string("A\u00e9") : std::string("A") + char('b' + i), 0);
   for (int i = 0; i < kLong; ++i) add("Word" + std::to_string(i), 0);
   for (auto [k, n] : std::vector<std::pair<int, int>>{{1, 46}, {2, 56}, {3, 16}}) {
     firstOfCategory.push_back(id);

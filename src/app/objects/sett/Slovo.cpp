@@ -2,6 +2,7 @@
 
 #include "events/GameEvent.h"
 #include "helpers/StringHelper.h"
+#include "helpers/TextValue.h"
 #include "platform/display/Layouts.h"
 #include "platform/display/Shape.h"
 #include "platform/core/Trace.h"
@@ -77,7 +78,7 @@ void Slovo::zmenAktivni(plat::Event* e) {
   int refused = -1;
   if (_zapnuto == 1) {
     if (pm.testPocetSlovKategorie(_kat) > MIN_SLOV) {
-      if (static_cast<int>(_slovo.size()) < MIN_DELKA || pm.testPocetSlovKategorie3Letters(_kat) > MIN_SLOV_3)
+      if (static_cast<int>(TextValue::charCount(_slovo)) < MIN_DELKA || pm.testPocetSlovKategorie3Letters(_kat) > MIN_SLOV_3)
         _zapnuto = 0;
       else
         refused = 3;
