@@ -94,6 +94,17 @@ TEST_P(PlayersLayoutTest, NothingStoredShowsSlotZeroFirstAndTheSamplePlayerInThe
   EXPECT_EQ(scene->getChildIndex(layer.get()) + 1,
             scene->getChildIndex(scene->getChildByName("guest").get()));
   for (auto& c : scene->cards()) EXPECT_LT(scene->getChildIndex(c.get()), scene->getChildIndex(layer.get()));
+  // The arrows stand clear of every empty slot's picture and its "+".
+  for (const char* a : {"zpet", "dale"}) {
+    const plat::Rect r = scene->getChildByName(a)->getBounds(scene.get());
+    for (auto& c : scene->cards()) {
+      auto slot = c->getChildByName("playerDefault");
+      if (!slot || !slot->visible()) continue;
+      const plat::Rect q = slot->getBounds(scene.get());
+      EXPECT_TRUE(r.right() <= q.x || q.right() <= r.x || r.bottom() <= q.y || q.bottom() <= r.y)
+          << a << " over the card of slot " << c->playerProfileIndex();
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PlayersLayoutTest,
