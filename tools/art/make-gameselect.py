@@ -29,6 +29,7 @@ OUT = OUTLINE
 W = 7
 
 TILE_W, TILE_H = 224, 270
+OFF_TEXT = "#7C8796"  # slate: readable on white, clearly not lit
 GAMES = ["Bingo", "Spelling", "Word Machine", "Memory", "Gears", "Flash Cards"]
 TILE_COLOURS = [ORANGE, PURPLE, BLUE, PINK, GREEN, TEAL]
 CATEGORIES = ["Pre-K", "K", "1st Grade", "2nd Grade", "3rd Grade", "Nouns", "All words"]
@@ -61,6 +62,14 @@ def label(text, size, cx, cy, fill=WHITE, outline=7, font=None, max_w=None):
             f'transform="translate(0 3)"/>'
             f'<path d="{d}" fill="{fill}" stroke="{OUT}" stroke-width="{outline}" stroke-linejoin="round"/>'
             f'<path d="{d}" fill="{fill}"/>')
+
+
+def flat_label(text, size, cx, cy, fill, max_w=None):
+    """Letters in one flat colour, no outline: the quiet label of a switch that is off."""
+    scale = size / title_font.upm
+    if max_w and title_font.width(text, scale) > max_w:
+        scale *= max_w / title_font.width(text, scale)
+    return f'<path d="{title_font.text(text, scale, cx, cy + title_font.cap(scale) / 2)}" fill="{fill}"/>'
 
 
 def word(text, size, cx, cy, fill=OUT):
@@ -164,6 +173,13 @@ def title(name):
 
 # ---------------------------------------------------------------- tiles
 
+def tile_label_size(size=27, max_w=TILE_W - 56):
+    """One size for every tile's name: the largest at which the longest name fits its band."""
+    scale = size / title_font.upm
+    widest = max(title_font.width(g, scale) for g in GAMES)
+    return size * min(1.0, max_w / widest)
+
+
 def tile(d, pressed=False):
     colour = TILE_COLOURS[d]
     live = d in (2, 4)
@@ -177,7 +193,7 @@ def tile(d, pressed=False):
     band_y = h - 78
     b.append(f'<rect x="14" y="{band_y}" width="{w - 38}" height="56" rx="28" {st(colour, 6)}/>')
     b.append(f'<rect x="34" y="{band_y + 8}" width="{w - 78}" height="7" rx="3.5" fill="{shade(colour, 1.4)}"/>')
-    b.append(label(GAMES[d], 27, (w - 14) / 2, band_y + 29, WHITE, 6, max_w=w - 64))
+    b.append(label(GAMES[d], tile_label_size(), (w - 14) / 2, band_y + 29, WHITE, 6))
     if d == 0:  # a bingo card
         x0, y0, cs = 36, 44, 30
         b.append(f'<rect x="{x0 - 10}" y="{y0 - 10}" width="{3 * cs + 20}" height="{3 * cs + 20}" rx="16" {st(WHITE, 5)}/>')
@@ -341,7 +357,7 @@ def toggle(k, on):
     if on:
         b.append(label(CATEGORIES[k], 27, tx, h / 2 - 1, WHITE, 6, max_w=w - 90))
     else:
-        b.append(label(CATEGORIES[k], 27, tx, h / 2 - 1, "#C3CBD4", 5, max_w=w - 90).replace(f'stroke="{OUT}"', 'stroke="#6B7684"').replace(f'fill="{OUT}"', f'fill="{WHITE}"'))
+        b.append(flat_label(CATEGORIES[k], 27, tx, h / 2 - 1, OFF_TEXT, max_w=w - 90))
     cx, cy = w - 38, h / 2 - 2
     b.append(f'<circle cx="{cx}" cy="{cy}" r="17" {st(WHITE if on else CREAM, 5)}/>')
     if on:
