@@ -500,6 +500,30 @@ TEST_F(WordMachineTest, RemovedFromTheViewItReleasesEverything) {
   EXPECT_FALSE(scene->child<plat::Clip>("okno")->isPlaying());
 }
 
+// The row of lids stands on the machine, between its left edge and the found-words board, with
+// the same gap on both sides, in both layouts; no two lids touch.
+TEST_F(WordMachineTest, TheLidsStandInARowOnTheMachineClearOfTheBoard) {
+  for (bool tv : {false, true}) {
+    SCOPED_TRACE(tv ? "4:3" : "wide");
+    TearDown();
+    SetUp();
+    useWords(kWords);
+    start(tv);
+    ASSERT_TRUE(untilChoosing());
+    const plat::Rect board = scene->getChildByName("tabule")->getBounds(scene.get());
+    const plat::Rect body = scene->getChildByName("stroj")->getBounds(scene.get());
+    std::vector<plat::Rect> frames;
+    for (auto& p : scene->poklopy()) frames.push_back(p->getChildAt(0)->getBounds(scene.get()));
+    ASSERT_EQ(frames.size(), 5u);
+    for (std::size_t i = 1; i < frames.size(); ++i) EXPECT_LT(frames[i - 1].right(), frames[i].x) << i;
+    EXPECT_LT(frames.back().right(), board.x);
+    EXPECT_GT(frames.front().x, body.x);
+    const double left = frames.front().x - body.x, right = std::min(board.x, body.right()) - frames.back().right();
+    EXPECT_GE(left, 10);
+    EXPECT_GE(right, 10);
+  }
+}
+
 // The game while the child chooses, in both layouts, against committed pictures.
 // LUMEKO_UPDATE_GOLDENS=1 writes the pictures anew (look at them before committing).
 TEST_F(WordMachineTest, GoldenImagesOfBothLayouts) {

@@ -440,7 +440,7 @@ def deco_symbols():
     out.append("\n".join([
         '  <symbol name="AnimPaka" frames="16">', '    <stop frame="1"/>',
         f'    <pic src="{P}lever_stick.svg" left="-20" top="-100" x="35" y="40" rotation="20" tween="easeInOut">',
-        '      <key frame="8" rotation="-40" tween="easeInOut"/>', '      <key frame="16" rotation="20"/>', '    </pic>',
+        '      <key frame="8" rotation="60" tween="easeInOut"/>', '      <key frame="16" rotation="20"/>', '    </pic>',
         f'    <pic src="{P}lever_base.svg"/>', '  </symbol>']))
     di = ['  <symbol name="AnimDiody" frames="20">', '    <stop frame="1"/>', f'    <pic src="{P}diodes_strip.svg"/>']
     for i in range(5):
@@ -500,20 +500,28 @@ def deco_symbols():
     return out
 
 
+LID_CENTRE = 90  # the middle of a lid's frame, in lid space
+
+
+def lid_row(centre, pitch, y):
+    """Five lids centred on the shelf at `centre`, `pitch` apart."""
+    return [(centre + (i - 2) * pitch - LID_CENTRE, y) for i in range(5)]
+
+
 LAYOUTS = {
     "WordMachine": dict(
-        size=(1280, 800), face=(442, 217), lids=[(65 + 217 * i, 514) for i in range(5)],
+        size=(1280, 800), face=(442, 217), lids=lid_row(570, 210, 514),
         body=(30, 150, 1075, 590), shelf=(50, 524, 1040, 122), feet=[200, 980],
         board=(1098, 76, 178, 604), back=(1188, 2), score=(14, 2), level=(270, 2),
         chimney=(450, 72), kourTap=(415, -20), beacon=(592, 152), horn=(770, 42), okno=(236, 352),
-        diody=(86, 182), paka=(-4, 290), jiskra=(880, 200), harmonika=(845, 330), pec=(592, 742),
+        diody=(86, 182), paka=(4, 290), jiskra=(880, 200), harmonika=(845, 330), pec=(592, 742),
         opak=(770, 240), banner=(592, 100), zare=(592, 332)),
     "WordMachine_TV": dict(
-        size=(1024, 768), face=(342, 259), lids=[(15 + 175 * i, 498) for i in range(5)],
-        body=(8, 196, 872, 510), shelf=(16, 508, 862, 124), feet=[150, 760],
+        size=(1024, 768), face=(342, 259), lids=lid_row(431, 166, 498),
+        body=(8, 196, 846, 510), shelf=(16, 508, 830, 124), feet=[150, 740],
         board=(864, 66, 158, 600), back=(940, 0), score=(14, 20), level=(270, 20),
         chimney=(566, 112), kourTap=(531, 30), beacon=(472, 196), horn=(60, 92), okno=(166, 392),
-        diody=(20, 216), paka=(-10, 300), jiskra=(686, 104), harmonika=(664, 374), pec=(492, 704),
+        diody=(20, 216), paka=(4, 300), jiskra=(686, 104), harmonika=(650, 374), pec=(492, 704),
         opak=(716, 252), banner=(492, 140), zare=(492, 374)),
 }
 
@@ -529,10 +537,10 @@ def scene(name, g):
     L = [f'  <symbol name="{name}">', f'    <pic name="bg" src="{P}{bg}" w="{sw}" h="{sh}"/>',
          f'    <pic src="{P}chimney.svg" x="{g["chimney"][0]}" y="{g["chimney"][1]}"/>',
          f'    <use name="animNoty" symbol="AnimNoty" x="{g["horn"][0]}" y="{g["horn"][1]}"/>',
+         f'    <use name="winZare" symbol="WinZare" x="{g["zare"][0]}" y="{g["zare"][1]}"/>',
          f'    <pic name="stroj" src="{P}{mach}"/>',
          f'    <use name="animMajak" symbol="AnimMajak" x="{g["beacon"][0]}" y="{g["beacon"][1]}"/>',
          f'    <use name="animPaka" symbol="AnimPaka" x="{g["paka"][0]}" y="{g["paka"][1]}"/>',
-         f'    <use name="winZare" symbol="WinZare" x="{g["zare"][0]}" y="{g["zare"][1]}"/>',
          f'    <use name="okno" symbol="Okno" x="{g["okno"][0]}" y="{g["okno"][1]}"/>',
          f'    <use name="animDiody" symbol="AnimDiody" x="{g["diody"][0]}" y="{g["diody"][1]}"/>',
          f'    <use name="animJiskra" symbol="AnimJiskra" x="{g["jiskra"][0]}" y="{g["jiskra"][1]}"/>',

@@ -29,7 +29,7 @@
 #include "utils/TextFormats.h"
 #include "utils/WordsManager.h"
 
-const WordMachine::Rozlozeni WordMachine::WIDE = {"WordMachine", {442, 217}, 65, 217,      514,
+const WordMachine::Rozlozeni WordMachine::WIDE = {"WordMachine", {442, 217}, 60, 210,      514,
                                                   1100,          94,         86, {130, 30}};
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "utils/SceneRegistry.h"
 
-const WordMachine::Rozlozeni WordMachine_TV::TV = {"WordMachine_TV", {342, 259}, 15, 175, 498, 872, 84, 86,
+const WordMachine::Rozlozeni WordMachine_TV::TV = {"WordMachine_TV", {342, 259}, 9, 166, 498, 872, 84, 86,
                                                    {130, 50}};
 
 WordMachine_TV::WordMachine_TV() : WordMachine(TV) {}
