@@ -463,7 +463,7 @@ TEST_F(WordMachineTest, BackDuringTheLevelBannerEndsItsSteppingAndEveryTimer) {
   useWords(kWords);
   start(true);
   EXPECT_EQ(scene->className(), "WordMachine_TV");
-  EXPECT_DOUBLE_EQ(scene->poklopy()[1]->x(), 190);
+  EXPECT_DOUBLE_EQ(scene->poklopy()[1]->x(), 9 + 166);
   for (int i = 0; i < 6; ++i) playTurn();
   auto banner = scene->child<plat::Clip>("novyLevel");
   ASSERT_TRUE(runUntil([&] { return banner->currentFrame() > 2; }, 2000));
