@@ -9,6 +9,7 @@
 #include "GoldenImage.h"
 #include "events/GameEvent.h"
 #include "modules/promo/AppList.h"
+#include "modules/promo/AppList_portrait.h"
 #include "modules/promo/Banner.h"
 #include "modules/promo/FullBanner.h"
 #include "modules/promo/Promo.h"
@@ -288,6 +289,25 @@ TEST_F(PromoListTest, AppListPlacesItsGridByLayout) {
     EXPECT_GT(close->x(), GlobalConsts::STAGE_WIDTH - 150);
     EXPECT_EQ(list->child<plat::TextField>("txtTab")->text(), "More apps for you");
     EXPECT_EQ(list->child<plat::TextField>("txtAppName")->text(), "Starfish Sounds");
+  }
+}
+
+TEST_F(PromoListTest, ThePortraitListHasTwoColumnsAndKeepsItsCloseButtonOnTheStage) {
+  for (bool w : {true, false}) {
+    SCOPED_TRACE(w ? "wide" : "4:3");
+    setLayout(w);
+    ProjectVars::orientace = "portrait";
+    GlobalConsts::STAGE_WIDTH = w ? 800 : 768;
+    GlobalConsts::STAGE_HEIGHT = w ? 1280 : 1024;
+    fillSettings(PromoSettings::APP_LIST);
+    auto list = std::make_shared<AppList_portrait>();
+    EXPECT_EQ(list->className(), "AppList_portrait");
+    auto& t = list->grid()->tiles();
+    EXPECT_DOUBLE_EQ(list->grid()->x(), 55);
+    EXPECT_DOUBLE_EQ(t[1]->x(), 336);
+    EXPECT_DOUBLE_EQ(t[2]->x(), 0);  // two to a row
+    for (const char* name : {"closeBtn", "txtTab"})
+      EXPECT_LE(list->getChildByName(name)->getBounds(nullptr).right(), GlobalConsts::STAGE_WIDTH) << name;
   }
 }
 

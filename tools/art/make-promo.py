@@ -103,7 +103,7 @@ def pattern_bg(name, w, h, colour):
     return pics.svg(name, w, h, "\n".join(b) + "\n")
 
 
-def header_bg(name, w, tab_x):
+def header_bg(name, w, tab_x, tab_w=400):
     """The header band: cream with a lemon stripe, the white slot of the promoted app's picture and
     the purple tab that the tab text sits on."""
     h = HEADER_H
@@ -111,9 +111,9 @@ def header_bg(name, w, tab_x):
          f'<rect x="-10" y="-10" width="{w + 20}" height="{h - 10}" fill="{CREAM}" stroke="{OUT}" stroke-width="7"/>',
          f'<rect x="-10" y="{h - 48}" width="{w + 20}" height="14" fill="{YELLOW}"/>',
          # the tab
-         shadow_rect(tab_x, 188, 400, 66, 26),
-         rrect(tab_x, 186, 400, 66, 26, PURPLE, 7),
-         highlight(tab_x + 26, 198, tab_x + 374, PURPLE, 6),
+         shadow_rect(tab_x, 188, tab_w, 66, 26),
+         rrect(tab_x, 186, tab_w, 66, 26, PURPLE, 7),
+         highlight(tab_x + 26, 198, tab_x + tab_w - 26, PURPLE, 6),
          # the picture's slot
          shadow_rect(26, 26, 130, 130, 28),
          rrect(24, 24, 130, 130, 28, WHITE, 7)]
@@ -364,9 +364,10 @@ def tile_symbol(card):
     ], frames=1)
 
 
-def applist_symbol(name, frames):
+def applist_symbol(name, frames, tab_x, tab_w):
     """frames: per layout frame, (background, header, stage width); the header's pieces keep their
-    places on both frames (the code moves the tab and the close button on the wide layout)."""
+    places on both frames (the code moves the landscape list's tab and close button on the wide
+    layout). tab_x, tab_w: the tab on the first frame."""
     kids = []
     for i, (bg, head, _) in enumerate(frames, start=1):
         kids.append(art.pic(name="bg", src=bg.src, left=0, top=0, w=bg.w, h=bg.h, frames=i))
@@ -379,7 +380,7 @@ def applist_symbol(name, frames):
         text("txtMessage", 178, 80, min(460, sw - 320), 92, "ArialRegular", 23, OUT, text="Message"),
         art.use(name="promotedBtn", symbol="PromoGetBtn", x=176, y=176),
         art.use(name="closeBtn", symbol="PromoCloseBtn", x=sw - 102, y=16),
-        text("txtTab", sw - 424, 197, 400, 44, "AvenirBlack", 28, WHITE, "center", text="More apps"),
+        text("txtTab", tab_x, 197, tab_w, 44, "AvenirBlack", 28, WHITE, "center", text="More apps"),
     ]
     return art.symbol(name, kids, frames=2, stops=(1,))
 
@@ -393,8 +394,8 @@ def main():
     bgs = {k: pattern_bg(f"bg{k}.svg", w, h, deep) for k, (w, h) in sizes.items()}
     # the tab's right edge 24 pixels inside the 4:3 stage; on the wide stage it sits 256 further right
     heads = {"": header_bg("header.svg", 1024, 600), "_wide": header_bg("header_wide.svg", 1280, 856),
-             "_portrait": header_bg("header_portrait.svg", 768, 344),
-             "_portrait_wide": header_bg("header_portrait_wide.svg", 800, 344)}
+             "_portrait": header_bg("header_portrait.svg", 768, 424, 320),
+             "_portrait_wide": header_bg("header_portrait_wide.svg", 800, 424, 320)}
     symbols = banner_symbols(right, left)
     symbols.append(tile_symbol(card))
     symbols.append(art.symbol("PromoCloseBtn", [art.pic(src=close.src, left=0, top=0, w=close.w, h=close.h)], frames=1))
@@ -403,9 +404,12 @@ def main():
         art.el("text", x=66, y=11, w=150, h=44, font="ArialBold", size=30, color=WHITE, align="center",
                selectable=False, text="Get it!"),
     ], frames=1))
-    symbols.append(applist_symbol("AppListMC", [(bgs[""], heads[""], 1024), (bgs["_wide"], heads["_wide"], 1280)]))
+    symbols.append(applist_symbol("AppListMC", [(bgs[""], heads[""], 1024), (bgs["_wide"], heads["_wide"], 1280)],
+                                  600, 400))
+    # The portrait list moves nothing on the wide layout, whose stage is 32 pixels wider.
     symbols.append(applist_symbol("AppListMC_portrait", [(bgs["_portrait"], heads["_portrait"], 768),
-                                                         (bgs["_portrait_wide"], heads["_portrait_wide"], 800)]))
+                                                         (bgs["_portrait_wide"], heads["_portrait_wide"], 800)],
+                                  424, 320))
     art.write_layouts("promo.xml", symbols, SCRIPT)
     samples()
 

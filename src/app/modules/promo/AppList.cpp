@@ -10,7 +10,7 @@
 #include "utils/ProjectVars.h"
 
 const AppList::LayoutValues AppList::LANDSCAPE{"AppListMC", List::_START_X_LANDSCAPE, List::_START_X_LANDSCAPE_WIDE,
-                                               List::_SPACE_X, List::_SPACE_X_WIDE};
+                                               List::_SPACE_X, List::_SPACE_X_WIDE, true};
 
 namespace {
 void ignorePointer(const plat::DisplayObjectPtr& o) {
@@ -63,7 +63,7 @@ AppList::AppList(const LayoutValues& values) : plat::Clip(LayoutHelper::definiti
   html(*this, "txtMessage", PromoSettings::promotedAppMessageAppList);
   html(*this, "txtTab", PromoSettings::promotedAppTabText);
 
-  if (wide) {
+  if (wide && values.shiftOnWide) {
     if (auto tab = getChildByName("txtTab")) tab->setX(tab->x() + WIDE_SHIFT);
     if (closeBtn) closeBtn->setX(closeBtn->x() + WIDE_SHIFT);
   }

@@ -13,13 +13,14 @@ class List;
 // scrollable grid of the other apps. `closeBtn` removes the screen from its parent.
 class AppList : public plat::Clip {
  public:
-  static constexpr double WIDE_SHIFT = 256;  // txtTab and closeBtn on the wide layout
+  static constexpr double WIDE_SHIFT = 256;  // txtTab and closeBtn of the landscape list on the wide layout
 
   // The values in which the two twins differ.
   struct LayoutValues {
     const char* symbol;
     double startX, startXWide;  // the grid's x on the 4:3 and on the wide layout
     double spaceX, spaceXWide;  // its column gap
+    bool shiftOnWide;           // txtTab and closeBtn move by WIDE_SHIFT on the wide layout
   };
   static const LayoutValues LANDSCAPE;
 
