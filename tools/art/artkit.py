@@ -212,3 +212,13 @@ def layouts(symbols, script=None):
 def write_layouts(name, symbols, script=None):
     """Writes assets/layouts/<name>."""
     write(os.path.join(LAYOUT_DIR, name), layouts(symbols, script))
+
+
+def star_path(cx, cy, r1, r2, n=5, rot=-90):
+    """An n-pointed star: points at radius r1, notches at r2, the first point at angle rot."""
+    pts = []
+    for k in range(2 * n):
+        a = math.radians(rot + k * 180 / n)
+        r = r1 if k % 2 == 0 else r2
+        pts.append(f'{cx + r * math.cos(a):.1f} {cy + r * math.sin(a):.1f}')
+    return "M " + " L ".join(pts) + " Z"

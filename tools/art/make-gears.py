@@ -29,9 +29,9 @@ HEADER = "<!-- Made by tools/art/make-gears.py; edit the script, not this file. 
 O = OUTLINE
 
 # typ 1..11: colour, teeth and large radius (the large gears differ in size like real gear trains)
-TYPES = [
-    (RED, 10, 84), (ORANGE, 12, 92), (YELLOW, 9, 78), (LIME, 11, 88), (GREEN, 13, 98), (TEAL, 10, 82),
-    (SKY, 12, 94), (BLUE, 14, 102), (PURPLE, 9, 80), (PINK, 11, 90), (GOLD, 12, 96),
+TYPES = [  # colour, teeth, radius of the large gear
+    (RED, 10, 72), (ORANGE, 12, 78), (YELLOW, 9, 66), (LIME, 11, 75), (GREEN, 13, 83), (TEAL, 10, 70),
+    (SKY, 12, 80), (BLUE, 14, 86), (PURPLE, 9, 68), (PINK, 11, 76), (GOLD, 12, 82),
 ]
 SMALL_R = 52
 
@@ -147,41 +147,44 @@ def main():
 import random  # noqa: E402
 
 XML_DIR = art.XML_DIR
-SCENE0 = [(145, 141, 68, 668, 4, -1, 1), (314, 178, 923, 654, 2, 1, 1.6), (293, 348, 173, 704, 10, -1, 1),
-          (231, 503, 821, 663, 3, 1, 1.6), (360, 521, 865, 721, 1, -1, 1.6), (527, 482, 390, 704, 5, 1, 1),
-          (549, 277, 282, 681, 7, -1, 1), (708, 143, 497, 686, 8, 1, 1), (882, 143, 962, 719, 3, -1, 1.6),
-          (862, 313, 608, 705, 6, 1, 1), (759, 499, 717, 681, 11, -1, 1)]
-SCENE1_TRAY = [78, 196, 315, 433, 551, 660, 758, 856, 955]
 BACK_TINTS = ["#DCF4FC", "#EAF9DE", "#FFF6CC", "#FFE2EF", "#EADFFF", "#D7F5F2", "#FFEBD1", "#DDE9FF",
               "#FFE1E2", "#D9F2E5"]
+# The board (x 58..966, y 70..570 of the 1024 by 800 design) holds a 5 x 3 grid of axles far enough
+# apart that neighbouring large gears only mesh at their teeth; the tray holds the small gears in two
+# staggered rows, so no two of them overlap.
+GRID_X = [158 + c * 177 for c in range(5)]
+GRID_Y = [165, 320, 475]
+TRAY_X0, TRAY_X1, TRAY_Y = 68, 962, (660, 728)
+GEAR_COUNTS = [11, 9] + [8 + k % 4 for k in range(2, 10)]
 
 
 def axles(rng, n):
-    """n axle places on a jittered 5 x 3 grid of the machine area, in reading order."""
+    """n axle places of the grid, spread over its columns, in reading order."""
     cells = [(c, r) for r in range(3) for c in range(5)]
     rng.shuffle(cells)
-    pts = []
-    for c, r in sorted(cells[:n], key=lambda t: (t[1], t[0])):
-        pts.append((int(160 + c * 178 + rng.randint(-22, 22)), int(140 + r * 185 + rng.randint(-18, 18))))
-    return pts
+    taken, per_col = [], [0] * 5
+    while len(taken) < n:
+        cell = min((t for t in cells if t not in taken), key=lambda t: per_col[t[0]])
+        taken.append(cell)
+        per_col[cell[0]] += 1
+    return [(GRID_X[c] + rng.randint(-6, 6), GRID_Y[r] + rng.randint(-6, 6))
+            for c, r in sorted(taken, key=lambda t: (t[1], t[0]))]
+
+
+def tray(rng, n):
+    """n tray places, evenly along the tray, alternating between its two rows, in random order."""
+    places = [(int(TRAY_X0 + i * (TRAY_X1 - TRAY_X0) / (n - 1)), TRAY_Y[i % 2]) for i in range(n)]
+    rng.shuffle(places)
+    return places
 
 
 def scenes():
     rng = random.Random(5)
-    out = [SCENE0]
-    s1 = []
-    for i, (x, y) in enumerate(axles(rng, 9)):
-        s1.append((x, y, SCENE1_TRAY[i], 695, 1 + (i * 4) % 11, 1 if i % 2 else -1, 1.6 if i % 3 == 0 else 1))
-    out.append(s1)
-    for k in range(2, 10):
-        n = 8 + k % 4
-        pts = axles(rng, n)
-        tray = [int(68 + i * (962 - 68) / (n - 1)) for i in range(n)]
-        rng.shuffle(tray)
+    out = []
+    for n in GEAR_COUNTS:
         s = []
-        for i, (x, y) in enumerate(pts):
-            s.append((x, y, tray[i], 660 + (i % 3) * 28, rng.randint(1, 11), rng.choice([-1, 1]),
-                      rng.choice([1, 1.6])))
+        for (x, y), (x1, y1) in zip(axles(rng, n), tray(rng, n)):
+            s.append((x, y, x1, y1, rng.randint(1, 11), rng.choice([-1, 1]), rng.choice([1, 1.6])))
         out.append(s)
     return out
 
@@ -243,9 +246,11 @@ def game_art():
         background(k, s, 1280, 800, 128, lambda y: y)
         background(k, s, 1024, 768, 0, tv)
     # score panel, win banner, highlight ring, shine
-    write(os.path.join(PIC_DIR, "score_panel.svg"), 190, 76,
-          f'<rect x="7" y="9" width="176" height="60" rx="30" fill="{O}" opacity="0.25"/>\n'
-          f'<rect x="4" y="4" width="176" height="60" rx="30" fill="{PURPLE}" stroke="{O}" stroke-width="6"/>\n')
+    write(os.path.join(PIC_DIR, "score_panel.svg"), 244, 76,
+          f'<rect x="7" y="9" width="230" height="60" rx="30" fill="{O}" opacity="0.25"/>\n'
+          f'<rect x="4" y="4" width="230" height="60" rx="30" fill="{PURPLE}" stroke="{O}" stroke-width="6"/>\n'
+          f'<path d="{art.star_path(38, 35, 22, 10)}" fill="{GOLD}" stroke="{O}" stroke-width="5" '
+          f'stroke-linejoin="round"/>\n')
     write(os.path.join(PIC_DIR, "win.svg"), 620, 260,
           f'<rect x="16" y="20" width="592" height="230" rx="60" fill="{O}" opacity="0.25"/>\n'
           f'<rect x="8" y="8" width="592" height="230" rx="60" fill="{YELLOW}" stroke="{O}" stroke-width="9"/>\n'
@@ -257,7 +262,7 @@ def game_art():
           f'<rect x="0" y="0" width="1024" height="60" fill="{WHITE}" opacity="0.18"/>\n')
     score = [pic(src="gears/score_panel.svg")]
     for i, name in enumerate(("sta_txt", "des_txt", "jed_txt")):
-        score.append(f'<text name="{name}" x="{16 + 50 * i}" y="8" w="52" h="50" font="ArialBlack" size="35" '
+        score.append(f'<text name="{name}" x="{68 + 50 * i}" y="8" w="52" h="50" font="ArialBlack" size="35" '
                      f'color="#FFFFFF" align="center">0</text>')
     write_layouts("gearsgame.xml", [
         symbol("GearsScore", score),

@@ -52,13 +52,7 @@ def circle(cx, cy, r, fill, width=6):
     return f'<circle cx="{cx:.1f}" cy="{cy:.1f}" r="{r}" {st(fill, width)}/>'
 
 
-def star_path(cx, cy, r1, r2, n=5, rot=-90):
-    pts = []
-    for k in range(2 * n):
-        a = math.radians(rot + k * 180 / n)
-        r = r1 if k % 2 == 0 else r2
-        pts.append(f'{cx + r * math.cos(a):.1f} {cy + r * math.sin(a):.1f}')
-    return "M " + " L ".join(pts) + " Z"
+star_path = art.star_path
 
 
 def heart_path(cx, cy, s):
