@@ -283,9 +283,9 @@ TEST_F(SettTest, TheWordCountChoosesTheGrid) {
     double x0, y0, colPitch, rowPitch, scale;
   };
   const std::vector<Case> cases = {
-      {false, 0, 9, 165, 190, 199, 45, 1},    {false, 1, 10, 165, 190, 199, 43, 1},
-      {false, 2, 12, 106, 187, 138, 36, 0.7}, {true, 0, 9, 39, 175, 199, 52, 1},
-      {true, 1, 11, 39, 175, 199, 43, 1},     {true, 2, 14, 31, 172, 138, 34, 0.7},
+      {false, 0, 9, 165, 190, 199, 45, 1},    {false, 1, 11, 165, 186, 199, 40, 1},
+      {false, 2, 12, 106, 187, 138, 36, 0.7}, {true, 0, 9, 30, 175, 195, 52, 1},
+      {true, 1, 11, 30, 175, 195, 43, 1},     {true, 2, 14, 31, 172, 138, 34, 0.7},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << (c.tv ? "4:3" : "wide") << " category " << c.kat);
@@ -381,16 +381,16 @@ TEST_F(SettTest, AReleasedKnobSnapsToTheNearestStop) {
 
 TEST_F(SettTest, AKnobDraggedPastItsLastStopEndsTheDragThere) {
   player(1, "Ann");
-  openSett(true);  // 4:3 stops 23, 118, 210
-  press(23, 712);
+  openSett(true);  // 4:3 stops 60, 150, 240
+  press(60, 712);
   move(400, 712);
   EXPECT_FALSE(scene->dragging());
-  EXPECT_DOUBLE_EQ(knobX("speed"), 210);
+  EXPECT_DOUBLE_EQ(knobX("speed"), 240);
   EXPECT_EQ(stored(ProfileManager::storeName(1), "speed"), plat::Json(2));
   move(100, 712);
   release(100, 712);
   ms(400);
-  EXPECT_DOUBLE_EQ(knobX("speed"), 210);
+  EXPECT_DOUBLE_EQ(knobX("speed"), 240);
   EXPECT_EQ(count(Sett::SLIDER_SOUND), 1);
 }
 
@@ -506,6 +506,51 @@ TEST_F(SettTest, EachKnobFinishesItsGlideWhileTheOtherIsPressed) {
   ms(400);
   EXPECT_DOUBLE_EQ(knobX("speed"), 180);
   EXPECT_DOUBLE_EQ(knobX("letters"), 897);
+}
+
+// With the shipped word list, every category's toggles lie inside the word panel, and the sliders'
+// knobs at every stop and their labels lie on the screen, in both layouts.
+TEST_F(SettTest, EveryCategoryFitsThePanelAndTheSlidersStayOnTheScreen) {
+  auto text = plat::Files::read(std::string(LUMEKO_ASSETS_DIR) + "/xml/words.xml");
+  ASSERT_TRUE(text);
+  ASSERT_TRUE(WordsManager::getInstance().nactiXML(*text));
+  player(1, "Ann");
+  struct Case {
+    bool tv;
+    plat::Rect panel;  // the word panel of the background
+  } cases[] = {{false, {90, 172, 1120, 462}}, {true, {18, 160, 988, 500}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tv ? "4:3" : "wide");
+    openSett(c.tv);
+    for (int k = 0; k < 6; ++k) {
+      if (k) tapChild(*scene, "kat" + std::to_string(k));
+      ASSERT_EQ(scene->aktKat(), k);
+      for (auto& t : scene->slova()) {
+        const plat::Rect r = t->getBounds(scene.get());
+        EXPECT_TRUE(r.x >= c.panel.x && r.right() <= c.panel.right() && r.y >= c.panel.y &&
+                    r.bottom() <= c.panel.bottom())
+            << "category " << k << ": word " << t->id() << " at " << r.x << "," << r.y << " " << r.width << "x"
+            << r.height;
+      }
+    }
+    const double w = GlobalConsts::STAGE_WIDTH;
+    for (const char* knob : {"speed", "letters"}) {
+      auto o = scene->getChildByName(knob);
+      const auto& stops = std::string(knob) == "speed" ? scene->layoutValues().poleSourSpeed
+                                                        : scene->layoutValues().poleSourLetters;
+      for (double x : stops) {
+        o->setX(x);
+        const plat::Rect r = o->getBounds(scene.get());
+        EXPECT_TRUE(r.x >= 4 && r.right() <= w - 4) << knob << " at " << x;
+      }
+    }
+    for (int i = 0; i < scene->numChildren(); ++i)
+      if (auto t = std::dynamic_pointer_cast<plat::TextField>(scene->getChildAt(i))) {
+        const plat::Rect ink = t->inkBounds();
+        EXPECT_TRUE(t->x() + ink.x >= 4 && t->x() + ink.right() <= w - 4) << "label " << t->text();
+      }
+    close();
+  }
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ CAT_COLOURS = [RED, ORANGE, GOLD, LIME, SKY, PURPLE]
 LAYOUTS = {
     "": dict(w=1280, h=800, speed=(80, 180, 270), letters=(897, 977, 1057), panel=(90, 172, 1120, 462),
              tabs_x=110, tab_w=170, tab_gap=8, top=24, slider_y=720, gears_x=(470, 810)),
-    "_TV": dict(w=1024, h=768, speed=(23, 118, 210), letters=(702, 782, 862), panel=(18, 160, 988, 500),
+    "_TV": dict(w=1024, h=768, speed=(60, 150, 240), letters=(702, 782, 862), panel=(18, 160, 988, 500),
                 tabs_x=22, tab_w=158, tab_gap=5, top=20, slider_y=712, gears_x=(330, 640)),
 }
 TOGGLE_W, TOGGLE_H = 185, 36
