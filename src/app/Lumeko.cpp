@@ -3,6 +3,10 @@
 #include "events/FullscreenEvent.h"
 #include "events/GameEvent.h"
 #include "events/ZipManagerEvent.h"
+#include "helpers/CacheHelper.h"
+#include "helpers/NetHelper.h"
+#include "modules/promo/PromoSettings.h"
+#include "platform/net/NetInterfaces.h"
 #include "platform/runner/App.h"
 #include "platform/media/Audio.h"
 #include "platform/device/Device.h"
@@ -18,6 +22,7 @@
 #include "utils/Random.h"
 #include "utils/SOManager.h"
 #include "utils/WordsManager.h"
+#include "utils/XMLSettings.h"
 #include "utils/ZipManager.h"
 
 using plat::trace;
@@ -63,6 +68,13 @@ void Lumeko::chooseLayout(int width, int height) {
 void Lumeko::computeScale(int width, int height) {
   GlobalConsts::SCALE_X = static_cast<double>(width) / GlobalConsts::STAGE_WIDTH;
   GlobalConsts::SCALE_Y = static_cast<double>(height) / GlobalConsts::STAGE_HEIGHT;
+}
+
+// The given address (ending in '/'), or the build setting when none was given.
+static std::string serverFolder(std::string given, const char* built) {
+  if (given.empty()) return built;
+  if (given.back() != '/') given += '/';
+  return given;
 }
 
 Lumeko::Lumeko() {
@@ -146,11 +158,18 @@ void Lumeko::startApp(plat::Event& e) {
   });
   // 2.
   trace("start app");
-  // 3.-7. Project settings and the promotion module come with their own pieces:
-  //   NetHelper::hasWifiAlwaysTrue on Windows and on a desktop (a desktop's interfaces carry none of
-  //   the Wi-Fi names); CacheHelper::deleteFileIfOlderThan(60 * 24, "projectSettings.xml");
-  //   XMLSettings().init(); CacheHelper::deleteCacheIfOlderThan(60 * 24 * 3, "promo/");
-  //   Promo::getInstance()->init().
+  // 3. Windows, and a desktop (whose interfaces carry none of the Wi-Fi or mobile names), count as Wi-Fi.
+  if (ProjectVars::os_type == GlobalConsts::WINDOWS || NetHelper::noDeviceNames(plat::NetInterfaces::list()))
+    NetHelper::hasWifiAlwaysTrue = true;
+  // 4.-5. The project settings: a cached copy serves for a day. Nothing waits for them.
+  const auto& options = plat::RunOptions::current();
+  CacheHelper::deleteFileIfOlderThan(60 * 24, XMLSettings::FILE_NAME);
+  XMLSettings::rootDir = serverFolder(options.settingsUrl, BuildConfig::SETTINGS_SERVER_URL);
+  _xmlSettings = std::make_unique<XMLSettings>();
+  _xmlSettings->init();
+  // 6.-7. The promotion data: cached for three days; then the promotion module starts.
+  CacheHelper::deleteCacheIfOlderThan(60 * 24 * 3, PromoSettings::PROMO_SUBDIR);
+  PromoSettings::rootDir = serverFolder(options.promoUrl, BuildConfig::PROMO_SERVER_URL);
   // 8. The word list; once read it starts the profiles.
   WordsManager::getInstance().init();
   // 9. The user settings (synchronous).

@@ -6,6 +6,7 @@
 #include "platform/core/EventDispatcher.h"
 
 class MyContainer;
+class XMLSettings;
 class ZipManager;
 namespace plat {
 class KeyEvent;
@@ -37,6 +38,7 @@ class Lumeko : public plat::Container {
   int _fullScreenWidth = 0, _fullScreenHeight = 0;
   bool _immersiveBool = false;
   std::shared_ptr<ZipManager> _zipManager;
+  std::unique_ptr<XMLSettings> _xmlSettings;
 
   plat::Connection _addedListener, _checkCompleteListener;
   plat::Connections _stageListeners;

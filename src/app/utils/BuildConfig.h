@@ -16,7 +16,8 @@ struct BuildConfig {
   // The web addresses of the Google and Amazon stores (rating links on Windows).
   static constexpr const char* GOOGLE_STORE_WEB = "https://play.google.com";
   static constexpr const char* AMAZON_STORE_WEB = "https://www.amazon.com";
-  // Base addresses (ending in '/') of the project-settings and the promotion servers.
-  static constexpr const char* SETTINGS_SERVER_URL = "https://settings.norvane.example/lumeko/";
-  static constexpr const char* PROMO_SERVER_URL = "https://promo.norvane.example/lumeko/";
+  // Base addresses (ending in '/') of the project-settings and the promotion servers' folders;
+  // --settings-url and --promo-url replace them.
+  static constexpr const char* SETTINGS_SERVER_URL = "https://settings.norvane.example/norvane_google/settings/";
+  static constexpr const char* PROMO_SERVER_URL = "https://promo.norvane.example/norvane_google/promo/";
 };

@@ -230,7 +230,7 @@ void MyContainer::ukazRateBanner(plat::Event& e) {
   e.stopPropagation();
   auto* show = std::any_cast<bool>(&e.val);
   if (show && *show) {
-    if (_rateBanner) return;
+    if (_rateBanner || !RateManager::getInstance().ratingAllowed()) return;
     _rateBanner = SceneRegistry::create("RateBanner");
     if (_rateBanner) addChild(_rateBanner);
     keepGateOnTop();

@@ -1,0 +1,42 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "platform/display/BitmapData.h"
+
+// The file cache in the private storage folder: texts as UTF-8, pictures as one zlib stream holding
+// the big-endian width and straight A, R, G, B pixels, expiry by age in minutes.
+// A key is a relative path of segments of [A-Za-z0-9._-], none empty, "." or ".."; a folder name may
+// end in '/'. Other keys are refused with a log line and touch no file.
+class CacheHelper {
+ public:
+  CacheHelper() = delete;
+
+  // Each side of a cached picture is at most this many pixels.
+  static constexpr int MAX_SIDE = 4096;
+
+  // The cache folder: "cache/" in the private folder.
+  static std::string cacheDirPath();
+  // Whether the key has the allowed form ("" is allowed only when emptyMeansRoot).
+  static bool validKey(const std::string& key, bool emptyMeansRoot = false);
+
+  static std::optional<std::string> getFromCacheUTF(const std::string& cacheKey);
+  // Replaces the file through a temporary file and a rename. False when it was not stored.
+  static bool putInCacheUTF(const std::string& cacheKey, const std::string& data);
+  static bool cacheBitmap(const std::string& cacheKey, const plat::BitmapData& bitmap);
+  // A new transparent picture, or null when the file is missing or not a valid cached picture.
+  static plat::BitmapDataPtr getBitmapFromCache(const std::string& cacheKey);
+
+  // The cached-picture payload and its reading (exposed for the format's tests).
+  static std::string encodeBitmap(const plat::BitmapData& bitmap);
+  static plat::BitmapDataPtr decodeBitmap(const std::string& fileContent);
+
+  // Entries whose modification time lies more than `minutes` in the past, or in the future, are
+  // deleted; missing entries are left alone.
+  static void deleteFileIfOlderThan(double minutes, const std::string& cacheKey);
+  static void deleteCacheIfOlderThan(double minutes, const std::string& dir = "");
+  // The folder with all its contents, when it exists; "" is the whole cache folder.
+  static void deleteCacheDir(const std::string& dir = "");
+  // Creates the folder (with those above it) when missing and createNew; whether it exists.
+  static bool cacheDirExists(const std::string& dir, bool createNew = true);
+};

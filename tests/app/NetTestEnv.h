@@ -1,0 +1,102 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../platform/HttpsServer.h"
+#include "../platform/TempDir.h"
+#include "helpers/NetHelper.h"
+#include "platform/core/Background.h"
+#include "platform/core/Trace.h"
+#include "platform/net/Http.h"
+#include "platform/net/NetInterfaces.h"
+#include "platform/store/Files.h"
+#include "platform/time/Runtime.h"
+
+// A real local HTTPS server serving files from a map (path -> body; a missing path is 404), a fresh
+// private folder, the runtime on a manual clock, the connection forced to Wi-Fi, trace lines captured.
+class NetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server.ok());
+    server.server().Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard<std::mutex> lock(mutex);
+      requests.push_back(req.path);
+      auto it = files.find(req.path);
+      if (it == files.end()) {
+        res.status = 404;
+        return;
+      }
+      res.set_content(it->second, "application/octet-stream");
+    });
+    server.start();
+    savedHttp = plat::Http::options();
+    plat::Http::options().caFile = server.caFile();
+    savedPrivate = plat::Files::privateDir();
+    plat::Files::setPrivateDir(dir.path());
+    oldSink = plat::setTraceSink([this](const std::string& l) { traces.push_back(l); });
+    NetHelper::hasWifiAlwaysTrue = true;
+  }
+  void TearDown() override {
+    plat::setTraceSink(oldSink);
+    plat::Http::options() = savedHttp;
+    plat::Files::setPrivateDir(savedPrivate);
+    plat::NetInterfaces::inject(std::nullopt);
+    NetHelper::hasWifiAlwaysTrue = false;
+  }
+
+  // No connection at all.
+  void offline() {
+    NetHelper::hasWifiAlwaysTrue = false;
+    plat::NetInterfaces::inject(std::vector<plat::NetInterface>{{"en0", false}});
+  }
+  void serve(const std::string& path, const std::string& body) {
+    std::lock_guard<std::mutex> lock(mutex);
+    files[path] = body;
+  }
+  void unserve(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex);
+    files.erase(path);
+  }
+  std::vector<std::string> requested() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return requests;
+  }
+  void clearRequests() {
+    std::lock_guard<std::mutex> lock(mutex);
+    requests.clear();
+  }
+  // Loop turns until no load is outstanding and a few turns have run after it.
+  void settle() {
+    for (int quiet = 0, i = 0; quiet < 5 && i < 2000; ++i) {
+      rt.turn();
+      quiet = plat::Background::outstanding() == 0 ? quiet + 1 : 0;
+      if (quiet == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+  bool traced(const std::string& line) const {
+    for (auto& l : traces)
+      if (l == line) return true;
+    return false;
+  }
+  std::string url(const std::string& path) const { return server.url(path); }
+  std::string cachePath(const std::string& key) const { return dir / ("cache/" + key); }
+
+  plat::Runtime rt{std::make_unique<plat::ManualClock>()};
+  HttpsServer server;
+  TempDir dir;
+  std::vector<std::string> traces;
+  std::mutex mutex;
+  std::map<std::string, std::string> files;
+  std::vector<std::string> requests;
+
+ private:
+  plat::HttpOptions savedHttp;
+  std::string savedPrivate;
+  std::function<void(const std::string&)> oldSink;
+};
