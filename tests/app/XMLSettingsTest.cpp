@@ -67,7 +67,9 @@ TEST_F(XMLSettingsTest, CacheServerAndFallback) {
     clearRequests();
     traces.clear();
     files.clear();
-    if (c.cached) ASSERT_TRUE(CacheHelper::putInCacheUTF("projectSettings.xml", *c.cached));
+    if (c.cached) {
+      ASSERT_TRUE(CacheHelper::putInCacheUTF("projectSettings.xml", *c.cached));
+    }
     if (c.inId) serve(kIdPath, *c.inId);
     if (c.inDefault) serve(kDefaultPath, *c.inDefault);
     if (!c.connected) offline();
