@@ -1,8 +1,213 @@
 #include "modules/promo/DataManager.h"
 
-struct DataManager::Impl {};
+#include <pugixml.hpp>
 
-DataManager::DataManager() : _impl(std::make_unique<Impl>()) {}
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "helpers/CacheHelper.h"
+#include "helpers/NetHelper.h"
+#include "modules/promo/ImagesLoader.h"
+#include "modules/promo/PromoSettings.h"
+#include "modules/promo/XMLLoader.h"
+#include "platform/core/Trace.h"
+#include "platform/net/Links.h"
+#include "platform/store/Files.h"
+#include "platform/time/Runtime.h"
+#include "utils/GlobalConsts.h"
+#include "utils/ProjectVars.h"
+
+using plat::trace;
+
+namespace {
+
+const std::string& xmlKey() {
+  static const std::string key = PromoSettings::PROMO_SUBDIR + PromoSettings::XML_FILENAME;
+  return key;
+}
+// The server folder the cached settings came from.
+const std::string& sourceKey() {
+  static const std::string key = PromoSettings::PROMO_SUBDIR + "source.txt";
+  return key;
+}
+constexpr double kMinSkipSide = 64;
+
+std::string text(const pugi::xml_node& parent, const char* name) { return parent.child(name).text().get(); }
+
+// The element's text as a number; anything that is not wholly a number reads as 0.
+double number(const pugi::xml_node& parent, const char* name) {
+  std::string s = text(parent, name);
+  auto first = s.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return 0;
+  s = s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
+  char* end = nullptr;
+  double v = std::strtod(s.c_str(), &end);
+  if (end != s.c_str() + s.size() || !std::isfinite(v)) return 0;
+  return v;
+}
+
+double clampTo(double v, double lo, double hi) { return std::max(lo, std::min(v, hi)); }
+
+// A rectangle of the file, clamped to the stage; with minSide, each side is at least that long.
+plat::Rect area(const pugi::xml_node& e, const char* prefix, double minSide) {
+  const double w = GlobalConsts::STAGE_WIDTH, h = GlobalConsts::STAGE_HEIGHT;
+  auto field = [&](const char* what) { return number(e, (std::string(prefix) + what).c_str()); };
+  plat::Rect r;
+  r.x = clampTo(field("X"), 0, w);
+  r.y = clampTo(field("Y"), 0, h);
+  r.width = clampTo(field("Width"), 0, w - r.x);
+  r.height = clampTo(field("Height"), 0, h - r.y);
+  if (r.width < minSide) {
+    r.width = minSide;
+    r.x = std::min(r.x, w - minSide);
+  }
+  if (r.height < minSide) {
+    r.height = minSide;
+    r.y = std::min(r.y, h - minSide);
+  }
+  return r;
+}
+
+// A picture name that may be requested and cached: [A-Za-z0-9._-], not starting with a dot.
+bool pictureName(const std::string& name) {
+  if (name.empty()) return false;
+  if (name[0] == '.' || !CacheHelper::validKey(name) || name.find('/') != std::string::npos) {
+    trace("obrazek \"" + name + "\" ma neplatne jmeno, preskakuje se");
+    return false;
+  }
+  return true;
+}
+
+std::string allowedLink(const std::string& link) {
+  if (link.empty()) return "";
+  auto checked = plat::Links::check(link);
+  if (!checked) trace("odkaz \"" + link + "\" odmitnut");
+  return checked.value_or("");
+}
+
+}  // namespace
+
+struct DataManager::Impl {
+  DataManager& owner;
+  std::unique_ptr<XMLLoader> xmlLoader;
+  std::unique_ptr<ImagesLoader> imagesLoader;
+  std::vector<std::string> imagesToLoad;
+  plat::Connections listeners;
+  plat::Connection later;
+
+  explicit Impl(DataManager& o) : owner(o) {}
+
+  void start();
+  void xmlLoaded();
+  void parseXML(const pugi::xml_document& doc);
+  void imagesRetrieved();
+  void assignImages();
+};
+
+DataManager::DataManager() : _impl(std::make_unique<Impl>(*this)) {}
 DataManager::~DataManager() = default;
 
-void DataManager::init() {}
+void DataManager::init() { _impl->start(); }
+
+void DataManager::Impl::start() {
+  CacheHelper::cacheDirExists(PromoSettings::PROMO_SUBDIR);
+  auto cached = CacheHelper::getFromCacheUTF(xmlKey());
+  if (cached && !cached->empty()) {
+    trace("pouziva se nacachovane XML");
+    pugi::xml_document doc;
+    if (doc.load_buffer(cached->data(), cached->size()) && doc.document_element()) {
+      if (CacheHelper::getFromCacheUTF(sourceKey()) == PromoSettings::DEFAULT_PROMO_DIR)
+        PromoSettings::promoDir = PromoSettings::DEFAULT_PROMO_DIR;
+      parseXML(doc);
+      return;
+    }
+    trace("nacachovane XML nelze precist, smaze se a stahne znovu");
+    plat::Files::remove(CacheHelper::cacheDirPath() + xmlKey());
+  }
+  if (NetHelper::isConnected() == NetHelper::NONE) {
+    trace("XML neni nacachovano, ale neni pripojeno pres Wifi, nic se nestahuje");
+    return;
+  }
+  trace("XML neni nacachovano, stahuje se");
+  xmlLoader = std::make_unique<XMLLoader>();
+  listeners += xmlLoader->on(XMLLoaderEvent::LOADED, [this](plat::Event&) { xmlLoaded(); });
+  xmlLoader->loadAndCacheXML();
+}
+
+void DataManager::Impl::xmlLoaded() {
+  // New settings: the pictures of the old ones go; the folder they came from is kept beside them.
+  CacheHelper::deleteCacheDir(PromoSettings::PROMO_SUBDIR);
+  CacheHelper::cacheDirExists(PromoSettings::PROMO_SUBDIR);
+  std::ostringstream out;
+  xmlLoader->loadedXML().save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+  CacheHelper::putInCacheUTF(xmlKey(), out.str());
+  CacheHelper::putInCacheUTF(sourceKey(), PromoSettings::promoDir);
+  parseXML(xmlLoader->loadedXML());
+}
+
+void DataManager::Impl::parseXML(const pugi::xml_document& doc) {
+  auto root = doc.document_element();
+  auto banner = root.child("banner");
+  auto promoted = root.child("promotedApp");
+  PromoSettings::bannerDisplay = text(banner, "display") == PromoSettings::YES;
+  PromoSettings::bannerLeftRight = text(banner, "leftRight");
+  PromoSettings::bannerClickAction = text(banner, "clickAction");
+  PromoSettings::bannerPosY = static_cast<int>(clampTo(number(banner, "posY"), 0, GlobalConsts::STAGE_HEIGHT));
+  PromoSettings::promotedAppImageName = text(promoted, "image110px");
+  PromoSettings::promotedAppMessageBanner = text(promoted, "messageBanner");
+  PromoSettings::promotedAppMessageAppList = text(promoted, "messageAppList");
+  PromoSettings::promotedAppName = text(promoted, "name");
+  PromoSettings::promotedAppLink = allowedLink(text(promoted, "link"));
+  PromoSettings::promotedAppTabText = text(promoted, "tabText");
+
+  const bool tv = ProjectVars::assetVersion == "_TV";
+  auto full = root.child(tv ? "fullScreenBanner" : "fullScreenBanner_1280");
+  PromoSettings::fullBannerImageName = text(full, tv ? "image1024x768" : "image1280x800");
+  PromoSettings::fullBannerTryBtnRect = area(full, "tryButton", 0);
+  PromoSettings::fullBannerSkipBtnRect = area(full, "skipButton", kMinSkipSide);
+
+  PromoSettings::apps.clear();
+  PromoSettings::pictures = {};
+  imagesToLoad.clear();
+  for (auto app : root.child("appList").children()) {
+    if (app.type() != pugi::node_element) continue;
+    PromoApp a{text(app, "name"), allowedLink(text(app, "link")), text(app, "category"), text(app, "image82px"),
+               nullptr};
+    if (pictureName(a.imageFileName)) imagesToLoad.push_back(a.imageFileName);
+    PromoSettings::apps.push_back(std::move(a));
+  }
+  if (pictureName(PromoSettings::promotedAppImageName)) imagesToLoad.push_back(PromoSettings::promotedAppImageName);
+  if (PromoSettings::bannerClickAction == PromoSettings::FULLSCREEN_BANNER &&
+      pictureName(PromoSettings::fullBannerImageName))
+    imagesToLoad.push_back(PromoSettings::fullBannerImageName);
+
+  if (!PromoSettings::bannerDisplay) {
+    // On a later turn even when the settings came from the cache.
+    later = plat::rt().post([this] { owner.dispatch(DataManagerEvent::PROMO_DISABLED); });
+    return;
+  }
+  imagesLoader = std::make_unique<ImagesLoader>(imagesToLoad);
+  listeners += imagesLoader->on(ImagesLoaderEvent::RETRIEVED, [this](plat::Event&) { imagesRetrieved(); });
+  imagesLoader->retrieveImages();
+}
+
+void DataManager::Impl::imagesRetrieved() {
+  assignImages();
+  owner.dispatch(DataManagerEvent::DATA_READY);
+}
+
+void DataManager::Impl::assignImages() {
+  const auto& images = imagesLoader->loadedImages();
+  auto find = [&](const std::string& name) -> plat::BitmapDataPtr {
+    auto it = images.find(name);
+    return it == images.end() ? nullptr : it->second;
+  };
+  PromoSettings::pictures.banner = find(PromoSettings::promotedAppImageName);
+  PromoSettings::pictures.appListPromoted = PromoSettings::pictures.banner;  // the same pixels
+  PromoSettings::pictures.fullBanner = PromoSettings::bannerClickAction == PromoSettings::FULLSCREEN_BANNER
+                                           ? find(PromoSettings::fullBannerImageName)
+                                           : nullptr;
+  for (auto& app : PromoSettings::apps) app.image = find(app.imageFileName);
+}

@@ -1,0 +1,317 @@
+#include <filesystem>
+
+#include "NetTestEnv.h"
+#include "helpers/CacheHelper.h"
+#include "modules/promo/DataManager.h"
+#include "modules/promo/ImagesLoader.h"
+#include "modules/promo/PromoSettings.h"
+#include "platform/display/Renderer.h"
+#include "utils/GlobalConsts.h"
+#include "utils/ProjectVars.h"
+
+namespace {
+
+// A w x h PNG of one colour.
+std::string png(int w, int h, double r) {
+  plat::BitmapData b(w, h, false, 0xFF000000u | (static_cast<std::uint32_t>(r * 255) << 16) | 0x8000u);
+  TempDir tmp;
+  if (!plat::writePng(b.surface(), tmp / "p.png")) return "";
+  return plat::Files::read(tmp / "p.png").value_or("");
+}
+
+struct Settings {
+  std::string display = "yes", action = "appList", posY = "150";
+  std::string tile1 = "a_82.png", tile2 = "b_82.png", promoted = "p_110.png";
+  std::string link = "market://details?id=com.norvane.p", tileLink = "https://example.com/a";
+  std::string skip = "<skipButtonX>1250</skipButtonX><skipButtonY>10</skipButtonY>"
+                     "<skipButtonWidth>10</skipButtonWidth><skipButtonHeight>90</skipButtonHeight>";
+  std::string text() const {
+    return "<?xml version='1.0' encoding='utf-8'?><promo><banner><display>" + display +
+           "</display><leftRight>right</leftRight><clickAction>" + action + "</clickAction><posY>" + posY +
+           "</posY></banner><promotedApp><image110px>" + promoted +
+           "</image110px><messageBanner>&lt;b&gt;Hi&lt;/b&gt;</messageBanner><messageAppList>M</messageAppList>"
+           "<name>P</name><link>" + link + "</link><tabText>T</tabText></promotedApp>"
+           "<fullScreenBanner><image1024x768>f_1024.png</image1024x768><tryButtonX>10</tryButtonX>"
+           "<tryButtonY>20</tryButtonY><tryButtonWidth>30</tryButtonWidth><tryButtonHeight>40</tryButtonHeight>"
+           "</fullScreenBanner><fullScreenBanner_1280><image1280x800>f_1280.png</image1280x800>"
+           "<tryButtonX>-5</tryButtonX><tryButtonY>700</tryButtonY><tryButtonWidth>5000</tryButtonWidth>"
+           "<tryButtonHeight>abc</tryButtonHeight>" + skip + "</fullScreenBanner_1280>"
+           "<appList><app><name>A</name><link>" + tileLink + "</link><category>Reading</category><image82px>" +
+           tile1 + "</image82px></app><!-- a comment --><app><name>B</name><link>market://details?id=b</link>"
+           "<category></category><image82px>" + tile2 + "</image82px></app></appList></promo>";
+  }
+};
+
+const std::string kRoot = "/ng/promo/";
+
+class DataManagerTest : public NetTest {
+ protected:
+  void SetUp() override {
+    NetTest::SetUp();
+    saved = {ProjectVars::assetVersion, std::to_string(GlobalConsts::STAGE_WIDTH),
+             std::to_string(GlobalConsts::STAGE_HEIGHT)};
+    wide();
+    PromoSettings::rootDir = url(kRoot);
+    newRun();
+  }
+  void TearDown() override {
+    ProjectVars::assetVersion = saved[0];
+    GlobalConsts::STAGE_WIDTH = std::stoi(saved[1]);
+    GlobalConsts::STAGE_HEIGHT = std::stoi(saved[2]);
+    PromoSettings::apps.clear();
+    PromoSettings::pictures = {};
+    NetTest::TearDown();
+  }
+  static void wide() {
+    ProjectVars::assetVersion = "";
+    GlobalConsts::STAGE_WIDTH = 1280;
+    GlobalConsts::STAGE_HEIGHT = 800;
+  }
+  // Like a new start: promoDir back to the application id's folder.
+  void newRun() { PromoSettings::promoDir = "3926B/"; }
+  // Serves the settings and every picture they name in a folder.
+  void serveFolder(const std::string& folder, const Settings& s) {
+    serve(kRoot + folder + "promoSettings.xml", s.text());
+    double shade = 0.1;
+    for (auto n : {"a_82.png", "b_82.png", "p_110.png", "f_1024.png", "f_1280.png"})
+      serve(kRoot + folder + "images/" + n, png(n[0] == 'f' ? 16 : 4, n[0] == 'f' ? 10 : 4, shade += 0.1));
+  }
+  std::vector<std::string> picturesOf(const std::string& folder, std::vector<std::string> names) {
+    std::vector<std::string> out;
+    for (auto& n : names) out.push_back(kRoot + folder + "images/" + n);
+    return out;
+  }
+  // One run of the flow: the event it ended with ("" for none).
+  std::string run() {
+    clearRequests();
+    traces.clear();
+    std::string seen;
+    DataManager dm;
+    plat::Connections c;
+    c += dm.on(DataManagerEvent::DATA_READY, [&](plat::Event&) { seen += "dataReady"; });
+    c += dm.on(DataManagerEvent::PROMO_DISABLED, [&](plat::Event&) { seen += "promoDisabled"; });
+    dm.init();
+    EXPECT_EQ(seen, "") << "reported inside init()";
+    settle();
+    return seen;
+  }
+  bool cached(const std::string& key) const { return plat::Files::exists(cachePath("promo/" + key)); }
+
+  std::vector<std::string> saved;
+};
+
+const std::vector<std::string> kPictures = {"a_82.png", "b_82.png", "p_110.png"};
+
+TEST_F(DataManagerTest, FirstRunOfflineThenOnlineThenFromTheCache) {
+  serveFolder("3926B/", {});
+  offline();
+  EXPECT_EQ(run(), "");
+  EXPECT_TRUE(requested().empty());
+  EXPECT_TRUE(plat::Files::isDir(cachePath("promo/")));
+  EXPECT_TRUE(traced("XML neni nacachovano, ale neni pripojeno pres Wifi, nic se nestahuje"));
+
+  NetHelper::hasWifiAlwaysTrue = true;
+  plat::NetInterfaces::inject(std::nullopt);
+  newRun();
+  EXPECT_EQ(run(), "dataReady");
+  auto expected = std::vector<std::string>{kRoot + "3926B/promoSettings.xml"};
+  for (auto& p : picturesOf("3926B/", kPictures)) expected.push_back(p);
+  EXPECT_EQ(requested(), expected) << "settings first, then tiles, the promoted app; no full-screen picture";
+  EXPECT_TRUE(traced("XML neni nacachovano, stahuje se"));
+  EXPECT_TRUE(traced("nastaveni reklamy stazeno"));
+  EXPECT_TRUE(traced("soubor a_82.png stazen"));
+  EXPECT_TRUE(traced("all loaded"));
+  for (auto& n : kPictures) EXPECT_TRUE(cached("images/" + n)) << n;
+  EXPECT_FALSE(cached("images/f_1280.png"));
+
+  // The values and the pictures handed over.
+  EXPECT_TRUE(PromoSettings::bannerDisplay);
+  EXPECT_EQ(PromoSettings::bannerClickAction, "appList");
+  EXPECT_EQ(PromoSettings::bannerPosY, 150);
+  EXPECT_EQ(PromoSettings::promotedAppMessageBanner, "<b>Hi</b>");
+  EXPECT_EQ(PromoSettings::promotedAppLink, "market://details?id=com.norvane.p");
+  EXPECT_EQ(PromoSettings::fullBannerImageName, "f_1280.png");
+  ASSERT_EQ(PromoSettings::apps.size(), 2u);
+  EXPECT_EQ(PromoSettings::apps[0].appName, "A");
+  EXPECT_EQ(PromoSettings::apps[0].category, "Reading");
+  EXPECT_EQ(PromoSettings::apps[1].category, "");
+  ASSERT_TRUE(PromoSettings::apps[0].image);
+  EXPECT_EQ(PromoSettings::apps[0].image->width(), 4);
+  ASSERT_TRUE(PromoSettings::pictures.banner);
+  EXPECT_EQ(PromoSettings::pictures.appListPromoted, PromoSettings::pictures.banner);
+  EXPECT_FALSE(PromoSettings::pictures.fullBanner);
+
+  // A later run: everything from the cache, no request, still on a later turn.
+  auto before = PromoSettings::apps[1].image->getPixel32(0, 0);
+  newRun();
+  EXPECT_EQ(run(), "dataReady");
+  EXPECT_TRUE(requested().empty());
+  EXPECT_TRUE(traced("pouziva se nacachovane XML"));
+  ASSERT_TRUE(PromoSettings::apps[1].image);
+  EXPECT_EQ(PromoSettings::apps[1].image->getPixel32(0, 0), before);
+}
+
+TEST_F(DataManagerTest, AMissingPictureFetchesAllAgainFromTheFolderTheSettingsCameFrom) {
+  for (const std::string folder : {"3926B/", "default/"}) {
+    SCOPED_TRACE(folder);
+    CacheHelper::deleteCacheDir();
+    files.clear();
+    serveFolder(folder, {});
+    newRun();
+    EXPECT_EQ(run(), "dataReady");
+    if (folder == "default/") {
+      EXPECT_EQ(requested().at(0), kRoot + "3926B/promoSettings.xml");
+      EXPECT_EQ(requested().at(1), kRoot + "default/promoSettings.xml");
+      EXPECT_TRUE(traced("zkousi se default"));
+    }
+    plat::Files::remove(cachePath("promo/images/b_82.png"));
+    newRun();
+    EXPECT_EQ(run(), "dataReady");
+    EXPECT_EQ(requested(), picturesOf(folder, kPictures));
+    EXPECT_TRUE(cached("images/b_82.png"));
+  }
+}
+
+TEST_F(DataManagerTest, DeadEndsAndTheirCache) {
+  // Neither folder has the settings: nothing cached, no event.
+  newRun();
+  EXPECT_EQ(run(), "");
+  EXPECT_EQ(requested(), (std::vector<std::string>{kRoot + "3926B/promoSettings.xml",
+                                                   kRoot + "default/promoSettings.xml"}));
+  EXPECT_TRUE(traced("nastaveni v adresari default neexistuje, neni mozne nastavit reklamu"));
+  EXPECT_FALSE(cached("promoSettings.xml"));
+
+  // Settings and pictures in the cache; then the cached settings are cut short and the server sends
+  // junk: the broken file is deleted and fetched again, the junk is dropped, the pictures stay.
+  serveFolder("3926B/", {});
+  newRun();
+  ASSERT_EQ(run(), "dataReady");
+  auto full = plat::Files::read(cachePath("promo/promoSettings.xml"));
+  ASSERT_TRUE(full);
+  ASSERT_TRUE(plat::Files::write(cachePath("promo/promoSettings.xml"), full->substr(0, full->size() / 2)));
+  serve(kRoot + "3926B/promoSettings.xml", "<promo><banner>");
+  newRun();
+  EXPECT_EQ(run(), "");
+  EXPECT_EQ(requested(), std::vector<std::string>{kRoot + "3926B/promoSettings.xml"});
+  EXPECT_FALSE(cached("promoSettings.xml"));
+  for (auto& n : kPictures) EXPECT_TRUE(cached("images/" + n)) << "a failed download keeps the cache: " << n;
+
+  // The settings again, but one picture fails mid-list: no event, the ones before it cached.
+  CacheHelper::deleteCacheDir();
+  serveFolder("3926B/", {});
+  unserve(kRoot + "3926B/images/b_82.png");
+  newRun();
+  EXPECT_EQ(run(), "");
+  EXPECT_EQ(requested().size(), 3u) << "settings, a_82, b_82 and no further";
+  EXPECT_TRUE(cached("images/a_82.png"));
+  EXPECT_FALSE(cached("images/p_110.png"));
+  EXPECT_TRUE(traced("CHYBA - obrazek " + url(kRoot + "3926B/images/b_82.png") +
+                     " nebyl nalezen a nemohl byt proto stazen"));
+
+  // A picture missing offline: nothing requested, no event, the settings stay.
+  offline();
+  newRun();
+  EXPECT_EQ(run(), "");
+  EXPECT_TRUE(requested().empty());
+  EXPECT_TRUE(cached("promoSettings.xml"));
+}
+
+TEST_F(DataManagerTest, SwitchedOffAndExpired) {
+  Settings off;
+  off.display = "no";
+  serveFolder("3926B/", off);
+  newRun();
+  EXPECT_EQ(run(), "promoDisabled");
+  EXPECT_EQ(requested(), std::vector<std::string>{kRoot + "3926B/promoSettings.xml"});
+  newRun();
+  EXPECT_EQ(run(), "promoDisabled");
+  EXPECT_TRUE(requested().empty()) << "the switch stays cached";
+
+  // Three days later the start-up expiry drops the folder and the new settings are fetched.
+  serveFolder("3926B/", {});
+  auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 3 + 1);
+  std::filesystem::last_write_time(cachePath("promo/"), old);
+  CacheHelper::deleteCacheIfOlderThan(60 * 24 * 3, PromoSettings::PROMO_SUBDIR);
+  newRun();
+  EXPECT_EQ(run(), "dataReady");
+  EXPECT_EQ(requested().size(), 4u);
+}
+
+TEST_F(DataManagerTest, FullScreenPictureOfTheRunningLayoutOnlyWhenUsed) {
+  struct Case {
+    bool tv;
+    std::string action, picture;
+  };
+  const Case cases[] = {{false, "fullScreenBanner", "f_1280.png"},
+                        {true, "fullScreenBanner", "f_1024.png"},
+                        {true, "promotedAppLink", ""},
+                        {false, "somethingElse", ""}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.action + (c.tv ? " 4:3" : " wide"));
+    CacheHelper::deleteCacheDir();
+    ProjectVars::assetVersion = c.tv ? "_TV" : "";
+    GlobalConsts::STAGE_WIDTH = c.tv ? 1024 : 1280;
+    GlobalConsts::STAGE_HEIGHT = c.tv ? 768 : 800;
+    Settings s;
+    s.action = c.action;
+    serveFolder("3926B/", s);
+    newRun();
+    EXPECT_EQ(run(), "dataReady");
+    auto want = picturesOf("3926B/", kPictures);
+    if (!c.picture.empty()) want.push_back(kRoot + "3926B/images/" + c.picture);
+    auto got = requested();
+    got.erase(got.begin());
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(PromoSettings::fullBannerImageName, c.tv ? "f_1024.png" : "f_1280.png");
+    EXPECT_EQ(bool(PromoSettings::pictures.fullBanner), !c.picture.empty());
+    if (c.tv) {
+      EXPECT_EQ(PromoSettings::fullBannerTryBtnRect.x, 10);
+      EXPECT_EQ(PromoSettings::fullBannerTryBtnRect.height, 40);
+      // No skip area in the file: 64 x 64 at the origin.
+      EXPECT_EQ(PromoSettings::fullBannerSkipBtnRect.width, 64);
+      EXPECT_EQ(PromoSettings::fullBannerSkipBtnRect.height, 64);
+    }
+  }
+  wide();
+}
+
+TEST_F(DataManagerTest, HostileNamesLinksAndNumbers) {
+  Settings s;
+  s.tile1 = "../../escape.png";
+  s.tile2 = ".hidden.png";
+  s.promoted = "a b%2F.png";
+  s.link = "javascript:alert(1)";
+  s.tileLink = "file:///etc/passwd";
+  s.posY = "9999";
+  serveFolder("3926B/", s);
+  newRun();
+  EXPECT_EQ(run(), "dataReady");
+  EXPECT_EQ(requested(), std::vector<std::string>{kRoot + "3926B/promoSettings.xml"}) << "no picture requested";
+  EXPECT_TRUE(traced("obrazek \"../../escape.png\" ma neplatne jmeno, preskakuje se"));
+  EXPECT_TRUE(traced("obrazek \".hidden.png\" ma neplatne jmeno, preskakuje se"));
+  EXPECT_FALSE(plat::Files::exists(dir / "escape.png"));
+  EXPECT_EQ(PromoSettings::promotedAppLink, "");
+  EXPECT_EQ(PromoSettings::apps.at(0).link, "");
+  EXPECT_EQ(PromoSettings::apps.at(1).link, "market://details?id=b");
+  EXPECT_FALSE(PromoSettings::apps[0].image);
+  EXPECT_FALSE(PromoSettings::pictures.banner);
+  EXPECT_EQ(PromoSettings::bannerPosY, 800);
+
+  // Wide layout areas: clamped to the stage; a non-number reads as 0; the skip area at least 64 x 64
+  // and still on the stage.
+  auto t = PromoSettings::fullBannerTryBtnRect;
+  EXPECT_EQ(t.x, 0);
+  EXPECT_EQ(t.y, 700);
+  EXPECT_EQ(t.width, 1280);
+  EXPECT_EQ(t.height, 0);
+  auto k = PromoSettings::fullBannerSkipBtnRect;
+  EXPECT_EQ(k.x, 1280 - 64);
+  EXPECT_EQ(k.y, 10);
+  EXPECT_EQ(k.width, 64);
+  EXPECT_EQ(k.height, 90);
+
+  EXPECT_EQ(ImagesLoader::encodeName("a b%/.png"), "a%20b%25%2F.png");
+  EXPECT_EQ(ImagesLoader::encodeName("ok-1_2.png"), "ok-1_2.png");
+}
+
+}  // namespace
