@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,10 +23,20 @@ class Store {
   // lives in memory only and flush() fails.
   static std::shared_ptr<Store> open(const std::string& name);
 
+  // Limits of a stored value: its JSON text and how deep its lists and records nest.
+  static constexpr std::size_t kMaxValueBytes = 1u << 20;
+  static constexpr int kMaxDepth = 32;
+
   const std::string& name() const { return name_; }
-  // The value, or nothing when absent (a stored value that does not parse reads as absent, logged).
+  // The value, or nothing when absent. A stored value that does not parse or is over the limits reads
+  // as absent (logged); its key is then unreadable().
   std::optional<Json> get(const std::string& key) const;
-  bool has(const std::string& key) const { return get(key).has_value(); }
+  bool has(const std::string& key) const { return data_.count(key) != 0; }
+  // Whether the key has a stored row that could not be read (set, remove and clear forget it).
+  bool unreadable(const std::string& key) const { return unreadable_.count(key) != 0; }
+  // Whether any row is stored, readable or not.
+  bool holdsRows() const { return !data_.empty() || !unreadable_.empty(); }
+  // A value over the limits is refused (logged) and the stored one stays.
   void set(const std::string& key, Json value);
   void remove(const std::string& key);
   void clear();
@@ -39,6 +50,7 @@ class Store {
  private:
   std::string name_;
   std::map<std::string, Json> data_;
+  std::set<std::string> unreadable_;
   std::map<std::string, std::optional<Json>> pending_;  // nullopt: removal
   bool cleared_ = false;
   std::uint64_t db_ = 0;  // the database generation it was read from; a store of a closed one cannot flush
@@ -49,6 +61,10 @@ class StoreDatabase {
  public:
   // Opens or creates the database file (":memory:" for a private in-memory one); false (logged) on
   // failure. Closes any open one first; store objects of the closed one no longer flush.
+  // A file that is not a sound stores database (it fails its check, cannot be read, is empty, is a
+  // link to nothing or has a table of other columns) is replaced by a new one holding every row that
+  // could still be read; the old file is kept beside it as "<file>.damaged" (".damaged.2", ... when
+  // that is taken), logged. A file locked by another program is left alone: false, logged.
   static bool open(const std::string& path);
   static void close();
   static bool isOpen();
