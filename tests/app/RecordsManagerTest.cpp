@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "AppTestEnv.h"
 #include "utils/ProfileManager.h"
 #include "utils/RecordsManager.h"
@@ -51,17 +53,18 @@ TEST_F(RecordsManagerTest, OfferingAScore) {
        true},
       {"guest", full, 50, true, {"A 30", "B 20", "C 10"}, false},
       {"guest and no table", std::nullopt, 50, true, {"--- 0", "--- 0", "--- 0"}, false},
-      {"two rows read as empty",
-       Json::array({row("A", 30), row("B", 20)}),
-       5,
+      {"two rows are padded", Json::array({row("A", 30), row("B", 20)}), 5, false, {"A 30", "B 20", "P 5"}, true},
+      {"four rows keep the first three",
+       Json::array({row("A", 30), row("B", 20), row("C", 10), row("D", 8)}),
+       15,
        false,
-       {"P 5", "--- 0", "--- 0"},
+       {"A 30", "B 20", "P 15"},
        true},
-      {"a row of the wrong shape",
+      {"a row of the wrong shape is left out",
        Json::array({row("A", 30), Json{{"jmeno", "B"}}, row("C", 10)}),
        1,
        false,
-       {"P 1", "--- 0", "--- 0"},
+       {"A 30", "C 10", "P 1"},
        true},
   };
   for (const Case& c : cases) {
@@ -93,6 +96,57 @@ TEST_F(RecordsManagerTest, OfferingAScore) {
         EXPECT_EQ(r.avatar, (std::vector<int>{9, 9, 9}));
       }
   }
+}
+
+// One bad row in each position of a full table: the other rows stay, in order, and the bad one is
+// logged; the next score lands among them instead of overwriting them.
+TEST_F(RecordsManagerTest, OneBadRowInEachPositionKeepsTheOthers) {
+  const std::vector<Json> bad = {Json{{"jmeno", "B"}, {"avatar", {2, 2, 2}}, {"score", "0"}},
+                                 Json{{"jmeno", 7}, {"avatar", {2, 2, 2}}, {"score", 3}},
+                                 Json{{"jmeno", "B"}, {"avatar", {2, 2}}, {"score", 3}},
+                                 Json{{"jmeno", "B"}, {"avatar", {2, 2, 2}}, {"score", 3.5}},
+                                 Json{{"jmeno", "B"}, {"avatar", {2, 2, 2}}, {"score", 1e12}},
+                                 Json("row"),
+                                 Json(nullptr)};
+  const std::vector<Json> good = {row("A", 52), row("C", 20), row("D", 10)};
+  for (const Json& b : bad) {
+    for (std::size_t pos = 0; pos < 3; ++pos) {
+      SCOPED_TRACE(b.dump() + " at " + std::to_string(pos));
+      restart();
+      Json table = Json::array();
+      std::vector<std::string> expect;
+      for (std::size_t i = 0, g = 0; i < 3; ++i) {
+        if (i == pos) {
+          table.push_back(b);
+          continue;
+        }
+        table.push_back(good[g]);
+        expect.push_back(good[g]["jmeno"].get<std::string>() + " " + std::to_string(good[g]["score"].get<int>()));
+        ++g;
+      }
+      expect.push_back("--- 0");
+      auto s = plat::Store::open(tableStore(2, 2));
+      s->set("tabulka", table);
+      ASSERT_TRUE(s->flush());
+      traces.clear();
+      EXPECT_EQ(shape(rm().getRecordTable(2, 2)), expect);
+      EXPECT_TRUE(traced("row " + std::to_string(pos) + " is not a record row"));
+      ProjectVars::aktProfile = 1;
+      ProfileManager::getInstance().jmeno = "P";
+      ProfileManager::getInstance().avatar = {3, 3, 3};
+      rm().tryNewRecord(2, 2, 15);
+      restart();
+      auto after = shape(RecordsManager::getInstance().getRecordTable(2, 2));
+      EXPECT_EQ(after[0], expect[0]);
+      EXPECT_NE(std::find(after.begin(), after.end(), "P 15"), after.end());
+    }
+  }
+  restart();
+  auto s = plat::Store::open(tableStore(2, 2));
+  s->set("tabulka", Json{{"jmeno", "A"}});
+  ASSERT_TRUE(s->flush());
+  EXPECT_EQ(shape(rm().getRecordTable(2, 2)), (std::vector<std::string>{"--- 0", "--- 0", "--- 0"}));
+  EXPECT_TRUE(traced("is not a list of rows"));
 }
 
 TEST_F(RecordsManagerTest, FirstReadingStoresAnEmptyTable) {

@@ -82,19 +82,20 @@ std::vector<RecordsManager::Zaznam> RecordsManager::getRecordTable(int kategorie
     zapis(kategorie, hra, rows);
     return rows;
   }
+  // Every well-formed row counts, up to three; a bad row is logged and left out, never the whole table.
   std::vector<Zaznam> rows;
-  if (v->is_array() && v->size() == MAX_ZAZNAM) {
-    for (const plat::Json& r : *v) {
-      auto z = row(r);
-      if (!z) break;
-      rows.push_back(std::move(*z));
+  if (!v->is_array()) {
+    plat::trace("RecordsManager: " + s->name() + "/" + kKey + " is not a list of rows; it reads as an empty table");
+  } else {
+    for (std::size_t i = 0; i < v->size() && rows.size() < MAX_ZAZNAM; ++i) {
+      if (auto z = row((*v)[i]))
+        rows.push_back(std::move(*z));
+      else
+        plat::trace("RecordsManager: " + s->name() + "/" + kKey + " row " + std::to_string(i) +
+                    " is not a record row; it counts as empty");
     }
   }
-  if (rows.size() != MAX_ZAZNAM) {
-    plat::trace("RecordsManager: " + s->name() + "/" + kKey + " is not a table of " +
-                std::to_string(MAX_ZAZNAM) + " rows; it reads as an empty table");
-    return emptyTable();
-  }
+  rows.resize(MAX_ZAZNAM);
   return rows;
 }
 

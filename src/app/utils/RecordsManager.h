@@ -19,8 +19,9 @@ class RecordsManager : public Singleton<RecordsManager> {
 
   RecordsManager();
 
-  // The rows of that table, best first. A table not stored yet is stored empty first. A category or
-  // game outside 0..5 is refused (logged) and gives an empty table that is not stored.
+  // The rows of that table, best first: its first three well-formed rows, padded with empty rows (a
+  // row that is not one is logged and left out). A table not stored yet is stored empty first. A
+  // category or game outside 0..5 is refused (logged) and gives an empty table that is not stored.
   std::vector<Zaznam> getRecordTable(int kategorie, int hra);
   // Offers the current player's score; the guest's scores never enter a table.
   void tryNewRecord(int kategorie, int hra, int skore);
