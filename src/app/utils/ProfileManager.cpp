@@ -39,6 +39,15 @@ void logDefault(const plat::Store& s, const std::string& key, const plat::Json& 
               ", not a valid value; it reads as the default");
 }
 
+// The stored name: a text that is not empty. Anything else reads as the default (logged; a value
+// that could not be read at all was logged by the store).
+std::optional<std::string> storedName(const plat::Store& s) {
+  auto v = s.get("jmeno");
+  if (v && v->is_string() && !v->get<std::string>().empty()) return v->get<std::string>();
+  if (v) logDefault(s, "jmeno", *v);
+  return std::nullopt;
+}
+
 }  // namespace
 
 ProfileManager::ProfileManager() = default;
@@ -162,13 +171,7 @@ void ProfileManager::nactiProfil() {
 }
 
 void ProfileManager::nactiUlozeny(const plat::Store& s) {
-  auto v = s.get("jmeno");
-  if (v && v->is_string()) {
-    jmeno = v->get<std::string>();
-  } else {
-    if (v) logDefault(s, "jmeno", *v);
-    jmeno = "Player";
-  }
+  jmeno = storedName(s).value_or("Player");
 
   avatar = {kNewAvatar, kNewAvatar, kNewAvatar};
   if (auto a = s.get("avatar")) {
@@ -209,6 +212,11 @@ void ProfileManager::nactiUlozeny(const plat::Store& s) {
 void ProfileManager::ulozProfil() {
   if (!mohuZapsat("ulozProfil")) return;
   auto s = openSlot(_slot);
+  if (jmeno.empty()) {
+    // A name is never stored empty: the slot keeps the name it had, or gets the default.
+    jmeno = (_slot == GUEST ? std::nullopt : storedName(*s)).value_or(_slot == GUEST ? "Guest" : "Player");
+    plat::trace("ProfileManager: an empty name is not stored; " + slotName(_slot) + " keeps the name " + jmeno);
+  }
   s->set("jmeno", jmeno);
   s->set("avatar", avatar);
   s->flush();
@@ -245,12 +253,7 @@ std::optional<ProfileManager::StoredProfile> ProfileManager::testExistingProfile
   }
   auto s = openSlot(profileID);
   if (!holdsPlayer(*s)) return std::nullopt;
-  StoredProfile p{"Player", {kNewAvatar, kNewAvatar, kNewAvatar}};
-  auto j = s->get("jmeno");
-  if (j->is_string())
-    p.jmeno = j->get<std::string>();
-  else
-    logDefault(*s, "jmeno", *j);
+  StoredProfile p{storedName(*s).value_or("Player"), {kNewAvatar, kNewAvatar, kNewAvatar}};
   if (auto a = s->get("avatar")) {
     auto list = intList(*a);
     if (list && isAvatar(*list))

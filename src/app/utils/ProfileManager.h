@@ -25,7 +25,8 @@ class ProfileManager : public Singleton<ProfileManager> {
   void init();
   // Loads the profile of ProjectVars::aktProfile, creating it in an empty slot; the guest starts afresh.
   void nactiProfil();
-  // Writes "jmeno" and "avatar" of the current profile.
+  // Writes "jmeno" and "avatar" of the current profile. An empty name is not stored: the slot keeps
+  // its stored name, or the default ("Player", "Guest"), which the profile in memory then takes.
   void ulozProfil();
   // Writes "slova", "kategorie", "speed" and "letters" of the current profile.
   void ulozNastaveni();
@@ -69,7 +70,8 @@ class ProfileManager : public Singleton<ProfileManager> {
  private:
   static bool validSlot(int slot) { return slot >= GUEST && slot < POCET_SLOTU; }
   static std::shared_ptr<plat::Store> openSlot(int slot);
-  static bool holdsPlayer(const plat::Store& s) { return s.has("jmeno"); }
+  // A slot holds a player while any of its rows is stored, readable or not.
+  static bool holdsPlayer(const plat::Store& s) { return s.holdsRows(); }
   // A fresh profile in memory: the given name and avatar, category 0 on, every word on.
   void novyProfil(const std::string& name, int avatarIndex);
   // A new profile's flags: category 0 on (one flag per category number of the list), every word on.
