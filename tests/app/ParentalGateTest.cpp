@@ -290,6 +290,19 @@ TEST_P(GateInContainerTest, GateWithoutALinkOpensNothing) {
   EXPECT_TRUE(opened().empty());
 }
 
+TEST_P(GateInContainerTest, WithoutItsLayoutTheGateLogsAndClosesWithFalse) {
+  boot(GetParam());
+  plat::Layouts::clear();
+  traces.clear();
+  startGate(std::string("https://example.com/nolayout"));
+  EXPECT_TRUE(traced("Chyba: layout ParentalGate neexistuje!"));
+  runtime->advance(1);
+  EXPECT_EQ(box->parentalGate(), nullptr) << "closed at once";
+  EXPECT_TRUE(opened().empty());
+  tap(screen(3, 3));
+  EXPECT_EQ(scene->taps, 1) << "the screen below stays usable";
+}
+
 TEST_P(GateInContainerTest, RatingPromptThroughTheGate) {
   boot(GetParam());
   const std::string link = "market://details?id=com.norvane.lumeko";

@@ -4,10 +4,12 @@
 
 #include "events/GameEvent.h"
 #include "helpers/ArrayHelper.h"
+#include "helpers/LayoutHelper.h"
 #include "helpers/NumberHelper.h"
 #include "platform/display/Layouts.h"
 #include "platform/display/Shape.h"
 #include "platform/text/TextField.h"
+#include "platform/time/Runtime.h"
 #include "utils/GlobalConsts.h"
 #include "utils/ProjectVars.h"
 #include "utils/SceneRegistry.h"
@@ -18,9 +20,6 @@ const char* kSymbol = "ParentalGate";
 constexpr int kLowest = 10, kHighest = 17;  // every answer lies in this range
 constexpr std::uint32_t kBackdrop = 0x2B2340;
 
-std::shared_ptr<const plat::SymbolDef> gateSymbol() {
-  return plat::Layouts::has(kSymbol) ? plat::Layouts::definition(kSymbol) : nullptr;
-}
 
 void setText(const plat::TextFieldPtr& field, const std::string& text, double size, std::uint32_t color) {
   if (!field) return;
@@ -42,7 +41,8 @@ const SceneRegistry::Registrar reg("ParentalGate", [](const std::any& arg) -> pl
 }  // namespace
 
 ParentalGate::ParentalGate(std::optional<std::string> link)
-    : plat::Clip(gateSymbol()), _urlReq(std::move(link)) {
+    : plat::Clip(LayoutHelper::definition(kSymbol)), _urlReq(std::move(link)) {
+  _maVzhled = plat::Layouts::has(kSymbol);
   setClassName(kSymbol);
   gotoAndStop(1);
   // The backdrop reaches well past the stage in both layouts, so no tap gets past the gate.
@@ -80,6 +80,11 @@ void ParentalGate::inicPriklad() {
 }
 
 void ParentalGate::added() {
+  if (!_maVzhled) {
+    // Without its layout there is no question to answer: the gate closes unanswered on the next turn.
+    if (plat::Runtime::exists()) _zavri = plat::Runtime::get().post([this] { odpovez(); });
+    return;
+  }
   setText(child<plat::TextField>("priklad"), std::to_string(_num1) + " + " + std::to_string(_num2) + " =", 49,
           0x00B1FF);
   for (int i = 0; i < 4; ++i) {
@@ -95,6 +100,7 @@ void ParentalGate::added() {
 
 void ParentalGate::uklid() {
   _clickListener.disconnect();
+  _zavri.disconnect();
 }
 
 void ParentalGate::clicked(plat::Event& e) {
@@ -112,6 +118,11 @@ void ParentalGate::clicked(plat::Event& e) {
       }
     }
   }
+  odpovez();
+}
+
+void ParentalGate::odpovez() {
+  if (_answered) return;
   _answered = true;
   _clickListener.disconnect();
   GameEvent ev(GameEvent::PARENTAL_END, _klikOK);

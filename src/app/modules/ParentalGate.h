@@ -9,7 +9,8 @@
 // The overlay between a child and a link that leaves the app: an addition question with four
 // answers; the first tap decides and is reported as GameEvent "parentalEnd" with true (the right
 // answer) or false (a wrong answer, or anywhere beside the answers). It holds the link and opens
-// nothing itself. A dim backdrop under the panel covers the whole stage and takes every tap.
+// nothing itself. A dim backdrop under the panel covers the whole stage and takes every tap. Without
+// its layout (logged) it reports false as soon as it is on the stage.
 class ParentalGate : public plat::Clip {
  public:
   explicit ParentalGate(std::optional<std::string> link = std::nullopt);
@@ -27,6 +28,9 @@ class ParentalGate : public plat::Clip {
   std::vector<int> _results;
   bool _klikOK = false;
   bool _answered = false;
+  bool _maVzhled = false;  // its layout was found
+
+  plat::Connection _zavri;  // closing a gate that has no layout
 
   plat::Connection _addedListener, _removedListener, _clickListener;
 
@@ -35,4 +39,6 @@ class ParentalGate : public plat::Clip {
   void uklid();
   void clicked(plat::Event& e);
   void vyhodnoceni(int index);
+  // Reports the answer (false unless a right one was tapped), once.
+  void odpovez();
 };
