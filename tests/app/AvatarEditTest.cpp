@@ -209,7 +209,7 @@ TEST_P(AvatarEditExitTest, TheTypedNameIsKept) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, AvatarEditExitTest, ::testing::Values(Exit::Start, Exit::Back, Exit::Key));
 
-TEST_F(AvatarEditTest, AnEmptiedNameIsSavedEmptyAndTheSlotKeepsItsPlayer) {
+TEST_F(AvatarEditTest, AnEmptiedNameIsNeverStoredAndTheSlotKeepsItsPlayer) {
   choose(2);
   openEditor();
   focusName();
@@ -220,7 +220,8 @@ TEST_F(AvatarEditTest, AnEmptiedNameIsSavedEmptyAndTheSlotKeepsItsPlayer) {
   EXPECT_EQ(storedSlot(2)->jmeno, "Player") << "not stored before start or back";
   tapChild(*scene, "back");
   ASSERT_TRUE(storedSlot(2));
-  EXPECT_EQ(storedSlot(2)->jmeno, "");
+  EXPECT_EQ(storedSlot(2)->jmeno, "Player") << "the slot keeps the name it had";
+  EXPECT_EQ(ProfileManager::getInstance().jmeno, "Player");
 }
 
 TEST_F(AvatarEditTest, SoundsOfStartAndBackFollowTheEffectsVolume) {
