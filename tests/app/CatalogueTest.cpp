@@ -116,10 +116,14 @@ TEST_F(CatalogueTest, AWordListThatCannotBeReadOrParsedLeavesTheCatalogueEmpty) 
   struct Case {
     const char* what;
     const char* text;  // nullptr: no file at all
+    const char* line;  // the last line logged
   };
-  const Case cases[] = {{"missing", nullptr},
-                        {"not XML", "<databaze><polozka><slovo>A</slovo>"},
-                        {"no words", "<databaze></databaze>"}};
+  const Case cases[] = {
+      {"missing", nullptr, "words.xml neexistuje, nemohlo byt stazeno"},
+      {"not XML", "<databaze><polozka><slovo>A</slovo>", "words.xml: XML parse error: "},
+      {"not XML on its third line", "<databaze>\n<polozka>\n<slovo>A</slovo></databaze>",
+       "words.xml: XML parse error: Start-end tags mismatch at line 3, column 19 (offset 39)"},
+      {"no words", "<databaze></databaze>", "words.xml: no polozka in databaze; no words"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     restart();
@@ -134,8 +138,11 @@ TEST_F(CatalogueTest, AWordListThatCannotBeReadOrParsedLeavesTheCatalogueEmpty) 
     EXPECT_EQ(wm().pocetSlov(), 0);
     EXPECT_EQ(wm().pocetKategorii(), 0);
     EXPECT_FALSE(wm().nacteno());
-    ASSERT_GE(traces.size(), 2u);
-    EXPECT_EQ(traces.back(), "words.xml neexistuje, nemohlo byt stazeno");
+    ASSERT_FALSE(traces.empty());
+    EXPECT_EQ(traces.back().rfind(c.line, 0), 0u) << traces.back();
+    if (c.text) {
+      EXPECT_FALSE(traced("neexistuje")) << "a file that is there is not reported missing";
+    }
     // The profiles are not started: no sample player.
     EXPECT_EQ(ProjectVars::aktProfile, -1);
     EXPECT_FALSE(ProfileManager::getInstance().testExistingProfile(4));
@@ -161,7 +168,7 @@ TEST_F(CatalogueTest, AnAvatarListThatCannotBeReadLeavesTheCatalogueEmpty) {
   EXPECT_EQ(am().pocetTypu(), 0);
   EXPECT_EQ(am().getAvatarsIndexesByType(0), Ints{});
   ASSERT_FALSE(traces.empty());
-  EXPECT_EQ(traces.back(), "avatars.xml neexistuje, nemohlo byt stazeno");
+  EXPECT_EQ(traces.back().rfind("avatars.xml: XML parse error: ", 0), 0u) << traces.back();
 }
 
 TEST_F(CatalogueTest, ShippedLists) {

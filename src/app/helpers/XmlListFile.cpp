@@ -1,5 +1,6 @@
 #include "helpers/XmlListFile.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/core/Trace.h"
@@ -26,7 +27,19 @@ void XmlListFile::start(std::function<void(const std::string& text)> read, std::
 bool XmlListFile::parse(const std::string& text, pugi::xml_document& doc) const {
   pugi::xml_parse_result res = doc.load_buffer(text.data(), text.size());
   if (res) return true;
-  fail(std::string("XML: ") + res.description() + " at offset " + std::to_string(res.offset));
+  // The place as a line and column of the text (both from 1).
+  std::size_t line = 1, column = 1;
+  const auto end = std::min(text.size(), static_cast<std::size_t>(std::max<std::ptrdiff_t>(res.offset, 0)));
+  for (std::size_t i = 0; i < end; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  plat::trace(_fileName + ": XML parse error: " + res.description() + " at line " + std::to_string(line) +
+              ", column " + std::to_string(column) + " (offset " + std::to_string(res.offset) + ")");
   return false;
 }
 

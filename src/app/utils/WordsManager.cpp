@@ -45,7 +45,7 @@ bool WordsManager::nactiXML(const std::string& text) {
   }
   if (slova.empty()) {
     _rozsahKategorii = 0;
-    _file.fail(WORDS_FILE + ": no polozka in databaze");
+    plat::trace(WORDS_FILE + ": no polozka in databaze; no words");
     return false;
   }
   _slova = std::move(slova);
