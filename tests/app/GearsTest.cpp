@@ -195,6 +195,18 @@ TEST_F(GearsTest, UnreadableLayoutFileIsLoggedAndBackStillLeaves) {
   EXPECT_EQ(requests, std::vector<std::string>{"GameSelect"});
 }
 
+TEST_F(GearsTest, WithNoWordsItSaysSoAndOffersOnlyTheWayBack) {
+  loadFixtureWords();
+  ProfileManager::getInstance().kategorie.assign(6, 0);
+  scene = std::make_shared<Gears>();
+  runtime->stage().addChild(scene);
+  frames(10);
+  EXPECT_TRUE(traced("Gears: no words to play; only the way back"));
+  EXPECT_TRUE(scene->kola().empty());
+  scene->keyBackClick();
+  EXPECT_EQ(requests, std::vector<std::string>{"GameSelect"});
+}
+
 }  // namespace
 
 namespace {

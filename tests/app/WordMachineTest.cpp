@@ -300,6 +300,20 @@ TEST_F(WordMachineTest, WithTooFewWordsTheGameStillEnds) {
   EXPECT_TRUE(runUntil([this] { return !scenesAsked.empty(); }, 10000));
 }
 
+TEST_F(WordMachineTest, WithNoWordsItSaysSoAndOffersOnlyTheWayBack) {
+  useWords(kWords);
+  ProfileManager::getInstance().kategorie.assign(6, 0);
+  start();
+  EXPECT_TRUE(traced("WordMachine: no words to play; only the way back"));
+  runtime->advance(20000);
+  EXPECT_TRUE(wordSayings().empty());
+  for (const std::string& l : loads) EXPECT_EQ(l.find("words/"), std::string::npos) << l;
+  for (auto& p : scene->poklopy()) EXPECT_FALSE(p->takesTaps());
+  EXPECT_TRUE(scenesAsked.empty());
+  scene->keyBackClick();
+  EXPECT_EQ(scenesAsked, std::vector<std::string>{"GameSelect"});
+}
+
 TEST_F(WordMachineTest, TheTwoRecordingsAlternateFromOneSayingToTheNext) {
   useWords(kWords);
   ProjectVars::ctenaVerzeSlova = 2;

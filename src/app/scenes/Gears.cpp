@@ -106,6 +106,12 @@ void Gears::added() {
   sm.stopMusic();
   sm.playMusic("music/gears_hudba");
   MyContainer::predchoziScena = "GameSelect";
+  if (_poleSlov.empty()) {
+    // No word to play: no gears are built and only the way back works.
+    plat::trace("Gears: no words to play; only the way back");
+    stavListeneru(true);
+    return;
+  }
   sm.playSound(DIR + "hra5_uvod.mp3", true, true, -1);
   _xml = std::make_unique<XmlListFile>(_XML_FILENAME);
   // Back works also when the layout file cannot be read, so the child is never stuck here.

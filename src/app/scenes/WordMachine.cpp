@@ -157,6 +157,17 @@ void WordMachine::added() {
   sm.stopMusic();
   sm.playMusic("music/memory_hudba");
   MyContainer::predchoziScena = "GameSelect";
+  if (_poleSlov.empty()) {
+    // No word to play: the machine stays asleep and only the way back works.
+    plat::trace("WordMachine: no words to play; only the way back");
+    inicLevel();
+    if (_back)
+      _listeners += _back->on(plat::events::CLICK, [this](plat::Event& e) {
+        e.stopPropagation();
+        navratZpet();
+      });
+    return;
+  }
   sm.playSound(DIR + "hra3_uvod.mp3", true, true, -1);
   _uvodWait = sm.on(SoundManagerEvent::SOUNDS_COMPLETE, [this](plat::Event&) { uvodKonec(); });
   inicLevel();
