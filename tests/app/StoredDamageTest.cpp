@@ -117,6 +117,69 @@ TEST_F(StoredDamageTest, AProfileWhoseNameDoesNotParseKeepsItsOtherValues) {
   }
 }
 
+// A stores file with random bytes over one of its pages: the game starts with every player and score
+// that was not on that page, and saves again.
+TEST_F(StoredDamageTest, ADamagedStoresFileKeepsEveryReadablePlayerAndScore) {
+  loadFixtureWords();
+  for (int slot = 0; slot < ProfileManager::POCET_SLOTU; ++slot) {
+    ProjectVars::aktProfile = slot;
+    pm().nactiProfil();
+    pm().jmeno = "Name" + std::to_string(slot);
+    pm().ulozProfil();
+  }
+  for (int k = 0; k < RecordsManager::POCET_KATEGORII; ++k)
+    for (int h = 0; h < RecordsManager::POCET_HER; ++h) {
+      ProjectVars::aktProfile = (k + h) % 9;
+      pm().jmeno = "Name" + std::to_string((k + h) % 9);
+      RecordsManager::getInstance().tryNewRecord(k, h, 10 * k + h + 1);
+    }
+  resetManagers();
+  SOManager::reset();
+  plat::StoreDatabase::close();
+  std::string file = *plat::Files::read(db());
+  // The leaf page of the table in the middle of the file.
+  std::size_t page = 0;
+  for (std::size_t n = file.size() / 4096 / 2; n * 4096 < file.size() && !page; ++n)
+    if (file[n * 4096] == 0x0A) page = n;
+  ASSERT_NE(page, 0u);
+  const std::string before = file.substr(page * 4096, 4096);
+  for (std::size_t i = 0; i < 4096; ++i) file[page * 4096 + i] = static_cast<char>((i * 7919 + 13) % 251);
+  ASSERT_TRUE(plat::Files::write(db(), file));
+
+  traces.clear();
+  restart();
+  EXPECT_TRUE(traced("kept as stores.db.damaged, a new database holds the "));
+  loadFixtureWords();
+  int players = 0, tables = 0;
+  for (int slot = 0; slot < ProfileManager::POCET_SLOTU; ++slot) {
+    const std::string store = ProfileManager::storeName(slot);
+    if (before.find(store + "jmeno") != std::string::npos) continue;
+    auto p = pm().testExistingProfile(slot);
+    ASSERT_TRUE(p) << slot;
+    EXPECT_EQ(p->jmeno, "Name" + std::to_string(slot));
+    ++players;
+  }
+  for (int k = 0; k < RecordsManager::POCET_KATEGORII; ++k)
+    for (int h = 0; h < RecordsManager::POCET_HER; ++h) {
+      if (before.find(RecordsManager::storeName(k, h) + "tabulka") != std::string::npos) continue;
+      auto rows = RecordsManager::getInstance().getRecordTable(k, h);
+      EXPECT_EQ(rows[0].score, 10 * k + h + 1) << k << " " << h;
+      EXPECT_EQ(rows[0].jmeno, "Name" + std::to_string((k + h) % 9));
+      ++tables;
+    }
+  EXPECT_GE(players + tables, 9 + 36 - 12) << "only the rows of one page are lost";
+  ProjectVars::aktProfile = 0;
+  pm().nactiProfil();
+  pm().jmeno = "Again";
+  pm().ulozProfil();
+  RecordsManager::getInstance().tryNewRecord(5, 5, 99);
+  traces.clear();
+  restart();
+  EXPECT_FALSE(traced("kept as"));
+  EXPECT_EQ(pm().testExistingProfile(0)->jmeno, "Again");
+  EXPECT_EQ(RecordsManager::getInstance().getRecordTable(5, 5)[0].score, 99);
+}
+
 TEST_F(StoredDamageTest, AnEmptyTypedNameIsNeverStored) {
   loadFixtureWords();
   storePlayer(2);
