@@ -159,6 +159,15 @@ def read_manifest():
     return rows
 
 
+def word_rows():
+    """(file, kind, word) of every word recording; the word is read from the file name."""
+    rows = []
+    for file, kind, _ in read_manifest():
+        if kind in ("word1", "word2"):
+            rows.append((file, kind, os.path.basename(file)[5:-4]))
+    return rows
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--all", action="store_true", help="remake files that exist too")
