@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include "platform/core/Background.h"
 #include "platform/time/Runtime.h"
 
 using namespace plat;
@@ -116,4 +120,26 @@ TEST_F(RuntimeFixture, QuitRequestStopsAdvance) {
   EXPECT_EQ(rt.exitCode(), 3);
   EXPECT_EQ(rt.now(), 100);
   EXPECT_TRUE(log.empty());
+}
+
+// Many jobs at once run on a few kept workers; with the manual clock their results come on the next
+// turn in the order the jobs were started.
+TEST_F(RuntimeFixture, BackgroundJobsShareASmallPoolAndReportInStartOrder) {
+  std::vector<int> order;
+  for (int i = 0; i < 40; ++i)
+    Background::run([&order, i]() -> Background::Result {
+      std::this_thread::sleep_for(std::chrono::microseconds((40 - i) * 50));
+      return [&order, i] { order.push_back(i); };
+    });
+  EXPECT_EQ(Background::outstanding(), 40);
+  rt.advance(1);
+  ASSERT_EQ(order.size(), 40u);
+  for (int i = 0; i < 40; ++i) EXPECT_EQ(order[i], i);
+  EXPECT_EQ(Background::outstanding(), 0);
+  int before = Background::workers();
+  EXPECT_LE(before, 4);
+  EXPECT_GE(before, 1);
+  Background::run([]() -> Background::Result { return nullptr; });
+  rt.advance(1);
+  EXPECT_EQ(Background::workers(), before) << "the workers are kept";
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -17,12 +18,40 @@ namespace {
 
 constexpr double kPollMs = 4;
 
+constexpr int kMaxWorkers = 4;
+
 // Shared with the worker threads, which may outlive everything else at process exit.
 struct Shared {
   std::mutex m;
-  std::condition_variable cv;
+  std::condition_variable cv;  // a job finished
   std::vector<std::pair<std::uint64_t, Background::Result>> done;
+  // The pool: up to kMaxWorkers threads, started as jobs wait, each taking queued jobs in turn.
+  std::condition_variable work;  // a job was queued
+  std::deque<std::pair<std::uint64_t, std::function<Background::Result()>>> queue;
+  int workers = 0, idle = 0;
 };
+
+void workerLoop(std::shared_ptr<Shared> shared) {
+  std::unique_lock lock(shared->m);
+  for (;;) {
+    ++shared->idle;
+    shared->work.wait(lock, [&] { return !shared->queue.empty(); });
+    --shared->idle;
+    auto [id, job] = std::move(shared->queue.front());
+    shared->queue.pop_front();
+    lock.unlock();
+    Background::Result r;
+    try {
+      r = job();
+    } catch (...) {
+      r = nullptr;
+    }
+    job = nullptr;  // what the job holds goes here, off the main thread
+    lock.lock();
+    shared->done.emplace_back(id, std::move(r));
+    shared->cv.notify_all();
+  }
+}
 
 struct MainSide {
   std::shared_ptr<Shared> shared = std::make_shared<Shared>();
@@ -67,24 +96,25 @@ void Background::run(std::function<Result()> work) {
   MainSide& ms = side();
   std::uint64_t id = ms.nextId++;
   ++ms.outstanding;
-  std::thread([shared = ms.shared, id, work = std::move(work)] {
-    Result r;
-    try {
-      r = work();
-    } catch (...) {
-      r = nullptr;
+  {
+    std::lock_guard lock(ms.shared->m);
+    ms.shared->queue.emplace_back(id, std::move(work));
+    if (ms.shared->idle < static_cast<int>(ms.shared->queue.size()) && ms.shared->workers < kMaxWorkers) {
+      ++ms.shared->workers;
+      std::thread(workerLoop, ms.shared).detach();
     }
-    {
-      std::lock_guard lock(shared->m);
-      shared->done.emplace_back(id, std::move(r));
-    }
-    shared->cv.notify_all();
-  }).detach();
+  }
+  ms.shared->work.notify_one();
   arm();
 }
 
 int Background::outstanding() {
   return side().outstanding;
+}
+
+int Background::workers() {
+  std::lock_guard lock(side().shared->m);
+  return side().shared->workers;
 }
 
 }  // namespace plat

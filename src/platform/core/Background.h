@@ -5,7 +5,8 @@ namespace plat {
 
 // Work on worker threads whose results come back to the main loop.
 //
-// run() starts work() on a thread of its own; the function that work() returns then runs on the main
+// run() queues work() for a small pool of worker threads (at most four, started while jobs wait and
+// kept for later jobs); the function that work() returns then runs on the main
 // loop, as a task of a later turn. With the real clock the loop looks for finished jobs every few ms
 // and runs them in the order they finished. With a manual clock the next turn waits for every
 // outstanding job and runs the results in the order the jobs were started, so results come at
@@ -16,6 +17,8 @@ class Background {
   static void run(std::function<Result()> work);
   // Jobs started whose results have not run yet.
   static int outstanding();
+  // Worker threads started so far (they are kept).
+  static int workers();
 };
 
 }  // namespace plat
