@@ -186,19 +186,37 @@ TEST_F(InputFixture, SceneRemovedInsideItsOwnClickHandlerLivesUntilTheDispatchEn
   EXPECT_TRUE(bubbledToStage);  // the path is the chain as it stood at dispatch
 }
 
-TEST_F(InputFixture, AMoveHandlerCanAskForAnImmediateRedraw) {
+// A drag whose handler asks for a redraw after each move: the moves of one frame draw once, where the
+// last move put the object, and never inside the events themselves.
+TEST_F(InputFixture, MovesOfOneFrameDrawOnceWhereTheLastMovePutIt) {
   int renders = 0;
-  rt.setRenderer([&](Stage&) { ++renders; });
-  cs += a->on(events::MOUSE_MOVE, [&](Event&) {
-    a->setX(a->x() + 1);
+  double drawnAt = -1;
+  rt.setRenderer([&](Stage&) {
+    ++renders;
+    drawnAt = a->x();
+  });
+  rt.advance(200);  // the first frame drew; the view is at rest since
+  renders = 0;
+  cs += a->on(events::MOUSE_MOVE, [&](Event& e) {
+    a->setX(static_cast<PointerEvent&>(e).stageX - 50);
     stage.requestRedraw();
   });
   input.pointerDown(50, 50);
-  input.pointerMove(60, 50);
+  for (int i = 1; i <= 100; ++i) input.pointerMove(50 + i, 50);
+  EXPECT_EQ(renders, 0);
+  EXPECT_EQ(a->x(), 100);
+  rt.advance(0);
   EXPECT_EQ(renders, 1);
+  EXPECT_EQ(drawnAt, 100);
   EXPECT_FALSE(stage.dirty());
-  input.pointerMove(70, 50);
+  // The next move comes within the same frame interval: it is drawn when the interval ends.
+  input.pointerMove(200, 50);
+  rt.advance(49);
+  EXPECT_EQ(renders, 1);
+  rt.advance(1);
   EXPECT_EQ(renders, 2);
+  EXPECT_EQ(drawnAt, 150);
+  input.pointerUp(200, 50);
 }
 
 TEST_F(InputFixture, KeysGoToTheFocusedObjectOrTheStageAndCanBePrevented) {

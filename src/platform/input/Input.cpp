@@ -34,7 +34,7 @@ void Input::hoverTo(const DisplayObjectPtr& o, double x, double y) {
 }
 
 void Input::redrawIfAsked() {
-  if (stage_.takeRedrawRequest() && Runtime::exists()) Runtime::get().renderNow();
+  if (stage_.takeRedrawRequest() && Runtime::exists()) Runtime::get().renderSoon();
 }
 
 void Input::pointerDown(double x, double y) {

@@ -14,7 +14,8 @@ class Stage;
 // wherever the press began; then CLICK on the pressed object when that is the same object (still in the
 // view), else RELEASE_OUTSIDE on the pressed object. Without a press, moves and releases go to the object
 // under the pointer. MOUSE_OUT goes to the previously hovered object when the hovered object changes.
-// Positions are screen pixels. After a pointer event, a redraw the handlers asked for runs at once.
+// Positions are screen pixels. A redraw the handlers asked for runs on the next loop turn, once for
+// any number of events, and at most once per frame interval (Runtime::renderSoon).
 class Input {
  public:
   explicit Input(Stage& stage) : stage_(stage) {}

@@ -149,8 +149,15 @@ void SdlBackend::run() {
     SDL_Event e;
     int waitMs = static_cast<int>(std::ceil(rt_.msUntilNextWork()));
     if (SDL_WaitEventTimeout(&e, waitMs)) {
-      handle(e);
-      while (!quit_ && SDL_PollEvent(&e)) handle(e);
+      // Everything queued is handled before the loop turn; of a run of pointer moves only the last
+      // counts, so a slow frame never leaves a backlog of moves behind the finger.
+      SDL_Event next;
+      while (!quit_) {
+        bool more = SDL_PollEvent(&next);
+        if (!(more && e.type == SDL_MOUSEMOTION && next.type == SDL_MOUSEMOTION)) handle(e);
+        if (!more) break;
+        e = next;
+      }
     }
     if (!quit_) rt_.turn();
   }

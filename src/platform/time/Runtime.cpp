@@ -177,9 +177,20 @@ void Runtime::runFrame() {
 }
 
 void Runtime::renderNow() {
+  soon_.disconnect();
+  lastRenderAt_ = now();
+  ++renders_;
   if (render_) render_(*stage_);
   stage_->clearDirty();
   stage_->takeRedrawRequest();  // any render answers a pending request
+}
+
+void Runtime::renderSoon() {
+  if (soon_.connected()) return;
+  double wait = std::max(0.0, lastRenderAt_ + 1000.0 / fps_ - now());
+  soon_ = schedule(wait, [this] {
+    if (stage_->dirty()) renderNow();
+  });
 }
 
 double Runtime::nextWorkAt() const {

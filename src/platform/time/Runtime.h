@@ -65,8 +65,12 @@ class Runtime {
 
   // Called in step 5 with the stage when it must be drawn (set by the backend).
   void setRenderer(std::function<void(Stage&)> r) { render_ = std::move(r); }
-  // Draws the stage now (after a move that asked for an immediate redraw) and clears its dirty flag.
+  // Draws the stage now and clears its dirty flag.
   void renderNow();
+  // Draws the stage on a later loop turn, once for any number of calls, and at most once per frame
+  // interval counted from the last render (what pointer handlers that asked for a redraw get).
+  void renderSoon();
+  std::uint64_t renderCount() const { return renders_; }
 
   struct Impl;
 
@@ -78,6 +82,9 @@ class Runtime {
   double fps_ = 20;
   std::uint64_t frames_ = 0;
   std::uint64_t framesDone_ = 0;
+  std::uint64_t renders_ = 0;
+  double lastRenderAt_ = -1e300;
+  Connection soon_;
   bool quit_ = false;
   int exitCode_ = 0;
   void runFrame();
