@@ -18,6 +18,9 @@
 #include "utils/SoundCache.h"
 #include "utils/SoundManager.h"
 #include "utils/WordsManager.h"
+#include "helpers/StringHelper.h"
+#include "helpers/TextValue.h"
+#include <algorithm>
 
 namespace {
 
@@ -168,19 +171,93 @@ TEST_F(GearsTest, DropsScoreWithTheMultiplierAndTheWinWaitsForTheLastBadge) {
   EXPECT_EQ(requests, std::vector<std::string>{"GameSelect"});
 }
 
-TEST_F(GearsTest, BackWorksOnlyOnceTheGearsAreBuiltAndLeavesOnce) {
+TEST_F(GearsTest, BackWorksFromTheStartAndLeavesOnce) {
   loadFixtureWords();
   scene = std::make_shared<Gears>();
   runtime->stage().addChild(scene);
   scene->keyBackClick();
-  EXPECT_TRUE(requests.empty()) << "the layout file has not loaded yet";
-  for (int i = 0; i < 60 && !scene->built(); ++i) frames(1);
-  ASSERT_TRUE(scene->built());
+  EXPECT_EQ(requests, std::vector<std::string>{"GameSelect"}) << "before the layout file has loaded";
+  frames(60);
+  EXPECT_FALSE(scene->built()) << "nothing is built after leaving";
+  EXPECT_TRUE(scene->kola().empty());
+  scene->keyBackClick();
+  EXPECT_EQ(requests.size(), 1u);
+}
+
+TEST_F(GearsTest, BackLeavesOnceTheGearsAreBuilt) {
+  start();
   scene->keyBackClick();
   EXPECT_EQ(requests, std::vector<std::string>{"GameSelect"});
   EXPECT_TRUE(scene->kola().empty()) << "the pieces are gone";
   scene->keyBackClick();
   EXPECT_EQ(requests.size(), 1u);
+}
+
+// A gear whose type has no picture is logged and left out with its loudspeaker: the other three
+// still win the game.
+TEST_F(GearsTest, AGearTypeWithoutAPictureIsLeftOutAndTheGameCanStillBeWon) {
+  std::string scene3 = kScene;
+  scene3.replace(scene3.find("<typ>3</typ>"), 12, "<typ>12</typ>");
+  std::string text = "<databaze>";
+  for (int i = 0; i < Gears::MAX_SCENES; ++i) text += scene3;
+  std::ofstream(xml / "gears.xml") << text << "</databaze>";
+  start();
+  EXPECT_TRUE(traced("gear 2: type 12 is not 1 to 11; left out")) << "logged";
+  ASSERT_EQ(scene->kola().size(), 3u);
+  const double targets[][2] = {{300 + 128, 200}, {340 + 128, 200}, {900 + 128, 300}};
+  for (int i = 0; i < 3; ++i) drop(i, targets[i][0], targets[i][1]);
+  frames(200);
+  EXPECT_TRUE(scene->won());
+}
+
+// The highlight ring belongs to the loudspeaker last tapped: solving another axle at the same x
+// leaves it, solving the tapped one clears it.
+TEST_F(GearsTest, TheHighlightIsClearedOnlyBySolvingItsOwnLoudspeaker) {
+  std::string sameX = kScene;
+  sameX.replace(sameX.find("<sX>340</sX><sY>200</sY>"), 24, "<sX>300</sX><sY>450</sY>");
+  std::string text = "<databaze>";
+  for (int i = 0; i < Gears::MAX_SCENES; ++i) text += sameX;
+  std::ofstream(xml / "gears.xml") << text << "</databaze>";
+  start();
+  auto ring = scene->child<plat::Clip>("aktivniClip");
+  ASSERT_TRUE(ring);
+  input->pointerDown(300 + 128, 200);
+  input->pointerUp(300 + 128, 200);
+  ASSERT_TRUE(ring->visible());
+  frames(3);
+  EXPECT_GT(ring->currentFrame(), 1) << "the ring pulses";
+  drop(1, 300 + 128, 450);  // the other loudspeaker at the same x, solved
+  EXPECT_FALSE(inTray(1));
+  EXPECT_TRUE(ring->visible()) << "still on the tapped loudspeaker";
+  frames(20);
+  input->pointerDown(300 + 128, 200);  // a second tap pulses again
+  input->pointerUp(300 + 128, 200);
+  frames(3);
+  EXPECT_GT(ring->currentFrame(), 1);
+  drop(0, 300 + 128, 200);
+  EXPECT_FALSE(ring->visible());
+}
+
+// Words are drawn by their lower-case text: no two gears show the same word, whatever its stored
+// case, and with fewer different words than axles the game uses fewer gears.
+TEST_F(GearsTest, TheDrawNeverRepeatsAWordAndUsesFewerGearsForFewWords) {
+  std::string list = "<databaze>";
+  for (const char* w : {"Cat", "cat", "CAT", "Dog", "dog", "Two", "two"})
+    list += std::string("<polozka><slovo>") + w + "</slovo><kategorie>0</kategorie></polozka>";
+  ASSERT_TRUE(WordsManager::getInstance().nactiXML(list + "</databaze>"));
+  ProfileManager::getInstance().init();
+  for (int seed = 1; seed <= 8; ++seed) {
+    Random::seed(static_cast<std::uint64_t>(seed));
+    start();
+    std::vector<std::string> texts;
+    for (int w : scene->vybranaSlova()) texts.push_back(StringHelper::lowerAll(WordsManager::getInstance().getWordAtIndex(w)));
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"cat", "dog", "two"})) << "seed " << seed;
+    EXPECT_EQ(scene->kola().size(), 3u);
+    EXPECT_TRUE(traced("3 different words for 4 gears"));
+    runtime->stage().removeChild(scene);
+    scene.reset();
+  }
 }
 
 TEST_F(GearsTest, UnreadableLayoutFileIsLoggedAndBackStillLeaves) {
@@ -232,6 +309,20 @@ TEST_F(GearsTest, OneGameNeverHoldsTwoOfToTooAndTwo) {
     runtime->stage().removeChild(scene);
     scene.reset();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Numbers of the layout files are read the same in any C locale: a dot is the decimal mark.
+TEST(TextValueNumber, ReadsDecimalTextAndRefusesTheRest) {
+  struct Case {
+    const char* text;
+    std::optional<double> want;
+  } cases[] = {{"1.6", 1.6}, {" -1 ", -1}, {"12", 12}, {"+3", 3}, {"0.5\n", 0.5},
+               {"", std::nullopt}, {"1,6", std::nullopt}, {"abc", std::nullopt}, {"2x", std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(TextValue::toNumber(c.text), c.want) << '"' << c.text << '"';
 }
 
 }  // namespace

@@ -19,6 +19,15 @@ std::optional<int> TextValue::toIndex(const std::string& s) {
   return v;
 }
 
+std::optional<double> TextValue::toNumber(const std::string& s) {
+  std::string t = trim(s);
+  if (!t.empty() && t[0] == '+') t.erase(0, 1);
+  double v = 0;
+  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (t.empty() || ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
+  return v;
+}
+
 std::size_t TextValue::charCount(const std::string& s) {
   std::size_t n = 0;
   for (unsigned char c : s)

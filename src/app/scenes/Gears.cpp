@@ -10,6 +10,7 @@
 #include "helpers/DisplayHelper.h"
 #include "helpers/NumberHelper.h"
 #include "helpers/StringHelper.h"
+#include "helpers/TextValue.h"
 #include "helpers/XmlListFile.h"
 #include "objects/Points.h"
 #include "objects/gears/GearsScena.h"
@@ -93,7 +94,7 @@ void Gears::inicModule() {
 }
 
 void Gears::positionItems() {
-  if (_back) _back->setX(1199);
+  if (_back) _back->setX(GlobalConsts::STAGE_WIDTH - _back->width() - 6);
   if (_winClip) _winClip->setX(_winClip->x() + GlobalConsts::WIDESCREEN_DELTA);
   if (_lesk) _lesk->setVisible(false);
   _XML_FILENAME = "gears.xml";
@@ -106,10 +107,15 @@ void Gears::added() {
   sm.stopMusic();
   sm.playMusic("music/gears_hudba");
   MyContainer::predchoziScena = "GameSelect";
+  // Back works from the start, whatever is still loading.
+  if (_back)
+    _backClick = _back->on(plat::events::CLICK, [this](plat::Event& e) {
+      e.stopPropagation();
+      navratZpet();
+    });
   if (_poleSlov.empty()) {
     // No word to play: no gears are built and only the way back works.
     plat::trace("Gears: no words to play; only the way back");
-    stavListeneru(true);
     return;
   }
   sm.playSound(DIR + "hra5_uvod.mp3", true, true, -1);
@@ -128,16 +134,27 @@ bool Gears::parseScenes(const std::string& text, int scene, bool wide) {
   int k = 0;
   for (auto s : doc.child("databaze").children("scena")) {
     if (k++ != scene) continue;
+    int n = 0;
     for (auto g : s.children()) {
       if (g.type() != pugi::node_element) continue;
+      // A field that is missing or not a number reads as 0.
+      auto num = [&g](const char* name) { return TextValue::toNumber(g.child(name).text().get()).value_or(0); };
       GearEntry e;
-      e.sX = g.child("sX").text().as_int(0);
-      e.sY = g.child("sY").text().as_int(0);
-      e.sX1 = g.child("sX1").text().as_int(0);
-      e.sY1 = g.child("sY1").text().as_int(0);
-      e.typ = g.child("typ").text().as_int(0);
-      e.smer = g.child("smer").text().as_int(0);
-      e.rychlost = g.child("rychlost").text().as_double(0);
+      e.sX = static_cast<int>(num("sX"));
+      e.sY = static_cast<int>(num("sY"));
+      e.sX1 = static_cast<int>(num("sX1"));
+      e.sY1 = static_cast<int>(num("sY1"));
+      e.typ = static_cast<int>(num("typ"));
+      e.smer = static_cast<int>(num("smer"));
+      e.rychlost = num("rychlost");
+      if (e.typ < 1 || e.typ > MAX_TYP) {
+        // No picture for it: the gear and its loudspeaker are left out, so the game can still be won.
+        plat::trace("Gears: scene " + std::to_string(scene) + ", gear " + std::to_string(n) + ": type " +
+                    std::to_string(e.typ) + " is not 1 to " + std::to_string(MAX_TYP) + "; left out");
+        ++n;
+        continue;
+      }
+      ++n;
       if (wide) {
         e.sX += GlobalConsts::WIDESCREEN_DELTA;
         e.sX1 += GlobalConsts::WIDESCREEN_DELTA;
@@ -161,44 +178,44 @@ void Gears::parseXML(const std::string& text) {
   startModule();
 }
 
-// Distinct words that never hold two of "To", "Too" and "Two"; a list too short for that relaxes the
-// rules step by step, so the draw always ends.
+// Words of distinct texts (compared in lower case) and never two of "to", "too" and "two". With
+// fewer such words than axles the game uses fewer gears; the unused axles stay empty.
 void Gears::vyberSlova() {
   _poleVybranychSlov.clear();
-  for (int i = 0; i < _scenaCount; ++i) {
-    if (_poleSlov.empty()) {
-      _poleVybranychSlov.push_back(-1);
-      continue;
-    }
-    std::vector<int> kandidati, nove;
-    for (int w : _poleSlov) {
-      if (ArrayHelper::obsahujePrvek(_poleVybranychSlov, w)) continue;
-      nove.push_back(w);
-      if (!kontrolaPodobnychSlov(w)) kandidati.push_back(w);
-    }
-    if (kandidati.empty()) kandidati = nove;
-    if (kandidati.empty()) kandidati = _poleSlov;
-    _poleVybranychSlov.push_back(kandidati[NumberHelper::randomUint(static_cast<int>(kandidati.size()) - 1)]);
+  auto& wm = WordsManager::getInstance();
+  std::vector<int> pool = _poleSlov;
+  std::vector<std::string> texts;
+  while (static_cast<int>(_poleVybranychSlov.size()) < _scenaCount && !pool.empty()) {
+    const auto at = static_cast<std::size_t>(NumberHelper::randomUint(static_cast<int>(pool.size()) - 1));
+    const int w = pool[at];
+    pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(at));
+    const std::string text = StringHelper::lowerAll(wm.getWordAtIndex(w));
+    if (text.empty() || ArrayHelper::obsahujePrvek(texts, text) || kontrolaPodobnychSlov(w)) continue;
+    _poleVybranychSlov.push_back(w);
+    texts.push_back(text);
+  }
+  if (static_cast<int>(_poleVybranychSlov.size()) < _scenaCount) {
+    plat::trace("Gears: " + std::to_string(_poleVybranychSlov.size()) + " different words for " +
+                std::to_string(_scenaCount) + " gears; the game uses " +
+                std::to_string(_poleVybranychSlov.size()));
+    _scenaCount = static_cast<int>(_poleVybranychSlov.size());
   }
 }
 
 bool Gears::kontrolaPodobnychSlov(int kandidat) const {
   auto& wm = WordsManager::getInstance();
-  static const std::vector<std::string> skupina = {"To", "Too", "Two"};
-  const std::string text = wm.getWordAtIndex(kandidat);
+  static const std::vector<std::string> skupina = {"to", "too", "two"};
+  const std::string text = StringHelper::lowerAll(wm.getWordAtIndex(kandidat));
   if (!ArrayHelper::obsahujePrvek(skupina, text)) return false;
-  for (int w : _poleVybranychSlov) {
-    const std::string s = wm.getWordAtIndex(w);
-    if (s != text && ArrayHelper::obsahujePrvek(skupina, s)) return true;
-  }
+  for (int w : _poleVybranychSlov)
+    if (ArrayHelper::obsahujePrvek(skupina, StringHelper::lowerAll(wm.getWordAtIndex(w)))) return true;
   return false;
 }
 
 void Gears::startModule() {
   auto& wm = WordsManager::getInstance();
   for (int i = 0; i < _scenaCount; ++i) {
-    const int w = _poleVybranychSlov[static_cast<std::size_t>(i)];
-    const std::string slovo = w < 0 ? std::string() : wm.getWordAtIndex(w);
+    const std::string slovo = wm.getWordAtIndex(_poleVybranychSlov[static_cast<std::size_t>(i)]);
     auto r = std::make_shared<Repro>(slovo, i);
     _poleRepro.push_back(r);
     addChild(r);
@@ -213,11 +230,6 @@ void Gears::startModule() {
 void Gears::stavListeneru(bool stav) {
   _listeners.clear();
   if (!stav) return;
-  if (_back)
-    _listeners += _back->on(plat::events::CLICK, [this](plat::Event& e) {
-      e.stopPropagation();
-      navratZpet();
-    });
   _listeners += on(GameEvent::CARD_CLICKED, [this](plat::Event& e) { reproClick(e); });
   _listeners += on(GameEvent::OBJECT_DRAGGED, [this](plat::Event& e) { koloUchopeno(e); });
   _listeners += on(GameEvent::OBJECT_DROPPED, [this](plat::Event& e) { koloUpusteno(e); });
@@ -239,7 +251,8 @@ void Gears::reproClick(plat::Event& e) {
   if (_aktivniClip) {
     _aktivniClip->setVisible(true);
     _aktivniClip->setPosition(r->x(), r->y());
-    _aktivniClip->play();
+    _aktivniClip->gotoAndPlay(2);  // the pulse runs again on every tap
+    _zvyraznene = r;
   }
 }
 
@@ -254,7 +267,7 @@ int Gears::vyhodnoceni(const Kolo& kolo) {
     if (!r || !r->aktivni()) continue;
     if (!r->getBounds(this).contains(kolo.x(), kolo.y())) continue;
     if (r->ID() != kolo.ID()) return WRONG;
-    if (_aktivniClip && _aktivniClip->x() == r->x()) {
+    if (_aktivniClip && _zvyraznene.lock() == r) {
       _aktivniClip->gotoAndStop(1);
       _aktivniClip->setVisible(false);
     }
@@ -354,6 +367,7 @@ void Gears::odstranVse() {
   _poleRepro.clear();
   _poleKol.clear();
   stavListeneru(false);
+  _backClick.disconnect();
   _konecTimer.reset();
   _xml.reset();
 }

@@ -26,6 +26,7 @@ class Gears : public plat::Clip, public IBackableScene {
  public:
   static inline const std::string SYMBOL = "Gears";
   static constexpr int MAX_SCENES = 10;
+  static constexpr int MAX_TYP = 11;  // gear pictures hra5Kolo1 .. hra5Kolo11
   static inline const std::string DIR = "gears/";
   static inline const std::string WORDS_DIR = "words/";
   static constexpr plat::Point BODY_CIL{170, 50};
@@ -75,6 +76,8 @@ class Gears : public plat::Clip, public IBackableScene {
   plat::ClipPtr _winClip, _aktivniClip;
   std::shared_ptr<plat::TextField> _sta, _des, _jed;
   plat::Connections _stage, _listeners;
+  plat::Connection _backClick;
+  std::weak_ptr<Repro> _zvyraznene;  // the loudspeaker under the highlight ring
   bool _entered = false, _built = false, _won = false, _left = false;
 
   void inicModule();
