@@ -7,6 +7,7 @@
 #include "helpers/StringHelper.h"
 #include "interfaces/IBackableScene.h"
 #include "interfaces/IStartableScene.h"
+#include "objects/SceneChanger.h"
 #include "platform/net/Links.h"
 #include "platform/time/Runtime.h"
 #include "platform/display/Stage.h"
@@ -61,7 +62,7 @@ void MyContainer::added() {
   _rootListeners += root->on(PurchaseEvent::SHOW_ALERT, h(&MyContainer::ukazAlert));
   _rootListeners += root->on(PurchaseEvent::SHOW_RATE_BANNER, h(&MyContainer::ukazRateBanner));
   _rootListeners += root->on(GameEvent::CHANGE_SCENE, h(&MyContainer::zmenScenu));
-  _rootListeners += root->on(GameEvent::CHANGER_CLOSED, h(&MyContainer::nactiScenu));
+  _rootListeners += root->on(GameEvent::CHANGER_CLOSED, h(&MyContainer::zavrenaOpona));
   _rootListeners += root->on(GameEvent::CHANGER_OPENED, h(&MyContainer::spustScenu));
   _rootListeners += root->on(GameEvent::SCENE_LOADED, h(&MyContainer::scenaNactena));
   _rootListeners += root->on(GameEvent::SCENE_READY, h(&MyContainer::sceneReady));
@@ -260,20 +261,28 @@ void MyContainer::promoClosed(plat::Event&) {
   dispatch(ev);
 }
 
-// Transition hooks. The curtain (SceneChanger) is not built and nothing switches it on; while it is
-// missing, "changeScene" does nothing and "sceneLoaded" goes straight on to "changerOpened".
+// Transition hooks, used only by scenes that ask for "changeScene" (none does): the curtain closes,
+// "changerClosed" loads the scene under it, the new scene's "sceneLoaded" opens it again and
+// "changerOpened" takes it away. Without the curtain "sceneLoaded" goes straight on to "changerOpened".
 void MyContainer::zmenScenu(plat::Event& e) {
   e.stopPropagation();
-  if (!_changer) return;
+  if (!_changer) _changer = SceneChanger::instancePtr();
   addChild(_changer);  // on top
   keepGateOnTop();
-  // SceneChanger::changeStart(target name) here.
+  _changer->changeStart(textOf(e.val).value_or(""));
+}
+
+void MyContainer::zavrenaOpona(plat::Event& e) {
+  auto before = currentScene();
+  nactiScenu(e);
+  // A scene that could not be loaded never reports "sceneLoaded": open the curtain over the old one.
+  if (currentScene() == before && _changer && contains(_changer.get())) _changer->navratZpet();
 }
 
 void MyContainer::scenaNactena(plat::Event& e) {
   e.stopPropagation();
   if (_changer && contains(_changer.get())) {
-    // SceneChanger::navratZpet() here (it opens again after 200 ms).
+    _changer->navratZpet();  // it opens again after 200 ms
     return;
   }
   GameEvent ev(GameEvent::CHANGER_OPENED);

@@ -7,6 +7,8 @@
 #include "platform/display/Container.h"
 #include "platform/core/EventDispatcher.h"
 
+class SceneChanger;
+
 // The part of the view that changes during the run: one scene at a time, replaced when a scene asks
 // for another by name; the overlays above it (parental gate, alert boxes, rating prompt, the
 // promotion sprite over the main menu); every outbound link passes through here.
@@ -37,6 +39,7 @@ class MyContainer : public plat::Container {
   const std::vector<plat::DisplayObjectPtr>& scenes() const { return _poleVrstev; }
   plat::DisplayObjectPtr parentalGate() const { return _parentalGate; }
   plat::DisplayObjectPtr rateBanner() const { return _rateBanner; }
+  const std::shared_ptr<SceneChanger>& changer() const { return _changer; }
 
  private:
   std::string _basePackage;
@@ -47,7 +50,7 @@ class MyContainer : public plat::Container {
   std::optional<std::string> _parentalLink;  // the open gate's link (none: the gate has no link)
   plat::DisplayObjectPtr _rateBanner;
   plat::DisplayObjectPtr _promo;    // the promotion sprite, once it exists
-  plat::DisplayObjectPtr _changer;  // the transition curtain, once it exists
+  std::shared_ptr<SceneChanger> _changer;  // the transition curtain, once a change has asked for it
 
   plat::Connection _addedListener;
   plat::Connections _rootListeners;
@@ -67,6 +70,7 @@ class MyContainer : public plat::Container {
   void promo(plat::Event& e);
   void promoClosed(plat::Event& e);
   void zmenScenu(plat::Event& e);
+  void zavrenaOpona(plat::Event& e);
   void scenaNactena(plat::Event& e);
   void spustScenu(plat::Event& e);
   void sceneReady(plat::Event& e);
