@@ -192,6 +192,26 @@ TEST_F(HintManagerTest, NothingIsShownBeforeTheTableIsRead) {
   EXPECT_NE(m.sipka(), nullptr);
 }
 
+TEST_F(HintManagerTest, ShippedTablesAndTheArrowLayout) {
+  for (const char* file : {"hints.xml", "hints_TV.xml"}) {
+    auto text = plat::Files::read(std::string(LUMEKO_ASSETS_DIR) + "/xml/" + file);
+    ASSERT_TRUE(text) << file;
+    std::vector<HintManager::Hint> hints;
+    traces.clear();
+    ASSERT_TRUE(HintManager::parseTable(*text, hints)) << file;
+    EXPECT_FALSE(hints.empty()) << file;
+    EXPECT_FALSE(traced("is not an integer")) << file;
+    for (auto& h : hints) EXPECT_FALSE(h.event.empty()) << file;
+  }
+  HintArrow arrow;
+  ASSERT_TRUE(arrow.sipka());
+  EXPECT_EQ(arrow.sipka()->currentFrame(), 1);
+  // The tip lies on the arrow's origin: the picture ends just below it.
+  auto b = arrow.getBounds(&arrow);
+  EXPECT_NEAR(b.bottom(), 0, 12);
+  EXPECT_NEAR(b.x + b.width / 2, 0, 1);
+}
+
 TEST_F(HintManagerTest, MissingTableIsLogged) {
   auto& m = HintManager::getInstance();
   m.init();

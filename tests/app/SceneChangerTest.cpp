@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "WordMachineEnv.h"
@@ -298,6 +299,44 @@ TEST_F(SceneChangerTest, LeavingTheViewMidMotionStopsEverything) {
   runtime->stage().removeChild(SceneChanger::instancePtr());
   frames(30);
   EXPECT_EQ(notices.size(), 1u);
+}
+
+TEST_F(SceneChangerTest, ShippedTablesMatchTheirPictures) {
+  for (auto [file, w, h] : {std::tuple{"doors.xml", 1280, 800}, std::tuple{"doors_TV.xml", 1024, 768}}) {
+    SCOPED_TRACE(file);
+    auto text = plat::Files::read(std::string(LUMEKO_ASSETS_DIR) + "/xml/" + file);
+    ASSERT_TRUE(text);
+    std::vector<SceneChanger::Predel> table;
+    ASSERT_TRUE(SceneChanger::parseTable(*text, table));
+    EXPECT_GE(table.size(), 3u);
+    for (const auto& t : table) {
+      SCOPED_TRACE(t.soubor);
+      ASSERT_EQ(t.clipy.size(), static_cast<size_t>(t.pocetClipu));
+      auto pic = plat::Layouts::createClip(t.soubor);
+      ASSERT_TRUE(pic);
+      ASSERT_GT(pic->numChildren(), 0);
+      auto pieces = std::dynamic_pointer_cast<plat::Container>(pic->getChildAt(0));
+      ASSERT_TRUE(pieces);
+      EXPECT_EQ(pieces->numChildren(), t.pocetClipu);
+      double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+      for (int i = 0; i < t.pocetClipu; ++i) {
+        auto piece = pieces->getChildByName("clip" + std::to_string(i));
+        ASSERT_TRUE(piece) << i;
+        auto b = piece->getBounds(piece.get());
+        const auto& c = t.clipy[static_cast<size_t>(i)];
+        // Closed, the pieces cover the stage; open, each lies wholly outside it.
+        x0 = std::min(x0, c.cilX + b.x), y0 = std::min(y0, c.cilY + b.y);
+        x1 = std::max(x1, c.cilX + b.right()), y1 = std::max(y1, c.cilY + b.bottom());
+        bool outside = c.startX + b.right() <= 0 || c.startX + b.x >= w || c.startY + b.bottom() <= 0 ||
+                       c.startY + b.y >= h;
+        EXPECT_TRUE(outside) << i;
+      }
+      EXPECT_LE(x0, 0);
+      EXPECT_LE(y0, 0);
+      EXPECT_GE(x1, w);
+      EXPECT_GE(y1, h);
+    }
+  }
 }
 
 // ---------------------------------------------------------------- the container drives a change
