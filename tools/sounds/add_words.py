@@ -12,9 +12,9 @@ WORDS = os.path.join(HERE, "..", "..", "assets", "xml", "words.xml")
 MANIFEST = os.path.join(HERE, "manifest.tsv")
 MARK = "# Spoken words (rows below are written by add_words.py)"
 
-# Said alone, these come out wrong: "a" as "uh", "read" as the past tense "red",
-# "live" as in "live music".
-RESPELL = {"a": "ay", "read": "reed", "live": "liv", "I": "I"}
+# Said alone, these come out wrong: "a" as "uh", "to" as "tuh", "read" as the past tense
+# "red", "live" as in "live music".
+RESPELL = {"a": "ay", "to": "too", "read": "reed", "live": "liv", "I": "I"}
 
 
 def main():
