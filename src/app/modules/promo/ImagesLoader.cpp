@@ -72,6 +72,10 @@ void ImagesLoader::downloadNext() {
 }
 
 void ImagesLoader::downloaded() {
+  if (!_loader->bitmap()) {
+    failed();
+    return;
+  }
   const std::string& name = _imagesToLoad[_next];
   _images[name] = _loader->bitmap();
   CacheHelper::cacheBitmap(cacheKey(name), *_loader->bitmap());
