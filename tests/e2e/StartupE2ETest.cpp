@@ -1,4 +1,5 @@
 #include <cairo.h>
+#include <sqlite3.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -83,6 +84,43 @@ TEST(StartupE2E, BackKeyOnTheLogoIntroQuits) {
   EXPECT_EQ(indexOf(r.lines, "zpet"), -1) << r.out;
   EXPECT_FALSE(fs::exists(r.dir / "never.json")) << "the run ends on the quit request";
   fs::remove_all(r.dir);
+}
+
+// A stores file with random bytes over its first page (header and schema): the game starts, keeps
+// the file aside, still has its sample player, and the next start finds a sound database.
+TEST(StartupE2E, ADamagedStoresFileIsSetAsideAndItsPlayersKept) {
+  fs::path dir = e2e::freshDir("start_damaged");
+  auto first = e2e::runIn(dir, "wait 1500\nquit\n", e2e::appArgs() + "--size 1280x800");
+  ASSERT_EQ(first.code, 0) << first.err;
+  const fs::path db = dir / "data/stores.db";
+  std::string bytes = slurp(db);
+  ASSERT_GT(bytes.size(), 4096u);
+  for (std::size_t i = 0; i < 4096; ++i) bytes[i] = static_cast<char>((i * 131 + 7) % 256);
+  std::ofstream(db, std::ios::binary | std::ios::trunc) << bytes;
+
+  auto second = e2e::runIn(dir, "wait 1500\nquit\n", e2e::appArgs() + "--size 1280x800");
+  ASSERT_EQ(second.code, 0) << second.err;
+  EXPECT_NE(second.out.find("kept as stores.db.damaged, a new database holds the "), std::string::npos)
+      << second.out;
+  EXPECT_EQ(slurp(dir / "data/stores.db.damaged"), bytes);
+  sqlite3* h = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  std::string name;
+  sqlite3_exec(
+      h, "SELECT value FROM kv WHERE store = 'LumekoLite_profile_player5' AND key = 'jmeno'",
+      [](void* o, int, char** v, char**) {
+        *static_cast<std::string*>(o) = v[0] ? v[0] : "";
+        return 0;
+      },
+      &name, nullptr);
+  sqlite3_close(h);
+  EXPECT_EQ(name, "\"Dazu\"");
+
+  auto third = e2e::runIn(dir, "wait 1500\nquit\n", e2e::appArgs() + "--size 1280x800");
+  ASSERT_EQ(third.code, 0) << third.err;
+  EXPECT_EQ(third.out.find("kept as"), std::string::npos) << third.out;
+  EXPECT_FALSE(fs::exists(dir / "data/stores.db.damaged.2"));
+  fs::remove_all(dir);
 }
 
 }  // namespace
