@@ -290,6 +290,15 @@ TEST_F(RecordsTest, CentreCardScrollsWithinItsLimitsInBothLayouts) {
     EXPECT_DOUBLE_EQ(Records::polePosunuTabulek[0], limit - stack->height() - 90);
     EXPECT_EQ(scene->aktIndex(), 0);
     EXPECT_FALSE(scene->changePending());
+    // A stack shorter than its window stays at rest whichever way it is dragged.
+    while (stack->numChildren() > 1) stack->removeChildAt(stack->numChildren() - 1);
+    ASSERT_LT(stack->height(), limit - 90);
+    for (double to : {-3000.0, p.y - 100, 600.0}) {
+      input->pointerDown(p.x, p.y);
+      input->pointerMove(p.x, to);
+      input->pointerUp(p.x, to);
+      EXPECT_DOUBLE_EQ(stack->y(), 90) << to;
+    }
   }
 }
 
@@ -351,9 +360,13 @@ TEST_F(RecordsTest, ResetEmptiesTheFirstFiveGamesAfterConfirmation) {
   open();
   tap("reset");
   EXPECT_TRUE(scene->confirmationShown());
-  EXPECT_EQ(scene->child<plat::Clip>("reset")->currentFrame(), 2);  // its action keeps the frame
+  EXPECT_EQ(scene->child<plat::Clip>("reset")->currentFrame(), 1) << "a release shows the rest frame";
   tap("resetNo");
   EXPECT_FALSE(scene->confirmationShown());
+  tap("reset");
+  EXPECT_EQ(scene->child<plat::Clip>("resetNo")->currentFrame(), 1) << "the question opens at rest";
+  EXPECT_EQ(scene->child<plat::Clip>("resetYes")->currentFrame(), 1);
+  tap("resetNo");
   EXPECT_EQ(RecordsManager::getInstance().getRecordTable(3, 1)[0].score, 11);
   // Scroll category 0 and confirm.
   auto p = inCard(0);

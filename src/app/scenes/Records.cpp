@@ -114,7 +114,7 @@ void Records::uklid() {
 }
 
 // A button acts on a release over it, wherever the press began: pressed it shows frame 2 and clicks;
-// the pointer leaving it shows frame 1.
+// the release or the pointer leaving it shows frame 1 again.
 void Records::nastavTlacitko(const plat::ClipPtr& b, void (Records::*action)(), plat::Connections& into) {
   if (!b) return;
   plat::Clip* look = b.get();
@@ -124,7 +124,10 @@ void Records::nastavTlacitko(const plat::ClipPtr& b, void (Records::*action)(), 
   });
   for (const char* t : {plat::events::MOUSE_OUT, plat::events::RELEASE_OUTSIDE})
     into += b->on(t, [look](plat::Event&) { look->gotoAndStop(1); });
-  into += b->on(plat::events::MOUSE_UP, [this, action](plat::Event&) { (this->*action)(); });
+  into += b->on(plat::events::MOUSE_UP, [this, look, action](plat::Event&) {
+    look->gotoAndStop(1);
+    (this->*action)();
+  });
 }
 
 void Records::stavListeneru(bool on) {

@@ -1,5 +1,7 @@
 #include "objects/records/RecordCard.h"
 
+#include <algorithm>
+
 #include <any>
 #include <cmath>
 
@@ -114,11 +116,10 @@ void RecordCard::scrollUp() {
   if (!dragging()) return;
   _dragListeners.clear();
   const double limit = GlobalConsts::STAGE_HEIGHT - y() + _konstYEnd;
-  const double h = _container->height();
-  if (_container->y() > CONTAINER_Y)
-    _container->setY(CONTAINER_Y);
-  else if (_container->y() + h < limit)
-    _container->setY(limit - h);
+  // The stack's top lies between its rest position and where its end meets the window's bottom;
+  // a stack shorter than the window stays at rest.
+  const double lowest = std::min<double>(CONTAINER_Y, limit - _container->height());
+  _container->setY(std::clamp<double>(_container->y(), lowest, CONTAINER_Y));
   auto& offsets = Records::polePosunuTabulek;
   if (_myCategory >= 0 && _myCategory < static_cast<int>(offsets.size()))
     offsets[static_cast<std::size_t>(_myCategory)] = _container->y() - CONTAINER_Y;
