@@ -99,7 +99,7 @@ void Container::setChildIndex(const DisplayObjectPtr& child, int index) {
   if (i == index) return;
   children_.erase(children_.begin() + i);
   children_.insert(children_.begin() + index, child);
-  invalidate();
+  child->invalidate();  // what it covers is drawn anew in its new place in the order
 }
 
 bool Container::contains(const DisplayObject* o) const {

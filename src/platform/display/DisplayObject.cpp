@@ -2,12 +2,19 @@
 
 #include <cairo.h>
 
+#include <atomic>
 #include <vector>
 
 #include "platform/display/Container.h"
 #include "platform/display/Stage.h"
 
 namespace plat {
+
+namespace {
+std::atomic<std::uint64_t> versions{0};
+}
+
+DisplayObject::DisplayObject() : version_(++versions) {}
 
 DisplayObject::~DisplayObject() {
   if (mask_) --mask_->maskUsers_;
@@ -45,7 +52,8 @@ Stage* DisplayObject::stage() const {
 }
 
 void DisplayObject::invalidate() const {
-  if (Stage* s = stage()) s->markDirty();
+  version_ = ++versions;
+  if (Stage* s = stage()) s->markChanged();
 }
 
 Matrix DisplayObject::globalMatrix() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,7 +31,7 @@ struct DropShadow {
 // Coordinates are in the parent's space; the stage's space is screen pixels.
 class DisplayObject : public EventDispatcher, public std::enable_shared_from_this<DisplayObject> {
  public:
-  DisplayObject() = default;
+  DisplayObject();
   ~DisplayObject() override;
 
   double x() const { return x_; }
@@ -106,6 +107,9 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   virtual void appendClipPath(cairo_t* cr) const;
   // Bounds of own content in local space (children excluded).
   virtual Rect contentBounds() const { return {}; }
+  // Where own drawing may put ink, in local space: the content bounds unless drawing reaches beyond
+  // them (line joins). The renderer redraws this area when the object changes.
+  virtual Rect inkBounds() const { return contentBounds(); }
   // One frame of the timeline (clips): called by the loop on every object in the view.
   virtual void advanceFrame() {}
   // For the tree dump: a text field's text, a clip's current and total frames.
@@ -121,8 +125,10 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   [[nodiscard]] Connection onStageEntry(std::function<void()> fn);
   [[nodiscard]] Connection onStageExit(std::function<void()> fn);
 
-  // Marks the view as changed so the next loop turn renders.
+  // Marks this object as changed (a new version) and the view as changed so the next loop turn renders.
   void invalidate() const;
+  // Changes with every invalidate(); never the same for two objects or two states of one.
+  std::uint64_t version() const { return version_; }
 
  protected:
   friend class Container;
@@ -141,6 +147,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   std::shared_ptr<DisplayObject> mask_;
   int maskUsers_ = 0;
   std::optional<DropShadow> shadow_;
+  mutable std::uint64_t version_;
 };
 
 using DisplayObjectPtr = std::shared_ptr<DisplayObject>;

@@ -27,6 +27,27 @@ double Picture::rasterScale(double s) {
   return std::pow(2, std::ceil(std::log2(s) - 1e-9));
 }
 
+bool Picture::copiesPixels(const Matrix& m) const {
+  if (box_.empty()) return false;
+  double sx = 1, sy = 1, w = 0, h = 0;
+  if (doc_) {
+    double ux = box_.width / doc_->width(), uy = box_.height / doc_->height();
+    double q = rasterScale(std::max(std::hypot(m.a, m.b) * ux, std::hypot(m.c, m.d) * uy));
+    if (!(q > 0)) return false;
+    sx = ux / q, sy = uy / q;
+    w = std::ceil(doc_->width() * q), h = std::ceil(doc_->height() * q);
+    if (auto bd = doc_->cached(q)) w = bd->width(), h = bd->height();
+  } else if (bitmap_ && bitmap_->width() > 0 && bitmap_->height() > 0) {
+    w = bitmap_->width(), h = bitmap_->height();
+    sx = box_.width / w, sy = box_.height / h;
+  } else {
+    return false;
+  }
+  Matrix d = m * Matrix::translation(box_.x, box_.y) * Matrix::scaling(sx, sy);
+  return std::abs(d.a - 1) < 1e-9 && std::abs(d.d - 1) < 1e-9 && d.b == 0 && d.c == 0 && d.tx == std::floor(d.tx) &&
+         d.ty == std::floor(d.ty) && std::abs(box_.width / sx - w) < 1e-6 && std::abs(box_.height / sy - h) < 1e-6;
+}
+
 void Picture::paintContent(cairo_t* cr, double alpha, const PaintOptions&) const {
   if (box_.empty()) return;
   BitmapDataPtr bd = bitmap_;

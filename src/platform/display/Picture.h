@@ -23,6 +23,10 @@ class Picture : public DisplayObject {
   void drawContent(cairo_t* cr) const override { paintContent(cr, 1, {}); }
   void paintContent(cairo_t* cr, double alpha, const PaintOptions& opt) const override;
 
+  // Whether drawn opaque under the device transform m it copies its raster pixel for pixel (no scaling,
+  // whole-pixel offset, the whole raster).
+  bool copiesPixels(const Matrix& m) const;
+
   // The raster scale used for a drawing scale: steps of 1/8 up to 4, then powers of two.
   static double rasterScale(double drawScale);
 

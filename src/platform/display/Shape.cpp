@@ -136,6 +136,15 @@ void Shape::drawEllipse(double x, double y, double w, double h) {
   closePath();
 }
 
+Rect Shape::inkBounds() const {
+  Rect r = contentBounds();
+  double m = 1;
+  for (auto& it : items_)
+    if (it.stroked) m = std::max(m, it.lineWidth * 5);  // cairo's mitre limit of 10 half-widths
+  if (r.empty()) return r;
+  return {r.x - m, r.y - m, r.width + 2 * m, r.height + 2 * m};
+}
+
 Rect Shape::contentBounds() const {
   Rect r;
   for (auto& it : items_) {

@@ -13,10 +13,14 @@ class Stage : public Container {
   void setSize(int w, int h);
 
   bool dirty() const { return dirty_; }
-  void markDirty() { dirty_ = true; }
-  void clearDirty() { dirty_ = false; }
+  // Something changed that the renderer cannot place: the next render draws the whole screen.
+  void markDirty() { dirty_ = true, full_ = true; }
+  // Objects changed (they carry new versions): the next render draws what they cover.
+  void markChanged() { dirty_ = true; }
+  void clearDirty() { dirty_ = false, full_ = false; }
+  bool fullRedrawWanted() const { return full_; }
 
-  // Asks the backend to render at once (after a pointer move) instead of at the next frame.
+  // Asks the backend to render soon (after a pointer move) instead of at the next frame.
   void requestRedraw() { redrawNow_ = true, dirty_ = true; }
   bool takeRedrawRequest() {
     bool r = redrawNow_;
@@ -30,7 +34,7 @@ class Stage : public Container {
 
  private:
   int width_ = 1280, height_ = 800;
-  bool dirty_ = true, redrawNow_ = false;
+  bool dirty_ = true, full_ = true, redrawNow_ = false;
   std::weak_ptr<DisplayObject> focus_;
 };
 
