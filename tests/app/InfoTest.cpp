@@ -17,7 +17,6 @@
 #include "platform/display/Layouts.h"
 #include "platform/time/Runtime.h"
 #include "scenes/Info.h"
-#include "scenes/Info_TV.h"
 #include "utils/GlobalConsts.h"
 #include "utils/MyContainer.h"
 #include "utils/SceneRegistry.h"

@@ -23,7 +23,6 @@
 #include "platform/time/Runtime.h"
 #include "platform/display/Stage.h"
 #include "scenes/Menu.h"
-#include "scenes/Menu_TV.h"
 #include "utils/GlobalConsts.h"
 #include "utils/MyContainer.h"
 #include "utils/NVSoundID.h"

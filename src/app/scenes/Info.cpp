@@ -3,41 +3,32 @@
 #include <algorithm>
 #include <cmath>
 
-#include "events/GameEvent.h"
-#include "helpers/LayoutHelper.h"
-#include "platform/input/Input.h"
-#include "platform/display/Layouts.h"
 #include "platform/time/Runtime.h"
 #include "platform/display/Stage.h"
 #include "platform/time/Timer.h"
 #include "platform/core/Trace.h"
 #include "utils/GlobalConsts.h"
-#include "utils/MyContainer.h"
-#include "utils/ProjectVars.h"
-#include "utils/SceneRegistry.h"
-#include "utils/SoundManager.h"
 
-const Info::LayoutValues Info::WIDE{"Info", 150};
+const Scene::Table<Info::Values> Info::TABLE{
+    .name = "Info",
+    .needs = {"text_mc"},
+    .wide = {.scene = {.symbol = "Info", .parent = Info::PARENT, .fps = Info::_FPS, .back = "back"}, .values = {150}},
+    .tv = {.scene = {.symbol = "Info_TV", .parent = Info::PARENT, .fps = Info::_FPS, .back = "back"},
+           .values = {70}},
+};
 
 namespace {
-double logicalY(plat::Event& e, double fallback) {
-  auto* p = dynamic_cast<plat::PointerEvent*>(&e);
-  return p ? p->stageY / GlobalConsts::SCALE_Y : fallback;
+double logicalY(const plat::Event& e, double fallback) {
+  auto p = Scene::logicalPosition(e);
+  return p ? p->y : fallback;
 }
 }  // namespace
 
-Info::Info() : Info(WIDE) {}
-
-Info::Info(const LayoutValues& values) : plat::Clip(LayoutHelper::definition(values.symbol)), _values(values) {
+Info::Info(const Layout<Values>& layout) : Scene(layout.scene), _values(layout.values) {
   _text = getChildByName("text_mc");
-  _back = getChildByName("back");
   if (_text) _start = _text->y();
   // The button takes the press itself, not its pictures.
-  if (auto b = std::dynamic_pointer_cast<plat::Container>(_back)) b->setMouseChildren(false);
-  _dblTimer = std::make_unique<plat::Timer>(DBL_CLICK_MS, 1);
-  _dblTimerListener = _dblTimer->on(plat::events::TIMER, [this](plat::Event&) { testDblClickComplete(); });
-  _stageListeners += onStageEntry([this] { added(); });
-  _stageListeners += onStageExit([this] { uklid(); });
+  if (auto b = std::dynamic_pointer_cast<plat::Container>(backButton())) b->setMouseChildren(false);
 }
 
 Info::~Info() = default;
@@ -46,21 +37,21 @@ double Info::bottomLimit() const {
   return GlobalConsts::STAGE_HEIGHT - _values.bottomMargin;
 }
 
-void Info::added() {
-  MyContainer::predchoziScena = PARENT;
+// The row has set the frame rate, the parent and the back button.
+void Info::entered() {
   if (_text) {
     _text->setMouseEnabled(false);
     if (auto c = std::dynamic_pointer_cast<plat::Container>(_text)) c->setMouseChildren(false);
   }
-  if (plat::Runtime::exists()) plat::rt().setFrameRate(_FPS);
+  _dblTimer = std::make_unique<plat::Timer>(DBL_CLICK_MS, 1);
+  life() += _dblTimer->on(plat::events::TIMER, [this](plat::Event&) { testDblClickComplete(); });
   _inputListeners.clear();
   _inputListeners += on(plat::events::MOUSE_DOWN, [this](plat::Event& e) { onDown(e); });
   _inputListeners += on(plat::events::MOUSE_MOVE, [this](plat::Event& e) { onMove(e); });
-  if (_back) _inputListeners += _back->on(plat::events::CLICK, [this](plat::Event&) { navratZpet(); });
   _dblClick = 0;
 }
 
-void Info::uklid() {
+void Info::leaving() {
   removeListeners();
 }
 
@@ -71,17 +62,13 @@ void Info::removeListeners() {
   _dragging = false;
 }
 
-void Info::keyBackClick() {
-  if (_back) plat::Input::syntheticClick(*_back);
-}
-
 void Info::onDown(plat::Event& e) {
   e.stopPropagation();
   if (_dblClick == 0) {
     _dblClick = 1;
     if (_dblTimer) _dblTimer->start();
   } else {
-    navratZpet();
+    goBack();
     return;
   }
   if (!_text) return;
@@ -92,7 +79,7 @@ void Info::onDown(plat::Event& e) {
   _addY = 0;
   _dragging = true;
   _speed = DRAG_SPEED;
-  if (!_frame.connected() && plat::Runtime::exists()) _frame = plat::rt().onFrame([this] { followMouse(); });
+  if (!_frame.connected()) _frame = plat::rt().onFrame([this] { followMouse(); });
   if (_releaseListeners.empty()) {
     for (const char* t : {plat::events::MOUSE_UP, plat::events::RELEASE_OUTSIDE})
       _releaseListeners += on(t, [this](plat::Event&) { stopScroll(); });
@@ -138,17 +125,13 @@ void Info::stopScroll() {
   _releaseListeners.clear();
 }
 
-// The container replaces this scene inside the dispatch: nothing may touch the scene after it.
-void Info::navratZpet() {
+// The double tap, the back button and the back key all end the visit here.
+void Info::goBack() {
   if (_dblTimer) _dblTimer->stop();
-  _dblTimerListener.disconnect();
   removeListeners();
-  if (plat::Runtime::exists()) plat::rt().setFrameRate(GlobalConsts::DEFAULT_FPS);
-  SoundManager::getInstance().playSound(ProjectVars::BUTTON_SOUND, false, false, ProjectVars::efekty);
-  GameEvent ev(GameEvent::LOAD_SCENE, MyContainer::predchoziScena.value_or(PARENT));
-  dispatch(ev);
+  Scene::goBack();
 }
 
 namespace {
-SceneRegistry::Registrar reg("norvane.scenes.Info", SceneRegistry::make<Info>());
+Scene::Registrar<Info> reg;
 }

@@ -2,19 +2,16 @@
 #include <memory>
 #include <string>
 
-#include "interfaces/IBackableScene.h"
-#include "platform/display/Clip.h"
 #include "platform/core/EventDispatcher.h"
+#include "platform/time/Timer.h"
+#include "scenes/Scene.h"
 
-namespace plat {
-class Timer;
-}
 
-// The info screen for parents (wide layout; Info_TV is its 4:3 twin). The text `text_mc` scrolls
+// The info screen for parents ("Info" and "Info_TV"). The text `text_mc` scrolls
 // by dragging anywhere: it follows the finger with easing, coasts on after a flick and stays
 // between its rest position and the bottom limit. A double tap, `back` or the back key return to
 // the main menu. The app runs at _FPS while the screen is shown.
-class Info : public plat::Clip, public IBackableScene {
+class Info : public Scene {
  public:
   static constexpr int _FPS = 30;
   static constexpr double DRAG_SPEED = 1.5;  // easing divisor while dragging
@@ -25,22 +22,19 @@ class Info : public plat::Clip, public IBackableScene {
   static constexpr const char* PARENT = "Menu";
 
   // The values in which the two layouts differ.
-  struct LayoutValues {
-    const char* symbol;
+  struct Values {
     double bottomMargin;  // the text's lower edge stops this far above the stage's bottom
   };
-  static const LayoutValues WIDE;
+  static const Table<Values> TABLE;
 
-  Info();
+  explicit Info(const Layout<Values>& layout);
   ~Info() override;
-
-  void keyBackClick() override;
 
   // The y the text's lower edge never rises above: stage height minus the bottom margin.
   double bottomLimit() const;
 
   // For tests and the tree dump.
-  const LayoutValues& layoutValues() const { return _values; }
+  const Values& values() const { return _values; }
   const plat::DisplayObjectPtr& text() const { return _text; }
   double start() const { return _start; }
   double addY() const { return _addY; }
@@ -49,11 +43,13 @@ class Info : public plat::Clip, public IBackableScene {
   bool waitingForSecondTap() const { return _dblClick == 1; }
 
  protected:
-  explicit Info(const LayoutValues& values);
+  void entered() override;
+  void leaving() override;
+  void goBack() override;
 
  private:
-  LayoutValues _values;
-  plat::DisplayObjectPtr _text, _back;
+  Values _values;
+  plat::DisplayObjectPtr _text;
   double _start = 0;
   double _offset = 0;
   bool _dragging = false;
@@ -62,21 +58,16 @@ class Info : public plat::Clip, public IBackableScene {
   double _addY = 0;
   double _speed = DRAG_SPEED;
   int _dblClick = 0;
-  std::unique_ptr<plat::Timer> _dblTimer;
+  std::unique_ptr<plat::Timer>& _dblTimer = life().slot<std::unique_ptr<plat::Timer>>();
 
-  plat::Connections _stageListeners;
-  plat::Connections _inputListeners;
-  plat::Connections _releaseListeners;
-  plat::Connection _frame;
-  plat::Connection _dblTimerListener;
+  plat::Connections& _inputListeners = life().slot<plat::Connections>();
+  plat::Connections& _releaseListeners = life().slot<plat::Connections>();
+  plat::Connection& _frame = life().slot<plat::Connection>();
 
-  void added();
-  void uklid();
   void removeListeners();
   void onDown(plat::Event& e);
   void onMove(plat::Event& e);
   void testDblClickComplete();
   void followMouse();
   void stopScroll();
-  void navratZpet();
 };

@@ -4,7 +4,6 @@
 
 #include "events/GameEvent.h"
 #include "events/SoundManagerEvent.h"
-#include "helpers/LayoutHelper.h"
 #include "helpers/StringHelper.h"
 #include "objects/butts/ButtMoreGames.h"
 #include "objects/butts/ButtRate.h"
@@ -18,10 +17,18 @@
 #include "utils/NVSoundID.h"
 #include "utils/ProjectVars.h"
 #include "utils/RateManager.h"
-#include "utils/SceneRegistry.h"
 #include "utils/SoundManager.h"
 
-const Menu::LayoutValues Menu::WIDE{"Menu", 1144, 670, 26, 670, true};
+namespace {
+constexpr Scene::Music kMusic{Scene::Music::Kind::FollowSetting, Menu::MUSIC, "IntroPromo"};
+}  // namespace
+
+const Scene::Table<Menu::Values> Menu::TABLE{
+    .name = "Menu",
+    .needs = {"Sett_btn", "Sett_btn.parentalClip"},
+    .wide = {.scene = {.symbol = "Menu", .parent = "", .music = kMusic}, .values = {1144, 670, 26, 670, true}},
+    .tv = {.scene = {.symbol = "Menu_TV", .parent = "", .music = kMusic}, .values = {890, 640, 27, 640, false}},
+};
 
 namespace {
 bool hasPart(const std::string& s, const char* part) {
@@ -45,17 +52,13 @@ std::optional<double> Menu::wheelSpeed(const std::string& name) {
   return _poleSmeru[last - '0'];
 }
 
-Menu::Menu() : Menu(WIDE) {}
-
-Menu::Menu(const LayoutValues& values) : plat::Clip(LayoutHelper::definition(values.symbol)), _values(values) {
+Menu::Menu(const Layout<Values>& layout) : Scene(layout.scene), _values(layout.values) {
   for (auto& c : children()) {
     if (auto speed = wheelSpeed(c->name())) _wheels.emplace_back(c, *speed);
   }
   _settBtn = child<plat::Clip>("Sett_btn");
   if (_settBtn) _settParental = _settBtn->child<plat::Clip>("parentalClip");
   inicModule();
-  _stageListeners += onStageEntry([this] { added(); });
-  _stageListeners += onStageExit([this] { uklid(); });
 }
 
 Menu::~Menu() = default;
@@ -76,21 +79,14 @@ void Menu::inicModule() {
   }
 }
 
-void Menu::added() {
+// The row has started the music and made this a top-level scene.
+void Menu::entered() {
   auto& sm = SoundManager::getInstance();
-  auto& gs = GlobalSettings::getInstance();
-  if (MyContainer::predchoziScena && *MyContainer::predchoziScena == "IntroPromo") sm.stopMusic();
-  bool musicOn = gs.music.currentStateLabel() == GlobalSettings::ON;
-  if (!sm.musicPlaying() && musicOn)
-    sm.playMusic(MUSIC, 1);
-  else if (!musicOn)
-    sm.stopMusic();
-  MyContainer::predchoziScena = "";
   if (ProjectVars::prvniSpusteni) {
     ProjectVars::prvniSpusteni = false;
     sm.playSound(GREETING, false, false);
   }
-  if (plat::Runtime::exists()) _wheelFrame = plat::rt().onFrame([this] { otocKola(); });
+  _wheelFrame = plat::rt().onFrame([this] { otocKola(); });
 
   _pasZvuk = std::make_unique<NVSoundID>(BELT_SOUND);
   _pasListener =
@@ -100,9 +96,8 @@ void Menu::added() {
 
   if (_values.pausesInBackground) {
     if (auto* root = stage()) {
-      _backgroundListeners +=
-          root->on(plat::events::DEACTIVATE, [this](plat::Event&) { handleDeactivate(); });
-      _backgroundListeners += root->on(plat::events::ACTIVATE, [this](plat::Event&) { handleActivate(); });
+      life() += root->on(plat::events::DEACTIVATE, [this](plat::Event&) { handleDeactivate(); });
+      life() += root->on(plat::events::ACTIVATE, [this](plat::Event&) { handleActivate(); });
     }
   }
 
@@ -119,16 +114,14 @@ void Menu::added() {
   addChild(_r);
   addChild(_m);
 
-  _sectorListener = on(GameEvent::SECTOR_SELECTED, [this](plat::Event& e) { globalButtClick(e); });
+  life() += on(GameEvent::SECTOR_SELECTED, [this](plat::Event& e) { globalButtClick(e); });
 }
 
-void Menu::uklid() {
-  _backgroundListeners.clear();
+void Menu::leaving() {
   stavListeneru(false);
   inicModule();
   uklidNVSound();
   SoundManager::getInstance().stopAll(true);
-  _sectorListener.disconnect();
 }
 
 void Menu::stavListeneru(bool on) {
@@ -202,7 +195,7 @@ void Menu::settDown() {
   _settBtn->gotoAndStop(3);
   if (!_settParental) return;
   _settParental->setVisible(true);
-  if (plat::Runtime::exists()) _settFrame = plat::rt().onFrame([this] { parentalEnter(); });
+  _settFrame = plat::rt().onFrame([this] { parentalEnter(); });
 }
 
 void Menu::parentalEnter() {
@@ -247,12 +240,6 @@ void Menu::handleActivate() {
   SoundManager::getInstance().resume();
 }
 
-// The container replaces this scene inside the dispatch: nothing may touch the menu after it.
-void Menu::loadScene(const std::string& name) {
-  GameEvent ev(GameEvent::LOAD_SCENE, name);
-  dispatch(ev);
-}
-
 namespace {
-SceneRegistry::Registrar reg("norvane.scenes.Menu", SceneRegistry::make<Menu>());
+Scene::Registrar<Menu> reg;
 }

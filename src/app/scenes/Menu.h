@@ -7,16 +7,17 @@
 
 #include "platform/display/Clip.h"
 #include "platform/core/EventDispatcher.h"
+#include "scenes/Scene.h"
 
 class ButtRate;
 class ButtMoreGames;
 class NVSoundID;
 
-// The main menu (wide layout; Menu_TV is its 4:3 twin). Starts the menu music and, once a run, the
+// The main menu ("Menu" and "Menu_TV"). Starts the menu music and, once a run, the
 // greeting; turns the wheels ("kolo" + digit) and loops the belt sound; its buttons load the scene
 // named before "_btn" / "_mc"; `Sett_btn` opens the settings once held until `parentalClip` has run
 // through; the two hold buttons lead to the rating link and the more-games screen.
-class Menu : public plat::Clip {
+class Menu : public Scene {
  public:
   // Wheel speed by the digit at the end of a wheel's name, in degrees a frame.
   static constexpr double _poleSmeru[8] = {-2, -5, 2, -5, -2, 2, -2, 2};
@@ -26,15 +27,14 @@ class Menu : public plat::Clip {
   static constexpr const char* MUSIC = "music/menuBack";
 
   // The values in which the two layouts differ.
-  struct LayoutValues {
-    const char* symbol;
+  struct Values {
     double rateX, rateY;  // the rating hold button
     double moreX, moreY;  // the more-games hold button
-    bool pausesInBackground;
+    bool pausesInBackground;  // the 4:3 menu leaves its effect sounds running (muted) meanwhile
   };
-  static const LayoutValues WIDE;
+  static const Table<Values> TABLE;
 
-  Menu();
+  explicit Menu(const Layout<Values>& layout);
   ~Menu() override;
 
   // The scene a button of that instance name loads ("players_mc" -> "Players"), or "" when the
@@ -44,7 +44,7 @@ class Menu : public plat::Clip {
   static std::optional<double> wheelSpeed(const std::string& instanceName);
 
   // For tests and the tree dump.
-  const LayoutValues& layoutValues() const { return _values; }
+  const Values& values() const { return _values; }
   const std::shared_ptr<ButtRate>& rateButton() const { return _r; }
   const std::shared_ptr<ButtMoreGames>& moreGamesButton() const { return _m; }
   const NVSoundID* beltSound() const { return _pasZvuk.get(); }
@@ -53,26 +53,23 @@ class Menu : public plat::Clip {
   bool settHolding() const { return _settFrame.connected(); }
 
  protected:
-  explicit Menu(const LayoutValues& values);
+  void entered() override;
+  void leaving() override;
 
  private:
-  LayoutValues _values;
+  Values _values;
   std::vector<std::pair<plat::DisplayObjectPtr, double>> _wheels;  // wheel and its speed
   plat::ClipPtr _settBtn, _settParental;
   std::unique_ptr<NVSoundID> _pasZvuk;
   std::shared_ptr<ButtRate> _r;
   std::shared_ptr<ButtMoreGames> _m;
 
-  plat::Connections _stageListeners;
-  plat::Connection _wheelFrame, _settFrame;
-  plat::Connections _buttonListeners;
-  plat::Connections _backgroundListeners;
-  plat::Connection _pasListener;
-  plat::Connection _sectorListener;
+  plat::Connection& _wheelFrame = life().slot<plat::Connection>();
+  plat::Connection& _settFrame = life().slot<plat::Connection>();
+  plat::Connections& _buttonListeners = life().slot<plat::Connections>();
+  plat::Connection& _pasListener = life().slot<plat::Connection>();
 
   void inicModule();
-  void added();
-  void uklid();
   void stavListeneru(bool on);
   void otocKola();
   void pasZvukOpak();
@@ -86,5 +83,4 @@ class Menu : public plat::Clip {
   void globalButtClick(plat::Event& e);
   void handleDeactivate();
   void handleActivate();
-  void loadScene(const std::string& name);
 };

@@ -28,6 +28,10 @@ bool EventDispatcher::hasListener(const std::string& type, const void* key) cons
                      [&](auto& s) { return s->alive && s->type == type && s->key == key; });
 }
 
+std::size_t EventDispatcher::listenerCount() const {
+  return static_cast<std::size_t>(std::count_if(slots_.begin(), slots_.end(), [](auto& s) { return s->alive; }));
+}
+
 void EventDispatcher::dispatch(Event& e) {
   e.target = this;
   deliver(e);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -80,6 +81,8 @@ class EventDispatcher {
   [[nodiscard]] Connection on(const std::string& type, Handler h, const void* key = nullptr);
   bool hasListener(const std::string& type) const;
   bool hasListener(const std::string& type, const void* key) const;
+  // Live listeners of every type.
+  std::size_t listenerCount() const;
 
   // Delivers the event at this object; display objects in the view also bubble it (see DisplayObject).
   virtual void dispatch(Event& e);

@@ -97,6 +97,14 @@ Runtime::~Runtime() {
   current = nullptr;
 }
 
+Runtime::Pending Runtime::pending() const {
+  Pending p;
+  for (auto& [key, e] : impl_->tasks) p.tasks += e->alive() ? 1 : 0;
+  for (auto& e : impl_->frameSubs.list) p.frames += e->alive() ? 1 : 0;
+  for (auto& e : impl_->tweenSubs.list) p.tweens += e->alive() ? 1 : 0;
+  return p;
+}
+
 Runtime& Runtime::get() {
   if (!current) {
     std::fputs("Runtime::get(): no runtime exists\n", stderr);

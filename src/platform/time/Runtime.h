@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -39,6 +40,13 @@ class Runtime {
   [[nodiscard]] Connection onFrame(std::function<void()> fn);
   // Runs on every frame after the frame subscribers (the tweens' step).
   [[nodiscard]] Connection onTweenStep(std::function<void()> fn);
+
+  // What is registered and still live: tasks waiting, frame subscribers, tween steps.
+  struct Pending {
+    std::size_t tasks = 0, frames = 0, tweens = 0;
+    bool operator==(const Pending&) const = default;
+  };
+  Pending pending() const;
 
   double frameRate() const { return fps_; }
   void setFrameRate(double fps);

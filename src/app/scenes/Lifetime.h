@@ -1,0 +1,66 @@
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/core/EventDispatcher.h"
+
+// What a scene starts while it is shown, ended together when it leaves the stage: listeners and
+// frame or task subscriptions (connections), tweens, timers and loads. Each of these ends when its
+// handle is dropped, so the bag ends them by dropping or emptying their handles.
+//
+//   life() += button->on(plat::events::CLICK, ...);          // ends with the visit
+//   life().hold(plat::Tween(...));                            // runs until the visit ends
+//   plat::Connection& _frame = life().slot<plat::Connection>();  // a member handle the scene
+//                                                             // reassigns; emptied at the end
+class Lifetime {
+ public:
+  Lifetime() = default;
+  Lifetime(const Lifetime&) = delete;
+  Lifetime& operator=(const Lifetime&) = delete;
+  ~Lifetime() { end(); }
+
+  Lifetime& operator+=(plat::Connection c) {
+    held_.push_back(std::make_shared<plat::Connection>(std::move(c)));
+    return *this;
+  }
+
+  // Keeps a handle (a tween, a std::unique_ptr to a timer or a load) until the end.
+  template <class T>
+  void hold(T handle) {
+    held_.push_back(std::make_shared<T>(std::move(handle)));
+  }
+
+  // A handle that lives as long as the scene and is set back to T{} at the end of every visit
+  // (a connection disconnected, a tween stopped, a std::unique_ptr to a timer or load destroyed).
+  template <class T>
+  T& slot() {
+    auto p = std::make_shared<T>();
+    T* raw = p.get();
+    slots_.push_back({std::move(p), [raw] { *raw = T{}; }});
+    return *raw;
+  }
+
+  // Ends everything: the held handles are dropped, the slots emptied (latest first).
+  void end() {
+    auto held = std::move(held_);
+    held_.clear();
+    while (!held.empty()) held.pop_back();
+    for (std::size_t i = slots_.size(); i-- > 0;) {
+      auto reset = slots_[i].reset;
+      reset();
+    }
+  }
+
+  bool holding() const { return !held_.empty(); }
+
+ private:
+  struct Slot {
+    std::shared_ptr<void> handle;
+    std::function<void()> reset;
+  };
+  std::vector<std::shared_ptr<void>> held_;
+  std::vector<Slot> slots_;
+};
