@@ -7,7 +7,6 @@
 #include "objects/avatar/AvatarLoader.h"
 #include "platform/display/Bitmap.h"
 #include "scenes/AvatarEdit.h"
-#include "scenes/AvatarEdit_TV.h"
 
 namespace {
 

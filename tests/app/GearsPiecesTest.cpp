@@ -2,6 +2,7 @@
 // input on a stretched root, with a manual clock.
 #include <any>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,7 @@ class GearsPiecesTest : public WordMachineEnv {
       return 0.0;
     });
     ProjectVars::efekty = -1;
-    Gears::poleKol = {
+    gearLayout = {
         {300, 200, 100, 650, 4, -1, 1},   // gear 0
         {600, 300, 400, 650, 2, 1, 1.6},  // gear 1
         {700, 450, 500, 700, 12, 1, 1},   // gear 2: no pictures of typ 12
@@ -57,7 +58,7 @@ class GearsPiecesTest : public WordMachineEnv {
     ProjectVars::SND_DIR = oldSnd;
     ProjectVars::efekty = 0;
     GlobalConsts::SCALE_X = GlobalConsts::SCALE_Y = 1;
-    Gears::poleKol.clear();
+    gearLayout.clear();
     WordMachineEnv::TearDown();
   }
   // The root stretched like the app's: logical pixels times the scale factors.
@@ -67,7 +68,7 @@ class GearsPiecesTest : public WordMachineEnv {
     root->setScaleY(sy);
   }
   std::shared_ptr<Kolo> gear(const std::string& word, int id) {
-    auto k = std::make_shared<Kolo>(word, id);
+    auto k = std::make_shared<Kolo>(word, id, entry(id));
     root->addChild(k);
     for (int i = 0; i < 50 && !k->complete(); ++i) frames(1);
     return k;
@@ -88,10 +89,16 @@ class GearsPiecesTest : public WordMachineEnv {
   std::vector<std::string> sounds;
   plat::Connections conns;
   std::string oldSnd;
+  // The gears of the scene being played, as the game gives them to its pieces.
+  std::vector<GearEntry> gearLayout;
+  std::optional<GearEntry> entry(int id) const {
+    if (id < 0 || static_cast<std::size_t>(id) >= gearLayout.size()) return std::nullopt;
+    return gearLayout[static_cast<std::size_t>(id)];
+  }
 };
 
 TEST_F(GearsPiecesTest, GearCompletesWithItsChildrenInDrawingOrderAtItsTrayPlace) {
-  auto k = std::make_shared<Kolo>("cat", 0);
+  auto k = std::make_shared<Kolo>("cat", 0, entry(0));
   EXPECT_FALSE(k->visible()) << "nothing shows before the pictures load";
   root->addChild(k);
   EXPECT_EQ(k->picturePaths()[0], "pic/gears/hra5Kolo4.png");
@@ -198,7 +205,7 @@ TEST_F(GearsPiecesTest, DragKeepsTheGrabPointUnderThePointerAndEndsOnAnyRelease)
 // Two tray gears whose pictures overlap: a press goes to the gear whose round body is under the
 // finger, not to the square of the picture drawn on top; a corner of a picture is no gear.
 TEST_F(GearsPiecesTest, APressPicksTheGearWhoseRoundBodyIsUnderTheFinger) {
-  Gears::poleKol.push_back({300, 200, 208, 650, 4, 1, 1});  // gear 3, drawn above gear 0
+  gearLayout.push_back({300, 200, 208, 650, 4, 1, 1});  // gear 3, drawn above gear 0
   auto below = gear("cat", 0);
   auto above = gear("dog", 3);
   ASSERT_TRUE(below->complete() && above->complete());
@@ -259,7 +266,7 @@ TEST_F(GearsPiecesTest, PlacedGearSnapsToItsAxleAndIgnoresThePointer) {
 TEST_F(GearsPiecesTest, OneTurnGoesFullCircleEitherWayAndEndsAtZero) {
   for (int id : {0, 1}) {
     auto k = gear("cat", id);
-    const int smer = Gears::poleKol[static_cast<std::size_t>(id)].smer;
+    const int smer = gearLayout[static_cast<std::size_t>(id)].smer;
     k->deaktivuj();
     k->protocKolo();
     frames(1);
@@ -296,7 +303,7 @@ TEST_F(GearsPiecesTest, EndlessSpinRunsAtItsSpeedUntilRemoved) {
 
 TEST_F(GearsPiecesTest, LoudspeakerStandsOnItsAxleAndSpeaksOnlyWhileActive) {
   stretch(1.25, 1.25);
-  auto r = std::make_shared<Repro>("cat", 1);
+  auto r = std::make_shared<Repro>("cat", 1, entry(1));
   EXPECT_EQ(r->currentFrame(), 1);
   root->addChild(r);
   EXPECT_DOUBLE_EQ(r->x(), 600);

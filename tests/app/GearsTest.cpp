@@ -15,6 +15,7 @@
 #include "scenes/Gears.h"
 #include "utils/MyContainer.h"
 #include "utils/ProjectVars.h"
+#include "utils/SceneRegistry.h"
 #include "utils/SoundCache.h"
 #include "utils/SoundManager.h"
 #include "utils/WordsManager.h"
@@ -38,6 +39,10 @@ const char* kScene =
 
 class GearsTest : public WordMachineEnv {
  protected:
+  // The game as the container makes it, in the run's layout.
+  static std::shared_ptr<Gears> makeGears() {
+    return std::dynamic_pointer_cast<Gears>(SceneRegistry::create("norvane.scenes.Gears"));
+  }
   void SetUp() override {
     WordMachineEnv::SetUp();
     input = std::make_unique<plat::Input>(runtime->stage());
@@ -66,12 +71,11 @@ class GearsTest : public WordMachineEnv {
     ProjectVars::efekty = 0;
     ProjectVars::spustenaHra = 0;
     MyContainer::predchoziScena.reset();
-    Gears::poleKol.clear();
     WordMachineEnv::TearDown();
   }
   void start() {
     if (!WordsManager::getInstance().nacteno()) loadFixtureWords();
-    scene = std::make_shared<Gears>();
+    scene = makeGears();
     runtime->stage().addChild(scene);
     for (int i = 0; i < 60 && !(scene->built() && allComplete()); ++i) frames(1);
     ASSERT_TRUE(scene->built());
@@ -104,20 +108,21 @@ class GearsTest : public WordMachineEnv {
 
 TEST_F(GearsTest, LayoutFileIsReadWithTheWideShiftAndMissingValuesAsZero) {
   const std::string text = std::string("<databaze><scena/>") + kScene + "</databaze>";
-  ASSERT_TRUE(Gears::parseScenes(text, 1, true));
-  ASSERT_EQ(Gears::poleKol.size(), 4u);
-  EXPECT_EQ(Gears::poleKol[0].sX, 300 + 128);
-  EXPECT_EQ(Gears::poleKol[0].sX1, 100 + 128);
-  EXPECT_EQ(Gears::poleKol[0].sY, 200) << "y as stored";
-  EXPECT_EQ(Gears::poleKol[1].smer, -1);
-  EXPECT_DOUBLE_EQ(Gears::poleKol[1].rychlost, 1.6);
-  EXPECT_DOUBLE_EQ(Gears::poleKol[2].rychlost, 0) << "a missing element reads as 0";
-  ASSERT_TRUE(Gears::parseScenes(text, 1, false));
-  EXPECT_EQ(Gears::poleKol[0].sX, 300);
-  ASSERT_TRUE(Gears::parseScenes(text, 0, true));
-  EXPECT_TRUE(Gears::poleKol.empty());
-  ASSERT_TRUE(Gears::parseScenes(text, 7, true));
-  EXPECT_TRUE(Gears::poleKol.empty()) << "a scene beyond the file has no gears";
+  std::vector<GearEntry> gears;
+  ASSERT_TRUE(Gears::parseScenes(text, 1, true, gears));
+  ASSERT_EQ(gears.size(), 4u);
+  EXPECT_EQ(gears[0].sX, 300 + 128);
+  EXPECT_EQ(gears[0].sX1, 100 + 128);
+  EXPECT_EQ(gears[0].sY, 200) << "y as stored";
+  EXPECT_EQ(gears[1].smer, -1);
+  EXPECT_DOUBLE_EQ(gears[1].rychlost, 1.6);
+  EXPECT_DOUBLE_EQ(gears[2].rychlost, 0) << "a missing element reads as 0";
+  ASSERT_TRUE(Gears::parseScenes(text, 1, false, gears));
+  EXPECT_EQ(gears[0].sX, 300);
+  ASSERT_TRUE(Gears::parseScenes(text, 0, true, gears));
+  EXPECT_TRUE(gears.empty());
+  ASSERT_TRUE(Gears::parseScenes(text, 7, true, gears));
+  EXPECT_TRUE(gears.empty()) << "a scene beyond the file has no gears";
 }
 
 // Right drops score 1, 2, 4 ...; a wrong one resets the multiplier; a drop on a solved axle or
@@ -173,7 +178,7 @@ TEST_F(GearsTest, DropsScoreWithTheMultiplierAndTheWinWaitsForTheLastBadge) {
 
 TEST_F(GearsTest, BackWorksFromTheStartAndLeavesOnce) {
   loadFixtureWords();
-  scene = std::make_shared<Gears>();
+  scene = makeGears();
   runtime->stage().addChild(scene);
   scene->keyBackClick();
   EXPECT_EQ(requests, std::vector<std::string>{"GameSelect"}) << "before the layout file has loaded";
@@ -263,7 +268,7 @@ TEST_F(GearsTest, TheDrawNeverRepeatsAWordAndUsesFewerGearsForFewWords) {
 TEST_F(GearsTest, UnreadableLayoutFileIsLoggedAndBackStillLeaves) {
   loadFixtureWords();
   std::ofstream(xml / "gears.xml") << "not xml <";
-  scene = std::make_shared<Gears>();
+  scene = makeGears();
   runtime->stage().addChild(scene);
   frames(5);
   EXPECT_TRUE(traced("gears.xml neexistuje, nemohlo byt stazeno"));

@@ -8,7 +8,6 @@
 #include "PlayerScreensEnv.h"
 #include "objects/players/PlayersCard.h"
 #include "scenes/Players.h"
-#include "scenes/Players_TV.h"
 
 namespace {
 

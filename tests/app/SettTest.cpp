@@ -12,7 +12,6 @@
 #include "objects/sett/Slovo.h"
 #include "platform/display/Clip.h"
 #include "scenes/Sett.h"
-#include "scenes/Sett_TV.h"
 #include "utils/GlobalSettings.h"
 #include "utils/ProfileManager.h"
 #include "utils/ProjectVars.h"
@@ -367,7 +366,8 @@ TEST_F(SettTest, AReleasedKnobSnapsToTheNearestStop) {
     release(c.x, y);
     EXPECT_TRUE(scene->gliding());
     ms(400);
-    const auto& stops = speed ? Sett::WIDE.poleSourSpeed : Sett::WIDE.poleSourLetters;
+    const auto& stops =
+        speed ? Sett::TABLE.wide.values.poleSourSpeed : Sett::TABLE.wide.values.poleSourLetters;
     EXPECT_DOUBLE_EQ(knobX(c.knob), stops[c.state]);
     auto& gs = GlobalSettings::getInstance();
     EXPECT_EQ((speed ? gs.speed : gs.letters).currentState, c.state);

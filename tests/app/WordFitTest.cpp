@@ -11,7 +11,6 @@
 #include "objects/sett/Slovo.h"
 #include "objects/wordmachine/Poklop.h"
 #include "objects/wordmachine/Slovo.h"
-#include "scenes/Gears.h"
 #include "utils/GlobalSettings.h"
 #include "utils/ProfileManager.h"
 #include "utils/ProjectVars.h"
@@ -41,10 +40,12 @@ class WordFitTest : public WordMachineEnv {
       return;
     }
     const double eps = 1;  // one antialiased edge pixel
-    if (ink.x < -eps || ink.y < -eps || ink.right() > t.boxWidth() + eps || ink.bottom() > t.boxHeight() + eps)
-      bad.push_back(where + " \"" + t.text() + "\" ink " + std::to_string(ink.x) + "," + std::to_string(ink.y) +
-                    " " + std::to_string(ink.width) + "x" + std::to_string(ink.height) + " in box " +
-                    std::to_string(t.boxWidth()) + "x" + std::to_string(t.boxHeight()));
+    if (ink.x < -eps || ink.y < -eps || ink.right() > t.boxWidth() + eps ||
+        ink.bottom() > t.boxHeight() + eps)
+      bad.push_back(where + " \"" + t.text() + "\" ink " + std::to_string(ink.x) + "," +
+                    std::to_string(ink.y) + " " + std::to_string(ink.width) + "x" +
+                    std::to_string(ink.height) + " in box " + std::to_string(t.boxWidth()) + "x" +
+                    std::to_string(t.boxHeight()));
   }
   static std::string join(const std::vector<std::string>& v) {
     std::string s;
@@ -56,13 +57,13 @@ class WordFitTest : public WordMachineEnv {
 };
 
 TEST_F(WordFitTest, GearLabelsShowEveryWordWhole) {
-  Gears::poleKol = {{300, 200, 100, 650, 4, 1, 1}};
+  const GearEntry gear{300, 200, 100, 650, 4, 1, 1};
   std::vector<std::string> bad;
   const int n = WordsManager::getInstance().pocetSlov();
   for (int state : kCases) {
     GlobalSettings::getInstance().letters.currentState = state;
     for (int i = 0; i < n; ++i) {
-      auto k = std::make_shared<Kolo>(WordsManager::getInstance().getWordAtIndex(i), 0);
+      auto k = std::make_shared<Kolo>(WordsManager::getInstance().getWordAtIndex(i), 0, gear);
       runtime->stage().addChild(k);
       for (int f = 0; f < 20 && !k->complete(); ++f) frames(1);
       ASSERT_TRUE(k->complete());
@@ -71,7 +72,6 @@ TEST_F(WordFitTest, GearLabelsShowEveryWordWhole) {
       runtime->stage().removeChild(k);
     }
   }
-  Gears::poleKol.clear();
   EXPECT_TRUE(bad.empty()) << join(bad);
 }
 

@@ -20,12 +20,11 @@
 #include <filesystem>
 
 #include "platform/display/Image.h"
+#include "platform/display/Renderer.h"
 #include "platform/media/Mixer.h"
 #include "platform/media/Mp3Decoder.h"
-#include "platform/display/Renderer.h"
 #include "platform/media/Sound.h"
 #include "scenes/WordMachine.h"
-#include "scenes/WordMachine_TV.h"
 #include "utils/MyContainer.h"
 #include "utils/SceneRegistry.h"
 #include "utils/SoundCache.h"

@@ -4,38 +4,36 @@
 
 #include "events/GameEvent.h"
 #include "helpers/DisplayHelper.h"
-#include "helpers/LayoutHelper.h"
 #include "objects/avatar/AvatarLoader.h"
-#include "platform/input/Input.h"
-#include "platform/display/Layouts.h"
 #include "platform/core/Trace.h"
 #include "utils/AvatarManager.h"
 #include "utils/GlobalSettings.h"
-#include "utils/MyContainer.h"
 #include "utils/ProfileManager.h"
 #include "utils/ProjectVars.h"
-#include "utils/SceneRegistry.h"
 #include "utils/SoundManager.h"
 #include "utils/TextFormats.h"
 
+const Scene::Table<AvatarEdit::Values> AvatarEdit::TABLE{
+    .name = "AvatarEdit",
+    .needs = {"start_btn", "pavouk", "jmeno", "group0", "group1", "group2", "mriz"},
+    .wide = {.scene = {.symbol = "AvatarEdit", .parent = "Players", .back = "back"}, .values = {{485, 282}}},
+    .tv = {.scene = {.symbol = "AvatarEdit_TV", .parent = "Players", .back = "back"}, .values = {{357, 295}}},
+};
+
 namespace {
 bool effectsOn() {
-  return GlobalSettings::getInstance().effects.currentStateLabel() == GlobalSettings::ON;
+  return GlobalSettings::getInstance().effectsOn();
 }
 
-void playEffect(const std::string& name, double volume) {
+void playAt(const std::string& name, double volume) {
   SoundManager::getInstance().playSound(name, false, false, volume);
 }
 }  // namespace
 
-AvatarEdit::AvatarEdit() : AvatarEdit("AvatarEdit", {485, 282}) {}
-
-AvatarEdit::AvatarEdit(const std::string& symbol, plat::Point avatarBod)
-    : plat::Clip(LayoutHelper::definition(symbol)), _avatarBod(avatarBod) {
-  setClassName(symbol);
+AvatarEdit::AvatarEdit(const Layout<Values>& layout)
+    : Scene(layout.scene), _avatarBod(layout.values.avatarBod) {
   stop();
   ProfileManager& pm = ProfileManager::getInstance();
-  _back = getChildByName("back");
   _start = getChildByName("start_btn");
   _pavouk = child<plat::Clip>("pavouk");
   for (auto& c : children()) {
@@ -82,9 +80,6 @@ AvatarEdit::AvatarEdit(const std::string& symbol, plat::Point avatarBod)
   if (_pavouk) _pavouk->gotoAndStop(1);
   // 7.
   nahradBitmapy();
-
-  _stageListeners += onStageEntry([this] { added(); });
-  _stageListeners += onStageExit([this] { uklid(); });
 }
 
 AvatarEdit::~AvatarEdit() = default;
@@ -123,19 +118,20 @@ void AvatarEdit::nahradBitmapy() {
   }
 }
 
-void AvatarEdit::added() {
+// The row has named the players carousel as the parent and listens to the back button.
+void AvatarEdit::entered() {
   stavListeneru(true);
-  MyContainer::predchoziScena = "Players";
   if (ProjectVars::prvniSpusteniAvatar) {
-    playEffect(DIR + "avatar_uvod.mp3", -1);
+    playAt(DIR + "avatar_uvod.mp3", -1);
     ProjectVars::prvniSpusteniAvatar = false;
   } else {
-    playEffect(DIR + "avatar_navrat.mp3", -1);
+    playAt(DIR + "avatar_navrat.mp3", -1);
   }
 }
 
 void AvatarEdit::stavListeneru(bool on) {
   _listeners.clear();
+  listenBack(on);
   if (!on) return;
   auto click = [this](const plat::DisplayObjectPtr& o, std::function<void()> fn) {
     if (!o) return;
@@ -146,7 +142,6 @@ void AvatarEdit::stavListeneru(bool on) {
   };
   for (auto& a : _dale) click(a, [this] { listuj(1); });
   for (auto& a : _zpet) click(a, [this] { listuj(-1); });
-  click(_back, [this] { backClick(); });
   for (int g = 0; g < static_cast<int>(_tabs.size()); ++g) click(_tabs[g], [this, g] { tabClick(g); });
   click(_pavouk, [this] { pavoukClick(); });
   if (_start) {
@@ -157,8 +152,7 @@ void AvatarEdit::stavListeneru(bool on) {
   if (_jmeno) _listeners += _jmeno->on(plat::events::FOCUS_OUT, [this](plat::Event&) { jmenoZmeneno(); });
 }
 
-void AvatarEdit::uklid() {
-  _listeners.clear();
+void AvatarEdit::leaving() {
   if (_pavouk) DisplayHelper::stopAndRemoveListeners(_pavouk);
 }
 
@@ -171,7 +165,7 @@ void AvatarEdit::tabClick(int n) {
   if (n < 0 || n >= static_cast<int>(_tabs.size()) || !_tabs[n] || _tabs[n]->currentFrame() == 2) return;
   if (effectsOn()) {
     SoundManager::getInstance().playSound(DIR + "avatar_group_" + std::to_string(n), true, false);
-    playEffect(ProjectVars::BUTTON_SOUND, -1);
+    playAt(ProjectVars::BUTTON_SOUND, -1);
   }
   _myAvatar.assign(3, prvniIndex(n));
   vyberSkupinu(n);
@@ -189,7 +183,7 @@ void AvatarEdit::listuj(int smer) {
     _myAvatar.assign(3, list[pos]);
     if (_aLoader) _aLoader->changeAvatar(_myAvatar);
   }
-  playEffect(DIR + "avatarListovani.mp3", ProjectVars::efekty);
+  playAt(DIR + "avatarListovani.mp3", ProjectVars::efekty);
 }
 
 void AvatarEdit::pavoukClick() {
@@ -197,12 +191,12 @@ void AvatarEdit::pavoukClick() {
   const int f = _pavouk->currentFrame();
   if (f != 1 && f != _pavouk->totalFrames()) return;
   _pavouk->gotoAndStop(1);
-  playEffect(DIR + "avatarPavouk.mp3", ProjectVars::efekty);
+  playAt(DIR + "avatarPavouk.mp3", ProjectVars::efekty);
   DisplayHelper::playToEnd(_pavouk);
 }
 
 void AvatarEdit::startDown() {
-  playEffect(ProjectVars::BUTTON_SOUND, ProjectVars::efekty);
+  playAt(ProjectVars::BUTTON_SOUND, ProjectVars::efekty);
 }
 
 // Start and back take the typed name as if the field had lost the focus, so it is never lost.
@@ -218,26 +212,16 @@ void AvatarEdit::okUp(plat::Event* e) {
   stavListeneru(false);
   SoundManager::getInstance().stopAll(false);
   uloz();
-  nactiScenu("GameSelect");
+  loadScene("GameSelect");
 }
 
-void AvatarEdit::backClick() {
+void AvatarEdit::goBack() {
   uloz();
   stavListeneru(false);
   SoundManager::getInstance().stopAll(false);
-  playEffect(ProjectVars::BUTTON_SOUND, ProjectVars::efekty);
-  nactiScenu(MyContainer::predchoziScena.value_or("Players"));
-}
-
-void AvatarEdit::keyBackClick() {
-  if (_back) plat::Input::syntheticClick(*_back);
-}
-
-void AvatarEdit::nactiScenu(const std::string& name) {
-  GameEvent ev(GameEvent::LOAD_SCENE, name);
-  dispatch(ev);
+  Scene::goBack();
 }
 
 namespace {
-SceneRegistry::Registrar reg("norvane.scenes.AvatarEdit", SceneRegistry::make<AvatarEdit>());
+Scene::Registrar<AvatarEdit> reg;
 }

@@ -4,18 +4,17 @@
 #include <utility>
 #include <vector>
 
-#include "interfaces/IBackableScene.h"
-#include "platform/display/Clip.h"
 #include "platform/core/Geometry.h"
 #include "platform/text/TextField.h"
+#include "scenes/Scene.h"
 
 class AvatarLoader;
 
-// The avatar editor (wide layout; AvatarEdit_TV is its 4:3 twin): the active player's name is typed
+// The avatar editor ("AvatarEdit" and "AvatarEdit_TV"): the active player's name is typed
 // and the avatar picture picked from the three groups of the catalogue, with group tabs and paging
 // arrows; a spider plays when tapped. Start saves and opens the game selection; back saves and
 // returns to the players carousel.
-class AvatarEdit : public plat::Clip, public IBackableScene {
+class AvatarEdit : public Scene {
  public:
   static inline const std::string DIR = "avatar/";
   static constexpr double SIZE_TEXT = 30;
@@ -23,10 +22,14 @@ class AvatarEdit : public plat::Clip, public IBackableScene {
   static inline const std::string RESTRICT = "A-Za-z0-9 ";
   static constexpr double BOX_W = 319, BOX_H = 429;
 
-  AvatarEdit();
+  struct Values {
+    plat::Point avatarBod;  // where the avatar picture stands
+  };
+  static const Table<Values> TABLE;
+
+  explicit AvatarEdit(const Layout<Values>& layout);
   ~AvatarEdit() override;
 
-  void keyBackClick() override;
   // The start action: saves the player and opens the game selection.
   void okUp(plat::Event* e = nullptr);
 
@@ -39,7 +42,9 @@ class AvatarEdit : public plat::Clip, public IBackableScene {
   const plat::TextFieldPtr& nameField() const { return _jmeno; }
 
  protected:
-  AvatarEdit(const std::string& symbol, plat::Point avatarBod);
+  void entered() override;
+  void leaving() override;
+  void goBack() override;
 
  private:
   plat::Point _avatarBod;
@@ -51,14 +56,11 @@ class AvatarEdit : public plat::Clip, public IBackableScene {
   plat::TextFieldPtr _jmeno;
   std::vector<plat::ClipPtr> _tabs;
   std::vector<plat::DisplayObjectPtr> _dale, _zpet;
-  plat::DisplayObjectPtr _back, _start;
+  plat::DisplayObjectPtr _start;
   plat::ClipPtr _pavouk;
 
-  plat::Connections _stageListeners;
-  plat::Connections _listeners;
+  plat::Connections& _listeners = life().slot<plat::Connections>();
 
-  void added();
-  void uklid();
   void stavListeneru(bool on);
 
   void spocitejHranice();
@@ -71,7 +73,5 @@ class AvatarEdit : public plat::Clip, public IBackableScene {
   void listuj(int smer);
   void pavoukClick();
   void startDown();
-  void backClick();
   void uloz();
-  void nactiScenu(const std::string& name);
 };

@@ -1,13 +1,9 @@
 #include "scenes/Default.h"
 
 #include "events/GameEvent.h"
-#include "helpers/LayoutHelper.h"
-#include "platform/display/Layouts.h"
-#include "platform/time/Runtime.h"
-#include "platform/display/Stage.h"
 #include "platform/core/Trace.h"
-#include "utils/MyContainer.h"
-#include "utils/SceneRegistry.h"
+#include "platform/display/Stage.h"
+#include "platform/time/Runtime.h"
 #include "utils/SoundManager.h"
 
 const Default::Cue Default::CUES[7] = {
@@ -20,30 +16,24 @@ const Default::Cue Default::CUES[7] = {
     {75, {"default/hlaska.mp3", nullptr}},
 };
 
+const Scene::Table<> Default::TABLE{
+    .name = "Default",
+    .needs = {"opice_mc", "ptak_mc"},
+    .wide = {.scene = {.symbol = "Default", .parent = "", .fps = Default::FPS}},
+    .tv = {.scene = {.symbol = "Default_TV", .parent = "", .fps = Default::FPS}},
+};
 
-Default::Default() : Default("Default") {}
-
-Default::Default(const std::string& symbol) : plat::Clip(LayoutHelper::definition(symbol)) {
+Default::Default(const Layout<NoValues>& layout) : Scene(layout.scene) {
   _opice = child<plat::Clip>("opice_mc");
   _ptak = child<plat::Clip>("ptak_mc");
-  _stageListeners += onStageEntry([this] { added(); });
-  _stageListeners += onStageExit([this] { uklid(); });
 }
 
 Default::~Default() = default;
 
-void Default::added() {
-  MyContainer::predchoziScena = "";
-  if (plat::Runtime::exists()) {
-    _frameWatch = plat::rt().onFrame([this] { pokracujDale(); });
-    plat::rt().setFrameRate(FPS);
-  }
-  if (auto* root = stage()) _rootClick = root->on(plat::events::CLICK, [this](plat::Event&) { skipIntro(); });
-}
-
-void Default::uklid() {
-  _rootClick.disconnect();
-  _frameWatch.disconnect();
+// The row has made this a top-level scene at its own frame rate.
+void Default::entered() {
+  _frameWatch = plat::rt().onFrame([this] { pokracujDale(); });
+  if (auto* root = stage()) life() += root->on(plat::events::CLICK, [this](plat::Event&) { skipIntro(); });
 }
 
 void Default::pokracujDale() {
@@ -80,5 +70,5 @@ void Default::ukonci(bool byTap) {
 }
 
 namespace {
-SceneRegistry::Registrar reg("norvane.scenes.Default", SceneRegistry::make<Default>());
+Scene::Registrar<Default> reg;
 }

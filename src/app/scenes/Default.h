@@ -1,13 +1,13 @@
 #pragma once
 #include <string>
 
-#include "platform/display/Clip.h"
 #include "platform/core/EventDispatcher.h"
+#include "scenes/Scene.h"
 
-// The logo intro, the first scene of every run (wide layout; Default_TV is its 4:3 twin). Its
+// The logo intro, the first scene of every run ("Default" and "Default_TV"). Its
 // animation `opice_mc` plays once with sounds cued on its frames; the last frame or a tap anywhere
 // ends it with one "defaultEnd".
-class Default : public plat::Clip {
+class Default : public Scene {
  public:
   static constexpr int FPS = 20;
 
@@ -18,24 +18,22 @@ class Default : public plat::Clip {
   };
   static const Cue CUES[7];
 
-  Default();
+  static const Table<> TABLE;
+
+  explicit Default(const Layout<NoValues>& layout);
   ~Default() override;
 
   // Whether "defaultEnd" has been sent.
   bool ended() const { return _ended; }
 
  protected:
-  explicit Default(const std::string& symbol);
+  void entered() override;
 
  private:
   plat::ClipPtr _opice, _ptak;
-  plat::Connection _frameWatch;
-  plat::Connection _rootClick;
-  plat::Connections _stageListeners;
+  plat::Connection& _frameWatch = life().slot<plat::Connection>();
   bool _ended = false;
 
-  void added();
-  void uklid();
   void pokracujDale();
   void skipIntro();
   void ukonci(bool byTap);

@@ -6,26 +6,33 @@
 #include "events/GameEvent.h"
 #include "events/SoundManagerEvent.h"
 #include "helpers/DisplayHelper.h"
-#include "helpers/LayoutHelper.h"
 #include "helpers/SliderHelper.h"
 #include "helpers/StringHelper.h"
-#include "platform/time/Easing.h"
-#include "platform/input/Input.h"
-#include "platform/display/Layouts.h"
-#include "platform/time/Runtime.h"
-#include "platform/display/Stage.h"
 #include "platform/core/Trace.h"
+#include "platform/display/Stage.h"
+#include "platform/time/Easing.h"
+#include "platform/time/Runtime.h"
 #include "utils/GlobalConsts.h"
 #include "utils/GlobalSettings.h"
-#include "utils/MyContainer.h"
 #include "utils/NVSoundID.h"
 #include "utils/ProfileManager.h"
 #include "utils/ProjectVars.h"
-#include "utils/SceneRegistry.h"
 #include "utils/SoundManager.h"
 #include "utils/WordsManager.h"
 
-const GameSelect::LayoutValues GameSelect::WIDE{"GameSelect", {1026, 1096, 1171}};
+namespace {
+constexpr Scene::Music kMusic{Scene::Music::Kind::RestartAfter, GameSelect::MUSIC, "GameSelect"};
+}  // namespace
+
+const Scene::Table<GameSelect::Values> GameSelect::TABLE{
+    .name = "GameSelect",
+    .needs = {"letters", "lettersTlac0", "lettersTlac1", "lettersTlac2"},
+    .wide = {.scene = {.symbol = "GameSelect", .parent = GameSelect::PARENT, .music = kMusic, .back = "back"},
+             .values = {{1026, 1096, 1171}}},
+    .tv =
+        {.scene = {.symbol = "GameSelect_TV", .parent = GameSelect::PARENT, .music = kMusic, .back = "back"},
+         .values = {{785, 862, 932}}},
+};
 
 namespace {
 bool hasPart(const std::string& s, const char* part) {
@@ -37,10 +44,6 @@ int lastDigit(const std::string& s) {
   if (s.empty() || s.back() < '0' || s.back() > '9') return -1;
   return s.back() - '0';
 }
-
-void playEffect(const std::string& file) {
-  SoundManager::getInstance().playSound(file, false, false, ProjectVars::efekty);
-}
 }  // namespace
 
 std::string GameSelect::tileVoice(int d) {
@@ -51,10 +54,8 @@ int GameSelect::snapState(double x, const std::array<double, 3>& stops) {
   return SliderHelper::snapState(x, stops);
 }
 
-GameSelect::GameSelect() : GameSelect(WIDE) {}
-
-GameSelect::GameSelect(const LayoutValues& values)
-    : plat::Clip(LayoutHelper::definition(values.symbol)), _values(values), _poleSourLetters(values.poleSourLetters) {
+GameSelect::GameSelect(const Layout<Values>& layout)
+    : Scene(layout.scene), _values(layout.values), _poleSourLetters(layout.values.poleSourLetters) {
   const int tiles = static_cast<int>(ProjectVars::poleHer.size());
   for (auto& c : children()) {
     const std::string& name = c->name();
@@ -71,7 +72,6 @@ GameSelect::GameSelect(const LayoutValues& values)
     }
   }
   _letters = getChildByName("letters");
-  _back = getChildByName("back");
   for (int s = 0; s < 3; ++s) _lettersTlac[s] = getChildByName("lettersTlac" + std::to_string(s));
   // Pressed pieces take the press themselves, not their pictures.
   auto whole = [](const plat::DisplayObjectPtr& o) {
@@ -81,11 +81,9 @@ GameSelect::GameSelect(const LayoutValues& values)
   for (auto& [toggle, d] : _levely) whole(toggle);
   for (auto& b : _lettersTlac) whole(b);
   whole(_letters);
-  whole(_back);
+  whole(backButton());
 
   inicModule();
-  _stageListeners += onStageEntry([this] { added(); });
-  _stageListeners += onStageExit([this] { uklid(); });
 }
 
 GameSelect::~GameSelect() = default;
@@ -125,32 +123,22 @@ void GameSelect::umistiLetters() {
   _letters->setX(_poleSourLetters[s]);
 }
 
-void GameSelect::added() {
-  auto& sm = SoundManager::getInstance();
-  if (plat::Runtime::exists()) _cueFrame = plat::rt().onFrame([this] { hlidejSnimky(); });
+// The row has restarted the music after a game and named the players carousel as the parent.
+void GameSelect::entered() {
+  _cueFrame = plat::rt().onFrame([this] { hlidejSnimky(); });
   stavListeneru(true);
-  if (MyContainer::predchoziScena && *MyContainer::predchoziScena == "GameSelect" &&
-      GlobalSettings::getInstance().music.currentStateLabel() == GlobalSettings::ON) {
-    sm.stopMusic();
-    sm.playMusic(MUSIC, 1);
-  }
-  MyContainer::predchoziScena = PARENT;
-  sm.playSound(std::string(DIR) + GREETING, false, false);
+  SoundManager::getInstance().playSound(std::string(DIR) + GREETING, false, false);
   for (auto& a : _anims) DisplayHelper::massPlay(a);
 }
 
-void GameSelect::uklid() {
+// The voice may still play into the next scene; it only no longer starts a game from here.
+void GameSelect::leaving() {
   for (auto& a : _anims) DisplayHelper::massStop(a, 1);
-  _cueFrame.disconnect();
-  stavListeneru(false);
-  _dragListeners.clear();
-  _tw.stop();
-  // The voice may still play into the next scene; it only no longer starts a game from here.
-  _hraZvukListener.disconnect();
 }
 
 void GameSelect::stavListeneru(bool on) {
   _inputListeners.clear();
+  listenBack(on);
   if (!on) return;
   for (auto& [tile, d] : _hry) {
     int game = d;
@@ -160,7 +148,6 @@ void GameSelect::stavListeneru(bool on) {
     int digit = d;
     _inputListeners += toggle->on(plat::events::CLICK, [this, digit](plat::Event&) { levelClick(digit); });
   }
-  if (_back) _inputListeners += _back->on(plat::events::CLICK, [this](plat::Event&) { navratZpet(); });
   if (_letters)
     _inputListeners += _letters->on(plat::events::MOUSE_DOWN, [this](plat::Event& e) { lettersDown(e); });
   for (int s = 0; s < 3; ++s)
@@ -181,10 +168,6 @@ void GameSelect::hlidejSnimky() {
       clip = _hlava.get();
     if (clip && clip->currentFrame() == cue.frame) playEffect(std::string(DIR) + cue.sound);
   }
-}
-
-void GameSelect::keyBackClick() {
-  if (_back) plat::Input::syntheticClick(*_back);
 }
 
 void GameSelect::hraDown(int d) {
@@ -248,10 +231,10 @@ void GameSelect::levelClick(int d) {
 }
 
 void GameSelect::lettersDown(plat::Event& e) {
-  auto* p = dynamic_cast<plat::PointerEvent*>(&e);
+  auto p = logicalPosition(e);
   if (!p || !_letters) return;
   _tw.stop();
-  _offsetX = p->stageX / GlobalConsts::SCALE_X - _letters->x();
+  _offsetX = p->x - _letters->x();
   _dragListeners.clear();
   _dragListeners += _letters->on(plat::events::MOUSE_MOVE, [this](plat::Event& ev) { lettersMove(ev); });
   _dragListeners += _letters->on(plat::events::MOUSE_UP, [this](plat::Event&) { lettersUp(); });
@@ -259,9 +242,9 @@ void GameSelect::lettersDown(plat::Event& e) {
 }
 
 void GameSelect::lettersMove(plat::Event& e) {
-  auto* p = dynamic_cast<plat::PointerEvent*>(&e);
+  auto p = logicalPosition(e);
   if (!p || !_letters || !dragging()) return;
-  double x = p->stageX / GlobalConsts::SCALE_X - _offsetX;
+  double x = p->x - _offsetX;
   const bool atEnd = SliderHelper::clampToStops(x, _poleSourLetters);
   _letters->setX(x);
   if (auto* s = stage()) s->requestRedraw();
@@ -295,21 +278,14 @@ void GameSelect::nastavLetters(int s) {
   pm.ulozNastaveni();
 }
 
-void GameSelect::navratZpet() {
+void GameSelect::goBack() {
   stavListeneru(false);
   _dragListeners.clear();
   _tw.stop();
   SoundManager::getInstance().stopAll(false);
-  playEffect(ProjectVars::BUTTON_SOUND);
-  loadScene(MyContainer::predchoziScena.value_or(PARENT));
-}
-
-// The container replaces this scene inside the dispatch: nothing may touch the scene after it.
-void GameSelect::loadScene(const std::string& name) {
-  GameEvent ev(GameEvent::LOAD_SCENE, name);
-  dispatch(ev);
+  Scene::goBack();
 }
 
 namespace {
-SceneRegistry::Registrar reg("norvane.scenes.GameSelect", SceneRegistry::make<GameSelect>());
+Scene::Registrar<GameSelect> reg;
 }

@@ -5,19 +5,18 @@
 #include <utility>
 #include <vector>
 
-#include "interfaces/IBackableScene.h"
-#include "platform/display/Clip.h"
 #include "platform/core/EventDispatcher.h"
 #include "platform/time/Tween.h"
+#include "scenes/Scene.h"
 
 class NVSoundID;
 
-// The game selection (wide layout; GameSelect_TV is its 4:3 twin): six game tiles ("hra" + the
+// The game selection ("GameSelect" and "GameSelect_TV"): six game tiles ("hra" + the
 // game's index; 2 and 4 start the word machine and the gears game after the tile's voice), the
 // category toggles ("level" + category, the last digit C = the all-categories toggle), the
 // letter-case slider (knob `letters`, buttons `lettersTlac0..2`) and `back`. The clips named "anim"
 // animate the tiles; `srdce`, `stroj` and `hlava` inside them cue sounds on their frames.
-class GameSelect : public plat::Clip, public IBackableScene {
+class GameSelect : public Scene {
  public:
   static constexpr const char* DIR = "gameSelect/";
   static constexpr const char* GREETING = "gameSelect_uvod.mp3";
@@ -42,16 +41,13 @@ class GameSelect : public plat::Clip, public IBackableScene {
                                                {"hlava", 190, "gameSelect_hra5.mp3"}}};
 
   // The values in which the two layouts differ.
-  struct LayoutValues {
-    const char* symbol;
+  struct Values {
     std::array<double, 3> poleSourLetters;  // knob x of "lowercase", "capitalized", "uppercase"
   };
-  static const LayoutValues WIDE;
+  static const Table<Values> TABLE;
 
-  GameSelect();
+  explicit GameSelect(const Layout<Values>& layout);
   ~GameSelect() override;
-
-  void keyBackClick() override;
 
   // The tile voice of game index d (in DIR): "gameSelect_hra" + (d + 1) + "_active.mp3".
   static std::string tileVoice(int d);
@@ -61,7 +57,7 @@ class GameSelect : public plat::Clip, public IBackableScene {
   static int snapState(double x, const std::array<double, 3>& stops);
 
   // For tests and the tree dump.
-  const LayoutValues& layoutValues() const { return _values; }
+  const Values& values() const { return _values; }
   const std::array<double, 3>& poleSourLetters() const { return _poleSourLetters; }
   bool dragging() const { return !_dragListeners.empty(); }
   bool snapping() const { return _tw.running(); }
@@ -70,13 +66,15 @@ class GameSelect : public plat::Clip, public IBackableScene {
   const NVSoundID* tileVoiceSound() const { return _hraZvuk.get(); }
 
  protected:
-  explicit GameSelect(const LayoutValues& values);
+  void entered() override;
+  void leaving() override;
+  void goBack() override;
 
  private:
-  LayoutValues _values;
+  Values _values;
   std::array<double, 3> _poleSourLetters;
   double _offsetX = 0;
-  plat::Tween _tw;
+  plat::Tween& _tw = life().slot<plat::Tween>();
   plat::ClipPtr _srdce, _stroj, _hlava;
   std::unique_ptr<NVSoundID> _hraZvuk;
   int _hra = -1;  // the game being started
@@ -84,20 +82,17 @@ class GameSelect : public plat::Clip, public IBackableScene {
   std::vector<plat::DisplayObjectPtr> _anims;
   std::vector<std::pair<plat::ClipPtr, int>> _hry;     // tile and its game index
   std::vector<std::pair<plat::ClipPtr, int>> _levely;  // toggle and its digit
-  plat::DisplayObjectPtr _letters, _back;
+  plat::DisplayObjectPtr _letters;
   std::array<plat::DisplayObjectPtr, 3> _lettersTlac;
 
-  plat::Connections _stageListeners;
-  plat::Connections _inputListeners;
-  plat::Connections _dragListeners;
-  plat::Connection _cueFrame;
-  plat::Connection _hraZvukListener;
+  plat::Connections& _inputListeners = life().slot<plat::Connections>();
+  plat::Connections& _dragListeners = life().slot<plat::Connections>();
+  plat::Connection& _cueFrame = life().slot<plat::Connection>();
+  plat::Connection& _hraZvukListener = life().slot<plat::Connection>();
 
   void inicModule();
   void aktualizujLevely();
   void umistiLetters();
-  void added();
-  void uklid();
   void stavListeneru(bool on);
   void hlidejSnimky();
   void hraDown(int d);
@@ -108,6 +103,4 @@ class GameSelect : public plat::Clip, public IBackableScene {
   void lettersUp();
   void lettersClick(int s);
   void nastavLetters(int s);
-  void navratZpet();
-  void loadScene(const std::string& name);
 };

@@ -16,27 +16,33 @@
 #include "objects/gears/GearsScena.h"
 #include "objects/gears/Kolo.h"
 #include "objects/gears/Repro.h"
-#include "platform/time/Easing.h"
-#include "platform/input/Input.h"
-#include "platform/display/Layouts.h"
-#include "platform/display/Shape.h"
 #include "platform/core/Trace.h"
+#include "platform/display/Shape.h"
+#include "platform/time/Easing.h"
 #include "utils/GlobalConsts.h"
-#include "utils/MyContainer.h"
 #include "utils/ProfileManager.h"
 #include "utils/ProjectVars.h"
 #include "utils/RecordsManager.h"
-#include "utils/SceneRegistry.h"
 #include "utils/SoundManager.h"
 #include "utils/TextFormats.h"
 #include "utils/WordsManager.h"
 
 namespace {
-std::shared_ptr<const plat::SymbolDef> layout() {
-  auto def = plat::Layouts::definition(Gears::SYMBOL);
-  if (!def) plat::trace("Chyba: layout " + Gears::SYMBOL + " neexistuje!");
-  return def;
-}
+constexpr Scene::Music kMusic{Scene::Music::Kind::Own, "music/gears_hudba"};
+}  // namespace
+
+const Scene::Table<Gears::Values> Gears::TABLE{
+    .name = "Gears",
+    .names = Scene::Names::One,
+    .needs = {"lesk", "scoreClip", "scoreClip.sta_txt", "scoreClip.des_txt", "scoreClip.jed_txt", "winClip",
+              "aktivniClip"},
+    .wide = {.scene = {.symbol = "Gears", .parent = "GameSelect", .music = kMusic, .back = "back"},
+             .values = {"gears.xml", true}},
+    .tv = {.scene = {.symbol = "Gears", .parent = "GameSelect", .music = kMusic, .back = "back"},
+           .values = {"gears_TV.xml", false}},
+};
+
+namespace {
 template <class T>
 std::shared_ptr<T> fromVal(plat::Event& e) {
   if (auto* d = std::any_cast<std::shared_ptr<plat::DisplayObject>>(&e.val))
@@ -46,15 +52,14 @@ std::shared_ptr<T> fromVal(plat::Event& e) {
 constexpr int WIN_FRAMES = 6;
 }  // namespace
 
-Gears::Gears() : plat::Clip(layout()) {
+Gears::Gears(const Layout<Values>& layout)
+    : Scene(layout.scene), _values(layout.values), _XML_FILENAME(layout.values.xmlFile) {
   stop();
   _poleSlov = ProfileManager::getInstance().getAktivniSlova();
   _aktScene = NumberHelper::randomUint(MAX_SCENES - 1);
   addChildAt(std::make_shared<GearsScena>(_aktScene), 0);
-  _stage += onStageEntry([this] { added(); });
-  _stage += onStageExit([this] { uklid(); });
   inicModule();
-  if (ProjectVars::assetVersion != "_TV") positionItems();
+  if (_values.wide) positionItems();
 }
 
 Gears::~Gears() = default;
@@ -65,7 +70,6 @@ void Gears::inicModule() {
   white->drawRect(0, 0, GlobalConsts::STAGE_WIDTH, GlobalConsts::STAGE_HEIGHT);
   white->setMouseEnabled(false);
   addChildAt(white, 0);
-  _back = getChildByName("back");
   _lesk = getChildByName("lesk");
   _scoreClip = getChildByName("scoreClip");
   _winClip = child<plat::Clip>("winClip");
@@ -94,25 +98,17 @@ void Gears::inicModule() {
 }
 
 void Gears::positionItems() {
-  if (_back) _back->setX(GlobalConsts::STAGE_WIDTH - _back->width() - 6);
+  if (auto back = backButton()) back->setX(GlobalConsts::STAGE_WIDTH - back->width() - 6);
   if (_winClip) _winClip->setX(_winClip->x() + GlobalConsts::WIDESCREEN_DELTA);
   if (_lesk) _lesk->setVisible(false);
-  _XML_FILENAME = "gears.xml";
 }
 
-void Gears::added() {
+// The row has started the game's music and named the game selection as the parent.
+void Gears::entered() {
   if (_entered) return;
   _entered = true;
   auto& sm = SoundManager::getInstance();
-  sm.stopMusic();
-  sm.playMusic("music/gears_hudba");
-  MyContainer::predchoziScena = "GameSelect";
-  // Back works from the start, whatever is still loading.
-  if (_back)
-    _backClick = _back->on(plat::events::CLICK, [this](plat::Event& e) {
-      e.stopPropagation();
-      navratZpet();
-    });
+  // Back works from the start, whatever is still loading: the base listens from the entry.
   if (_poleSlov.empty()) {
     // No word to play: no gears are built and only the way back works.
     plat::trace("Gears: no words to play; only the way back");
@@ -127,8 +123,8 @@ void Gears::added() {
               });
 }
 
-bool Gears::parseScenes(const std::string& text, int scene, bool wide) {
-  poleKol.clear();
+bool Gears::parseScenes(const std::string& text, int scene, bool wide, std::vector<GearEntry>& into) {
+  into.clear();
   pugi::xml_document doc;
   if (!doc.load_buffer(text.data(), text.size())) return false;
   int k = 0;
@@ -159,7 +155,7 @@ bool Gears::parseScenes(const std::string& text, int scene, bool wide) {
         e.sX += GlobalConsts::WIDESCREEN_DELTA;
         e.sX1 += GlobalConsts::WIDESCREEN_DELTA;
       }
-      poleKol.push_back(e);
+      into.push_back(e);
     }
     break;
   }
@@ -168,12 +164,12 @@ bool Gears::parseScenes(const std::string& text, int scene, bool wide) {
 
 void Gears::parseXML(const std::string& text) {
   if (_left) return;
-  if (!parseScenes(text, _aktScene, _XML_FILENAME == "gears.xml")) {
+  if (!parseScenes(text, _aktScene, _values.wide, _rozlozeniKol)) {
     _xml->fail("XML: " + _XML_FILENAME + " is not XML");
     stavListeneru(true);  // back still leaves
     return;
   }
-  _scenaCount = static_cast<int>(poleKol.size());
+  _scenaCount = static_cast<int>(_rozlozeniKol.size());
   vyberSlova();
   startModule();
 }
@@ -216,10 +212,11 @@ void Gears::startModule() {
   auto& wm = WordsManager::getInstance();
   for (int i = 0; i < _scenaCount; ++i) {
     const std::string slovo = wm.getWordAtIndex(_poleVybranychSlov[static_cast<std::size_t>(i)]);
-    auto r = std::make_shared<Repro>(slovo, i);
+    const GearEntry& entry = _rozlozeniKol[static_cast<std::size_t>(i)];
+    auto r = std::make_shared<Repro>(slovo, i, entry);
     _poleRepro.push_back(r);
     addChild(r);
-    auto k = std::make_shared<Kolo>(slovo, i);
+    auto k = std::make_shared<Kolo>(slovo, i, entry);
     _poleKol.push_back(k);
     addChild(k);
   }
@@ -235,7 +232,7 @@ void Gears::stavListeneru(bool stav) {
   _listeners += on(GameEvent::OBJECT_DROPPED, [this](plat::Event& e) { koloUpusteno(e); });
   _listeners += on(GameEvent::POINTS_FINISH, [this](plat::Event& e) { bodyPrijely(e); });
   _konecTimer = std::make_unique<plat::Timer>(KONEC_MS, 1);
-  _listeners += _konecTimer->on(plat::events::TIMER_COMPLETE, [this](plat::Event&) { navratZpet(); });
+  _listeners += _konecTimer->on(plat::events::TIMER_COMPLETE, [this](plat::Event&) { goBack(); });
 }
 
 void Gears::reproClick(plat::Event& e) {
@@ -283,7 +280,7 @@ void Gears::koloUpusteno(plat::Event& e) {
   if (!k) return;
   const int vysledek = vyhodnoceni(*k);
   if (_scoreClip) DisplayHelper::moveToTop(_scoreClip);
-  if (_back) DisplayHelper::moveToTop(_back);
+  if (auto back = backButton()) DisplayHelper::moveToTop(back);
   if (vysledek <= RIGHT_MAX) {
     playEffect(DIR + "hra5_OK" + std::to_string(NumberHelper::randomRange(1, 2)) + ".mp3");
     playEffect("hlasky/ok" + std::to_string(NumberHelper::randomUint(ProjectVars::MAX_OK - 1)));
@@ -354,10 +351,6 @@ void Gears::win() {
   for (auto& k : _poleKol) k->toceniKola();
 }
 
-void Gears::keyBackClick() {
-  if (_back) plat::Input::syntheticClick(*_back);
-}
-
 void Gears::odstranVse() {
   for (auto& b : _body) removeChild(b);
   _body.clear();
@@ -367,30 +360,25 @@ void Gears::odstranVse() {
   _poleRepro.clear();
   _poleKol.clear();
   stavListeneru(false);
-  _backClick.disconnect();
+  listenBack(false);
   _konecTimer.reset();
   _xml.reset();
 }
 
-void Gears::navratZpet() {
+// The back button, the back key and the end of a won game all leave here, once.
+void Gears::goBack() {
   if (_left) return;
   _left = true;
   odstranVse();
   SoundManager::getInstance().stopAll(false);
-  playEffect(ProjectVars::BUTTON_SOUND);
-  GameEvent ev(GameEvent::LOAD_SCENE, MyContainer::predchoziScena.value_or("GameSelect"));
-  dispatch(ev);
+  Scene::goBack();
 }
 
-void Gears::uklid() {
+void Gears::leaving() {
   _left = true;
   odstranVse();
 }
 
-void Gears::playEffect(const std::string& name) {
-  SoundManager::getInstance().playSound(name, false, false, ProjectVars::efekty);
-}
-
 namespace {
-SceneRegistry::Registrar reg("norvane.scenes.Gears", SceneRegistry::make<Gears>());
+Scene::Registrar<Gears> reg;
 }

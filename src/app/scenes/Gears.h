@@ -3,14 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "interfaces/IBackableScene.h"
 #include "objects/gears/GearEntry.h"
-#include "platform/display/Clip.h"
 #include "platform/core/EventDispatcher.h"
 #include "platform/core/Geometry.h"
 #include "platform/text/TextField.h"
 #include "platform/time/Timer.h"
 #include "platform/time/Tween.h"
+#include "scenes/Scene.h"
 
 class Kolo;
 class Repro;
@@ -22,7 +21,7 @@ class XmlListFile;
 // multiplier (1, 2, 4, 5, ...), a wrong one resets the multiplier. When every gear is placed and the
 // last badge has arrived, the score goes to the record table, the gears spin and the game leaves
 // after 7 s.
-class Gears : public plat::Clip, public IBackableScene {
+class Gears : public Scene {
  public:
   static inline const std::string SYMBOL = "Gears";
   static constexpr int MAX_SCENES = 10;
@@ -35,17 +34,20 @@ class Gears : public plat::Clip, public IBackableScene {
   static constexpr int WRONG = 20;
   static constexpr int ELSEWHERE = 30;
 
-  // The chosen scene's gears, in file order; gears and loudspeakers read their entry by their index.
-  static inline std::vector<GearEntry> poleKol;
+  // The values in which the two layouts differ (one symbol for both).
+  struct Values {
+    const char* xmlFile;  // the gear layouts of the ten scenes
+    bool wide;            // the gears, the back button and the win banner shift right; no gloss
+  };
+  static const Table<Values> TABLE;
 
-  Gears();
+  explicit Gears(const Layout<Values>& layout);
   ~Gears() override;
   std::string className() const override { return "Gears"; }
 
-  void keyBackClick() override;
-
-  // Fills poleKol from scene `scene` of a gear layout file; false when the text is not XML.
-  static bool parseScenes(const std::string& text, int scene, bool wide);
+  // The gears of scene `scene` of a gear layout file, in file order (none for a scene beyond the
+  // file); false when the text is not XML.
+  static bool parseScenes(const std::string& text, int scene, bool wide, std::vector<GearEntry>& into);
 
   int aktScene() const { return _aktScene; }
   int skore() const { return _skore; }
@@ -54,12 +56,21 @@ class Gears : public plat::Clip, public IBackableScene {
   const std::vector<int>& vybranaSlova() const { return _poleVybranychSlov; }
   const std::vector<std::shared_ptr<Repro>>& repros() const { return _poleRepro; }
   const std::vector<std::shared_ptr<Kolo>>& kola() const { return _poleKol; }
+  // The chosen scene's gears, in file order; each gear and loudspeaker is made with its entry.
+  const std::vector<GearEntry>& layoutOfGears() const { return _rozlozeniKol; }
   bool built() const { return _built; }
   bool won() const { return _won; }
   const plat::Timer* konecTimer() const { return _konecTimer.get(); }
 
+ protected:
+  void entered() override;
+  void leaving() override;
+  void goBack() override;
+
  private:
-  std::string _XML_FILENAME = "gears_TV.xml";
+  Values _values;
+  std::string _XML_FILENAME;
+  std::vector<GearEntry> _rozlozeniKol;
   int _aktScene = 0;
   int _scenaCount = 0;
   std::vector<int> _poleSlov;
@@ -69,20 +80,18 @@ class Gears : public plat::Clip, public IBackableScene {
   std::vector<std::shared_ptr<Points>> _body;
   int _skore = 0;
   int _multiplikator = 1;
-  std::unique_ptr<plat::Timer> _konecTimer;
-  plat::Tween _winTween;
-  std::unique_ptr<XmlListFile> _xml;
-  plat::DisplayObjectPtr _back, _lesk, _scoreClip;
+  std::unique_ptr<plat::Timer>& _konecTimer = life().slot<std::unique_ptr<plat::Timer>>();
+  plat::Tween& _winTween = life().slot<plat::Tween>();
+  std::unique_ptr<XmlListFile>& _xml = life().slot<std::unique_ptr<XmlListFile>>();
+  plat::DisplayObjectPtr _lesk, _scoreClip;
   plat::ClipPtr _winClip, _aktivniClip;
   std::shared_ptr<plat::TextField> _sta, _des, _jed;
-  plat::Connections _stage, _listeners;
-  plat::Connection _backClick;
+  plat::Connections& _listeners = life().slot<plat::Connections>();
   std::weak_ptr<Repro> _zvyraznene;  // the loudspeaker under the highlight ring
   bool _entered = false, _built = false, _won = false, _left = false;
 
   void inicModule();
   void positionItems();
-  void added();
   void parseXML(const std::string& text);
   void vyberSlova();
   bool kontrolaPodobnychSlov(int kandidat) const;
@@ -97,8 +106,5 @@ class Gears : public plat::Clip, public IBackableScene {
   void aktualizujSkore();
   bool zjistiVsechnaKola() const;
   void win();
-  void navratZpet();
-  void uklid();
   void odstranVse();
-  static void playEffect(const std::string& name);
 };

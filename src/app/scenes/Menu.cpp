@@ -7,10 +7,10 @@
 #include "helpers/StringHelper.h"
 #include "objects/butts/ButtMoreGames.h"
 #include "objects/butts/ButtRate.h"
-#include "platform/display/Layouts.h"
-#include "platform/time/Runtime.h"
-#include "platform/display/Stage.h"
 #include "platform/core/Trace.h"
+#include "platform/display/Layouts.h"
+#include "platform/display/Stage.h"
+#include "platform/time/Runtime.h"
 #include "utils/GlobalConsts.h"
 #include "utils/GlobalSettings.h"
 #include "utils/MyContainer.h"
@@ -26,8 +26,10 @@ constexpr Scene::Music kMusic{Scene::Music::Kind::FollowSetting, Menu::MUSIC, "I
 const Scene::Table<Menu::Values> Menu::TABLE{
     .name = "Menu",
     .needs = {"Sett_btn", "Sett_btn.parentalClip"},
-    .wide = {.scene = {.symbol = "Menu", .parent = "", .music = kMusic}, .values = {1144, 670, 26, 670, true}},
-    .tv = {.scene = {.symbol = "Menu_TV", .parent = "", .music = kMusic}, .values = {890, 640, 27, 640, false}},
+    .wide = {.scene = {.symbol = "Menu", .parent = "", .music = kMusic},
+             .values = {1144, 670, 26, 670, true}},
+    .tv = {.scene = {.symbol = "Menu_TV", .parent = "", .music = kMusic},
+           .values = {890, 640, 27, 640, false}},
 };
 
 namespace {
@@ -65,8 +67,7 @@ Menu::~Menu() = default;
 
 void Menu::inicModule() {
   _wheelFrame.disconnect();
-  ProjectVars::efekty =
-      GlobalSettings::getInstance().effects.currentStateLabel() == GlobalSettings::ON ? -1 : 0;
+  ProjectVars::efekty = GlobalSettings::getInstance().effectsOn() ? -1 : 0;
   // A hold in progress ends here too, so a menu that leaves mid-hold opens nothing later.
   _settFrame.disconnect();
   if (_settBtn) {

@@ -4,42 +4,38 @@
 #include <cmath>
 
 #include "events/GameEvent.h"
-#include "helpers/LayoutHelper.h"
-#include "platform/input/Input.h"
-#include "platform/display/Layouts.h"
-#include "platform/time/Runtime.h"
-#include "platform/display/Stage.h"
 #include "platform/core/Trace.h"
+#include "platform/display/Stage.h"
+#include "platform/time/Runtime.h"
 #include "utils/GlobalConsts.h"
 #include "utils/GlobalSettings.h"
-#include "utils/MyContainer.h"
 #include "utils/ProfileManager.h"
 #include "utils/ProjectVars.h"
-#include "utils/SceneRegistry.h"
 #include "utils/SoundManager.h"
+
+const Scene::Table<Players::Values> Players::TABLE{
+    .name = "Players",
+    .needs = {"zpet", "dale", "guest", "eraseBack", "buttYes", "buttNo"},
+    .wide = {.scene = {.symbol = "Players", .parent = "Menu", .fps = Players::_FPS, .back = "back"},
+             .values = {147}},
+    .tv = {.scene = {.symbol = "Players_TV", .parent = "Menu", .fps = Players::_FPS, .back = "back"},
+           .values = {140}},
+};
 
 namespace {
 bool effectsOn() {
-  return GlobalSettings::getInstance().effects.currentStateLabel() == GlobalSettings::ON;
-}
-
-void setFrameRate(int fps) {
-  if (plat::Runtime::exists()) plat::rt().setFrameRate(fps);
+  return GlobalSettings::getInstance().effectsOn();
 }
 
 // The pointer's x in logical pixels, cut to a whole number.
 int logicalX(const plat::Event& e) {
-  auto* p = dynamic_cast<const plat::PointerEvent*>(&e);
-  return p ? static_cast<int>(std::trunc(p->stageX / GlobalConsts::SCALE_X)) : 0;
+  auto p = Scene::logicalPosition(e);
+  return p ? static_cast<int>(std::trunc(p->x)) : 0;
 }
 }  // namespace
 
-Players::Players() : Players("Players", ROW_Y) {}
-
-Players::Players(const std::string& symbol, double rowY) : plat::Clip(LayoutHelper::definition(symbol)), _rowY(rowY) {
-  setClassName(symbol);
+Players::Players(const Layout<Values>& layout) : Scene(layout.scene), _rowY(layout.values.rowY) {
   stop();
-  _back = getChildByName("back");
   _zpet = getChildByName("zpet");
   _dale = getChildByName("dale");
   _guest = getChildByName("guest");
@@ -52,9 +48,6 @@ Players::Players(const std::string& symbol, double rowY) : plat::Clip(LayoutHelp
   ProjectVars::inicProfile = GlobalSettings::getInstance().lastPlayerIndex;
   const double home0 = GlobalConsts::STAGE_WIDTH / 2.0 - _deltaWidth / 2.0;
   for (int k = 0; k < _cardsOnScene; ++k) _poleSouradnic.push_back(home0 + _deltaWidth * (k - 4));
-
-  _stageListeners += onStageEntry([this] { added(); });
-  _stageListeners += onStageExit([this] { uklid(); });
 }
 
 Players::~Players() = default;
@@ -63,7 +56,8 @@ bool Players::questionShown() const {
   return _eraseBack && _eraseBack->visible();
 }
 
-void Players::added() {
+// The row has set the frame rate, named the menu as the parent and listens to the back button.
+void Players::entered() {
   // 1. The row, from the home positions.
   int inic = ((ProjectVars::inicProfile % MAX_KARET) + MAX_KARET) % MAX_KARET;
   for (int k = 0; k < _cardsOnScene; ++k) {
@@ -74,17 +68,11 @@ void Players::added() {
   // 2.-3.
   _changeTimer = std::make_unique<plat::Timer>(LOCK_MS, 1);
   stavListeneru(true);
-  if (_back) {
-    _backListeners += _back->on(plat::events::MOUSE_DOWN, [](plat::Event&) {
+  if (auto back = backButton())
+    _backPress = back->on(plat::events::MOUSE_DOWN, [](plat::Event&) {
       if (effectsOn()) SoundManager::getInstance().playSound(ProjectVars::BUTTON_SOUND, false, false);
     });
-    _backListeners += _back->on(plat::events::CLICK, [this](plat::Event& e) {
-      e.stopPropagation();
-      navratZpet();
-    });
-  }
   // 4.-5.
-  MyContainer::predchoziScena = "Menu";
   SoundManager::getInstance().playSound("menu/players_uvod.mp3", false, false);
   // 6. The pointer layer over the cards, under the buttons.
   _aktivni = std::make_shared<plat::Shape>();
@@ -95,8 +83,6 @@ void Players::added() {
   int at = _guest ? getChildIndex(_guest.get()) : numChildren();
   addChildAt(_aktivni, at < 0 ? numChildren() : at);
   _layerPress = _aktivni->on(plat::events::MOUSE_DOWN, [this](plat::Event& e) { onDrag(e); });
-  // 7.
-  setFrameRate(_FPS);
 }
 
 void Players::stavListeneru(bool on) {
@@ -120,15 +106,8 @@ void Players::stavListeneru(bool on) {
     _listeners += _changeTimer->on(plat::events::TIMER, [this](plat::Event&) { lockEnded(); });
 }
 
-void Players::uklid() {
-  _listeners.clear();
-  _backListeners.clear();
-  _layerPress.disconnect();
-  _dragListeners.clear();
+void Players::leaving() {
   _dragging = false;
-  if (_changeTimer) _changeTimer->stop();
-  _changeTimer.reset();
-  _dojezd.disconnect();
   for (auto& c : _poleKaret) removeChild(c);
   _poleKaret.clear();
 }
@@ -233,9 +212,9 @@ void Players::onUp(plat::Event& e) {
     dojezd(deltaX);
     return;
   }
-  auto* p = dynamic_cast<plat::PointerEvent*>(&e);
+  auto p = logicalPosition(e);
   if (!p) return;
-  tap(p->stageX / GlobalConsts::SCALE_X, p->stageY / GlobalConsts::SCALE_Y);
+  tap(p->x, p->y);
 }
 
 void Players::tap(double lx, double ly) {
@@ -261,7 +240,7 @@ void Players::dojezd(int v) {
   _dojezd.disconnect();
   if (v > 5 || v < -5) {
     _dojezdX = 2.0 * v;
-    if (plat::Runtime::exists()) _dojezd = plat::rt().onFrame([this] { dojezdFrame(); });
+    _dojezd = plat::rt().onFrame([this] { dojezdFrame(); });
   } else {
     zafixuj();
   }
@@ -311,8 +290,7 @@ void Players::lockEnded() {
 void Players::vybranAvatar(plat::Event& e) {
   e.stopPropagation();
   SoundManager::getInstance().stopAll(false);
-  setFrameRate(GlobalConsts::DEFAULT_FPS);
-  nactiScenu("AvatarEdit");
+  loadScene("AvatarEdit");
 }
 
 void Players::inicDelete(plat::Event& e) {
@@ -357,31 +335,22 @@ void Players::guestClick() {
   gs.labels.currentState = gs.labels.indexOf(GlobalSettings::ON);
   gs.speed.currentState = gs.speed.indexOf(GlobalSettings::SLOW);
   SoundManager::getInstance().stopAll(false);
-  setFrameRate(GlobalConsts::DEFAULT_FPS);
-  nactiScenu("GameSelect");
+  loadScene("GameSelect");
 }
 
-void Players::keyBackClick() {
-  if (_back) plat::Input::syntheticClick(*_back);
-}
-
-void Players::navratZpet() {
-  setFrameRate(GlobalConsts::DEFAULT_FPS);
+// The button's press has played its sound: the way back plays none.
+void Players::goBack() {
+  listenBack(false);
   _listeners.clear();
-  _backListeners.clear();
+  _backPress.disconnect();
   _layerPress.disconnect();
   SoundManager::getInstance().stopAll(false);
   GlobalSettings& gs = GlobalSettings::getInstance();
   gs.lastPlayerIndex = ProjectVars::inicProfile;
   gs.save("lastPlayerIndex");
-  nactiScenu(MyContainer::predchoziScena.value_or("Menu"));
-}
-
-void Players::nactiScenu(const std::string& name) {
-  GameEvent ev(GameEvent::LOAD_SCENE, name);
-  dispatch(ev);
+  loadScene(backTarget());
 }
 
 namespace {
-SceneRegistry::Registrar reg("norvane.scenes.Players", SceneRegistry::make<Players>());
+Scene::Registrar<Players> reg;
 }

@@ -3,17 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "interfaces/IBackableScene.h"
 #include "objects/players/PlayersCard.h"
-#include "platform/display/Clip.h"
 #include "platform/display/Shape.h"
 #include "platform/time/Timer.h"
+#include "scenes/Scene.h"
 
-// The players carousel (wide layout; Players_TV is its 4:3 twin): the nine player slots as cards in
+// The players carousel ("Players" and "Players_TV"): the nine player slots as cards in
 // an endless ring that the finger drags with coasting and two arrows move by one card. A tap on a
 // card chooses its slot and opens the avatar editor; its delete button asks whether to delete the
 // player; the guest button opens the game selection for the guest.
-class Players : public plat::Clip, public IBackableScene {
+class Players : public Scene {
  public:
   static constexpr int MAX_KARET = 9;
   static constexpr int _cardsOnScene = 9;
@@ -21,12 +20,15 @@ class Players : public plat::Clip, public IBackableScene {
   static constexpr int _FPS = 30;
   static constexpr double LOCK_MS = 500;
   static constexpr int TAP_PIXELS = 10;  // a release at most this far from the press is a tap
-  static constexpr double ROW_Y = 147;
 
-  Players();
+  struct Values {
+    double rowY;  // the cards' y
+  };
+  static const Table<Values> TABLE;
+
+  explicit Players(const Layout<Values>& layout);
   ~Players() override;
 
-  void keyBackClick() override;
   // The arrow move by one card: smer -1 to the left, +1 to the right.
   void vytvorPosunKaret(int smer);
 
@@ -42,7 +44,9 @@ class Players : public plat::Clip, public IBackableScene {
   double rightLimit() const { return _poleSouradnic.back() + _deltaWidth; }
 
  protected:
-  Players(const std::string& symbol, double rowY);
+  void entered() override;
+  void leaving() override;
+  void goBack() override;
 
  private:
   double _rowY;
@@ -50,25 +54,22 @@ class Players : public plat::Clip, public IBackableScene {
   std::vector<PlayersCardPtr> _poleKaret;
   int _aktSlot = -1;  // the slot whose deletion is asked
   bool _posunuji = false;
-  std::unique_ptr<plat::Timer> _changeTimer;
+  std::unique_ptr<plat::Timer>& _changeTimer = life().slot<std::unique_ptr<plat::Timer>>();
 
   bool _dragging = false;
   int _dragX = 0, _offsetX = 0, _oldX = 0;
   int deltaX = 0, _deltaPosun = 0;
   double _dojezdX = 0;
 
-  plat::DisplayObjectPtr _back, _zpet, _dale, _guest, _eraseBack, _buttYes, _buttNo;
+  plat::DisplayObjectPtr _zpet, _dale, _guest, _eraseBack, _buttYes, _buttNo;
   plat::ShapePtr _aktivni;
 
-  plat::Connections _stageListeners;  // added / removed
-  plat::Connections _listeners;       // scene, buttons, timer
-  plat::Connections _backListeners;
-  plat::Connection _layerPress;
-  plat::Connections _dragListeners;  // moves and release of a drag in progress
-  plat::Connection _dojezd;
+  plat::Connections& _listeners = life().slot<plat::Connections>();  // scene, buttons, timer
+  plat::Connection& _backPress = life().slot<plat::Connection>();
+  plat::Connection& _layerPress = life().slot<plat::Connection>();
+  plat::Connections& _dragListeners = life().slot<plat::Connections>();  // a drag in progress
+  plat::Connection& _dojezd = life().slot<plat::Connection>();
 
-  void added();
-  void uklid();
   void stavListeneru(bool on);
 
   PlayersCardPtr novaKarta(int slot, int place, double x);
@@ -93,6 +94,4 @@ class Players : public plat::Clip, public IBackableScene {
   void yesClick();
   void skryjOtazku();
   void guestClick();
-  void navratZpet();
-  void nactiScenu(const std::string& name);
 };

@@ -3,26 +3,24 @@
 #include <any>
 
 #include "events/GameEvent.h"
-#include "helpers/LayoutHelper.h"
 #include "objects/records/RecordTable.h"
-#include "platform/input/Input.h"
-#include "platform/display/Layouts.h"
-#include "platform/time/Runtime.h"
 #include "platform/core/Trace.h"
+#include "platform/time/Runtime.h"
 #include "utils/GlobalConsts.h"
-#include "utils/MyContainer.h"
 #include "utils/ProjectVars.h"
 #include "utils/RecordsManager.h"
-#include "utils/SceneRegistry.h"
 #include "utils/SoundManager.h"
 
-const Records::LayoutValues Records::WIDE{"Records", {459, 9, -441, 909, 1359}};
+const Scene::Table<Records::Values> Records::TABLE{
+    .name = "Records",
+    .needs = {"reset", "resetYes", "resetNo", "resetBack", "sipky"},
+    .wide = {.scene = {.symbol = "Records", .parent = Records::PARENT, .back = "back"},
+             .values = {{459, 9, -441, 909, 1359}}},
+    .tv = {.scene = {.symbol = "Records_TV", .parent = Records::PARENT, .back = "back"},
+           .values = {{329, -131, -581, 789, 1249}}},
+};
 
 namespace {
-void playEffect(const std::string& file) {
-  SoundManager::getInstance().playSound(file, false, false, ProjectVars::efekty);
-}
-
 int pocetKategorii() {
   return static_cast<int>(ProjectVars::poleKategorii.size());
 }
@@ -37,26 +35,20 @@ int Records::slotCategory(int c, int slot) {
   return k < 0 ? k + n : k;
 }
 
-Records::Records() : Records(WIDE) {}
-
-Records::Records(const LayoutValues& values) : plat::Clip(LayoutHelper::definition(values.symbol)), _values(values) {
+Records::Records(const Layout<Values>& layout) : Scene(layout.scene), _values(layout.values) {
   _reset = child<plat::Clip>("reset");
   _resetYes = child<plat::Clip>("resetYes");
   _resetNo = child<plat::Clip>("resetNo");
   _sipky = child<plat::Clip>("sipky");
   _resetBack = getChildByName("resetBack");
-  _back = getChildByName("back");
   for (auto& b : {_reset, _resetYes, _resetNo})
     if (b) b->setMouseChildren(false);
-  if (auto k = std::dynamic_pointer_cast<plat::Container>(_back)) k->setMouseChildren(false);
+  if (auto k = std::dynamic_pointer_cast<plat::Container>(backButton())) k->setMouseChildren(false);
   if (_sipky) {
     _sipky->setMouseEnabled(false);
     _sipky->setMouseChildren(false);
   }
-  _changeTimer = std::make_unique<plat::Timer>(CHANGE_MS, 1);
   inicModule();
-  _stageListeners += onStageEntry([this] { added(); });
-  _stageListeners += onStageExit([this] { uklid(); });
 }
 
 Records::~Records() = default;
@@ -66,7 +58,7 @@ void Records::inicModule() {
   for (auto& b : {_reset, _resetYes, _resetNo})
     if (b) b->gotoAndStop(1);
   _poleSour = _values.poleSour;
-  polePosunuTabulek.assign(static_cast<std::size_t>(pocetKategorii()), 0.0);
+  _polePosunuTabulek->assign(static_cast<std::size_t>(pocetKategorii()), 0.0);
 }
 
 bool Records::confirmationShown() const {
@@ -79,38 +71,33 @@ void Records::zobrazPotvrzeni(bool on) {
     if (o) o->setVisible(on);
 }
 
-void Records::added() {
-  MyContainer::predchoziScena = PARENT;
+// The row has named the menu as the parent and listens to the back button.
+void Records::entered() {
   stavListeneru(true);
-  _cardListeners.clear();
-  _cardListeners += on(GameEvent::OBJECT_DRAGGED, [](plat::Event& e) { e.stopPropagation(); });
-  _cardListeners += on(GameEvent::OBJECT_MOVED, [this](plat::Event& e) {
+  _changeTimer = std::make_unique<plat::Timer>(CHANGE_MS, 1);
+  life() += on(GameEvent::OBJECT_DRAGGED, [](plat::Event& e) { e.stopPropagation(); });
+  life() += on(GameEvent::OBJECT_MOVED, [this](plat::Event& e) {
     e.stopPropagation();
     auto* g = dynamic_cast<GameEvent*>(&e);
     if (!g) return;
     if (auto* d = std::any_cast<double>(&g->val)) kartyPosun(*d);
   });
-  _cardListeners += on(GameEvent::KARTA_VRAT, [this](plat::Event& e) {
+  life() += on(GameEvent::KARTA_VRAT, [this](plat::Event& e) {
     e.stopPropagation();
     kartyVrat();
   });
-  _cardListeners += on(GameEvent::KARTA_POSUN, [this](plat::Event& e) {
+  life() += on(GameEvent::KARTA_POSUN, [this](plat::Event& e) {
     e.stopPropagation();
     auto* g = dynamic_cast<GameEvent*>(&e);
     const int* dir = g ? std::any_cast<int>(&g->val) : nullptr;
     vytvorPosunKaret(dir ? *dir : -1);
   });
-  _cardListeners += _changeTimer->on(plat::events::TIMER, [this](plat::Event&) { zmenaDokoncena(); });
+  life() += _changeTimer->on(plat::events::TIMER, [this](plat::Event&) { zmenaDokoncena(); });
   nactiKarty();
 }
 
-void Records::uklid() {
+void Records::leaving() {
   if (_sipky) _sipky->gotoAndStop(1);
-  if (_changeTimer) _changeTimer->stop();
-  _cardListeners.clear();
-  _changeTimer.reset();
-  stavListeneru(false);
-  _confirmListeners.clear();
 }
 
 // A button acts on a release over it, wherever the press began: pressed it shows frame 2 and clicks;
@@ -132,8 +119,8 @@ void Records::nastavTlacitko(const plat::ClipPtr& b, void (Records::*action)(), 
 
 void Records::stavListeneru(bool on) {
   _inputListeners.clear();
+  listenBack(on);
   if (!on) return;
-  if (_back) _inputListeners += _back->on(plat::events::CLICK, [this](plat::Event&) { navratZpet(); });
   nastavTlacitko(_reset, &Records::resetClick, _inputListeners);
 }
 
@@ -148,7 +135,7 @@ void Records::nactiKarty() {
   int index = _resetBack ? getChildIndex(_resetBack.get()) : numChildren();
   if (index < 0) index = numChildren();
   for (int slot = 0; slot < 5; ++slot) {
-    auto card = std::make_shared<RecordCard>(slotCategory(_aktIndex, slot));
+    auto card = std::make_shared<RecordCard>(slotCategory(_aktIndex, slot), _polePosunuTabulek);
     card->aktivni = slot == 0;
     card->setPosition(_poleSour[static_cast<std::size_t>(slot)], KARTA_Y);
     addChildAt(card, index++);
@@ -171,7 +158,7 @@ void Records::kartyVrat() {
 }
 
 void Records::vytvorPosunKaret(int dir) {
-  if (_poleKaret.size() < 5) return;
+  if (_poleKaret.size() < 5 || !_changeTimer) return;
   _changeTimer->reset();
   _changeTimer->start();
   auto glide = [this](int from, int to) {
@@ -219,19 +206,14 @@ void Records::resetujSkore() {
   stavPotvrzeni(false);
 }
 
-void Records::keyBackClick() {
-  if (_back) plat::Input::syntheticClick(*_back);
-}
-
-void Records::navratZpet() {
+// The screen runs at the app's rate; the way back sets it all the same.
+void Records::goBack() {
   stavListeneru(false);
   _confirmListeners.clear();
-  if (plat::Runtime::exists()) plat::rt().setFrameRate(GlobalConsts::DEFAULT_FPS);
-  playEffect(ProjectVars::BUTTON_SOUND);
-  GameEvent ev(GameEvent::LOAD_SCENE, MyContainer::predchoziScena.value_or(PARENT));
-  dispatch(ev);
+  plat::rt().setFrameRate(GlobalConsts::DEFAULT_FPS);
+  Scene::goBack();
 }
 
 namespace {
-SceneRegistry::Registrar reg("norvane.scenes.Records", SceneRegistry::make<Records>());
+Scene::Registrar<Records> reg;
 }

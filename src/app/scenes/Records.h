@@ -3,36 +3,29 @@
 #include <memory>
 #include <vector>
 
-#include "interfaces/IBackableScene.h"
 #include "objects/records/RecordCard.h"
-#include "platform/display/Clip.h"
 #include "platform/core/EventDispatcher.h"
 #include "platform/time/Timer.h"
+#include "scenes/Scene.h"
 
-// The records screen (wide layout; Records_TV is its 4:3 twin): a ring of five category cards
+// The records screen ("Records" and "Records_TV"): a ring of five category cards
 // (slot 0 centre, 1 left, 2 far left, 3 right, 4 far right), paged by dragging a side card, the
 // reset of every table of the games 0..4 after a confirmation (`reset`, `resetBack`, `resetYes`,
 // `resetNo`), the arrows clip `sipky` and `back`.
-class Records : public plat::Clip, public IBackableScene {
+class Records : public Scene {
  public:
   static constexpr const char* PARENT = "Menu";
   static constexpr const char* SLIDE_SOUND = "effects/slide.mp3";
   static constexpr double KARTA_Y = 110;
   static constexpr double CHANGE_MS = 330;
 
-  struct LayoutValues {
-    const char* symbol;
+  struct Values {
     std::array<double, 5> poleSour;  // card x by slot
   };
-  static const LayoutValues WIDE;
+  static const Table<Values> TABLE;
 
-  // Vertical scroll offset of each category's table stack; six zeros on each new screen.
-  static inline std::vector<double> polePosunuTabulek;
-
-  Records();
+  explicit Records(const Layout<Values>& layout);
   ~Records() override;
-
-  void keyBackClick() override;
 
   // The category of a slot around the centre category c (categories count modulo six).
   static int slotCategory(int c, int slot);
@@ -44,24 +37,29 @@ class Records : public plat::Clip, public IBackableScene {
   bool confirmationShown() const;
   bool changePending() const { return _changeTimer && _changeTimer->running(); }
   bool inputOn() const { return !_inputListeners.empty(); }
+  // The vertical scroll offset of each category's table stack, shared with the cards; six zeros on
+  // each new screen.
+  const std::vector<double>& tableOffsets() const { return *_polePosunuTabulek; }
 
  protected:
-  explicit Records(const LayoutValues& values);
+  void entered() override;
+  void leaving() override;
+  void goBack() override;
 
  private:
-  LayoutValues _values;
+  Values _values;
+  std::shared_ptr<std::vector<double>> _polePosunuTabulek = std::make_shared<std::vector<double>>();
   int _aktIndex = 0;
   std::array<double, 5> _poleSour{};
   std::vector<RecordCardPtr> _poleKaret;
-  std::unique_ptr<plat::Timer> _changeTimer;
+  std::unique_ptr<plat::Timer>& _changeTimer = life().slot<std::unique_ptr<plat::Timer>>();
   plat::ClipPtr _reset, _resetYes, _resetNo, _sipky;
-  plat::DisplayObjectPtr _resetBack, _back;
+  plat::DisplayObjectPtr _resetBack;
 
-  plat::Connections _stageListeners, _inputListeners, _confirmListeners, _cardListeners;
+  plat::Connections& _inputListeners = life().slot<plat::Connections>();
+  plat::Connections& _confirmListeners = life().slot<plat::Connections>();
 
   void inicModule();
-  void added();
-  void uklid();
   void stavListeneru(bool on);
   void stavPotvrzeni(bool on);
   void nastavTlacitko(const plat::ClipPtr& b, void (Records::*action)(), plat::Connections& into);
@@ -75,5 +73,4 @@ class Records : public plat::Clip, public IBackableScene {
   void resetNoClick();
   void resetujSkore();
   void zobrazPotvrzeni(bool on);
-  void navratZpet();
 };

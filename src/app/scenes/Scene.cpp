@@ -2,6 +2,7 @@
 
 #include "events/GameEvent.h"
 #include "helpers/LayoutHelper.h"
+#include "helpers/PointerHelper.h"
 #include "platform/input/Input.h"
 #include "platform/time/Runtime.h"
 #include "utils/GlobalConsts.h"
@@ -52,7 +53,7 @@ void Scene::enter() {
   followMusic();
   if (row_->parent) MyContainer::predchoziScena = row_->parent;
   if (row_->fps > 0) plat::rt().setFrameRate(row_->fps);
-  if (back_) backClick_ = back_->on(plat::events::CLICK, [this](plat::Event&) { goBack(); });
+  listenBack(true);
   entered();
 }
 
@@ -66,7 +67,7 @@ void Scene::followMusic() const {
   const Music& m = row_->music;
   if (m.kind == Music::Kind::Keep || !m.track) return;
   auto& sm = SoundManager::getInstance();
-  const bool on = GlobalSettings::getInstance().music.currentStateLabel() == GlobalSettings::ON;
+  const bool on = GlobalSettings::getInstance().musicOn();
   const bool after = m.after && MyContainer::predchoziScena && *MyContainer::predchoziScena == m.after;
   switch (m.kind) {
     case Music::Kind::FollowSetting:
@@ -89,6 +90,15 @@ void Scene::followMusic() const {
     case Music::Kind::Keep:
       break;
   }
+}
+
+void Scene::listenBack(bool on) {
+  backClick_.disconnect();
+  if (on && back_)
+    backClick_ = back_->on(plat::events::CLICK, [this](plat::Event& e) {
+      e.stopPropagation();  // the way back takes the click
+      goBack();
+    });
 }
 
 void Scene::keyBackClick() {
@@ -116,7 +126,5 @@ void Scene::playEffect(const std::string& file) {
 }
 
 std::optional<plat::Point> Scene::logicalPosition(const plat::Event& e) {
-  const auto* p = dynamic_cast<const plat::PointerEvent*>(&e);
-  if (!p) return std::nullopt;
-  return plat::Point{p->stageX / GlobalConsts::SCALE_X, p->stageY / GlobalConsts::SCALE_Y};
+  return PointerHelper::logical(e);
 }

@@ -40,12 +40,12 @@ class Scene : public plat::Clip, public IBackableScene {
   // What the scene does with the background music on every visit.
   struct Music {
     enum class Kind {
-      Keep,          // leaves it as it is
-      FollowSetting, // plays `track` unless music plays already while the setting is on, stops it
-                     // while off; after the scene `after` the track starts anew
-      RestartAfter,  // starts `track` anew when the visit comes from the scene `after` and the
-                     // setting is on
-      Own,           // stops what plays and starts `track` (at its own volume)
+      Keep,           // leaves it as it is
+      FollowSetting,  // plays `track` unless music plays already while the setting is on, stops it
+                      // while off; after the scene `after` the track starts anew
+      RestartAfter,   // starts `track` anew when the visit comes from the scene `after` and the
+                      // setting is on
+      Own,            // stops what plays and starts `track` (at its own volume)
     };
     Kind kind = Kind::Keep;
     const char* track = nullptr;
@@ -59,7 +59,7 @@ class Scene : public plat::Clip, public IBackableScene {
                                    // the scene leaves that to whoever opened it
     int fps = 0;                   // the frame rate while shown; 0: the app's rate, untouched
     Music music = {};
-    const char* back = nullptr;    // the instance name of the back button, if it has one
+    const char* back = nullptr;  // the instance name of the back button, if it has one
   };
 
   struct NoValues {};
@@ -77,7 +77,7 @@ class Scene : public plat::Clip, public IBackableScene {
 
   template <class V = NoValues>
   struct Table {
-    const char* name = nullptr;      // the scene name the app asks for ("Menu")
+    const char* name = nullptr;  // the scene name the app asks for ("Menu")
     Names names = Names::Both;
     std::vector<std::string> needs;  // layout children the code uses, "a.b" for b inside a
     Layout<V> wide, tv;
@@ -109,9 +109,8 @@ class Scene : public plat::Clip, public IBackableScene {
         });
         return;
       }
-      SceneRegistry::add(base, [](const std::any&) -> plat::DisplayObjectPtr {
-        return std::make_shared<T>(T::TABLE.wide);
-      });
+      SceneRegistry::add(
+          base, [](const std::any&) -> plat::DisplayObjectPtr { return std::make_shared<T>(T::TABLE.wide); });
       SceneRegistry::add(base + "_TV", [](const std::any&) -> plat::DisplayObjectPtr {
         return std::make_shared<T>(T::TABLE.tv);
       });
@@ -150,6 +149,10 @@ class Scene : public plat::Clip, public IBackableScene {
   // then the scene before is asked for. Scenes that end more on the way out override it and call
   // Scene::goBack() last.
   virtual void goBack();
+
+  // Whether a click on the back button is the way back (on from the start of every visit; a scene
+  // that takes input away for a while takes the back button with it).
+  void listenBack(bool on);
 
   // Asks the container for a scene, with the app's frame rate back when this scene has its own.
   // The container replaces this scene inside the call: nothing may touch the scene after it.

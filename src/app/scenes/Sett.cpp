@@ -7,37 +7,41 @@
 
 #include "events/GameEvent.h"
 #include "helpers/DisplayHelper.h"
-#include "helpers/LayoutHelper.h"
 #include "helpers/SliderHelper.h"
 #include "objects/sett/Slovo.h"
-#include "platform/time/Easing.h"
-#include "platform/input/Input.h"
-#include "platform/display/Layouts.h"
-#include "platform/display/Stage.h"
 #include "platform/core/Trace.h"
+#include "platform/display/Stage.h"
+#include "platform/time/Easing.h"
 #include "utils/GlobalConsts.h"
 #include "utils/GlobalSettings.h"
-#include "utils/MyContainer.h"
 #include "utils/ProfileManager.h"
 #include "utils/ProjectVars.h"
-#include "utils/SceneRegistry.h"
 #include "utils/SoundManager.h"
 #include "utils/TextFormats.h"
 #include "utils/WordsManager.h"
 
-const Sett::LayoutValues Sett::WIDE{
-    "Sett",
-    {80, 180, 270},
-    {897, 977, 1057},
-    {{{165, 190, 199, 45, 9, 1}, {165, 186, 199, 40, 11, 1}, {106, 187, 138, 36, 12, 0.7}}}};
+namespace {
+constexpr Scene::Music kMusic{Scene::Music::Kind::FollowSetting, Sett::MUSIC};
+}  // namespace
+
+const Scene::Table<Sett::Values> Sett::TABLE{
+    .name = "Sett",
+    .needs = {"music", "sounds", "speed", "letters", "playerZpet", "playerDale", "jmeno_txt", "lowWords",
+              "lowWords_spell"},
+    .wide =
+        {.scene = {.symbol = "Sett", .parent = Sett::PARENT, .music = kMusic, .back = "back"},
+         .values = {{80, 180, 270},
+                    {897, 977, 1057},
+                    {{{165, 190, 199, 45, 9, 1}, {165, 186, 199, 40, 11, 1}, {106, 187, 138, 36, 12, 0.7}}}}},
+    .tv = {.scene = {.symbol = "Sett_TV", .parent = Sett::PARENT, .music = kMusic, .back = "back"},
+           .values = {{60, 150, 240},
+                      {702, 782, 862},
+                      {{{30, 175, 195, 52, 9, 1}, {30, 175, 195, 43, 11, 1}, {31, 172, 138, 34, 14, 0.7}}}}},
+};
 
 namespace {
 bool hasPart(const std::string& s, const char* part) {
   return s.find(part) != std::string::npos;
-}
-
-void playEffect(const std::string& file) {
-  SoundManager::getInstance().playSound(file, false, false, ProjectVars::efekty);
 }
 
 void whole(const plat::DisplayObjectPtr& o) {
@@ -45,7 +49,7 @@ void whole(const plat::DisplayObjectPtr& o) {
 }
 }  // namespace
 
-const Sett::Grid& Sett::gridFor(const LayoutValues& v, int n) {
+const Sett::Grid& Sett::gridFor(const Values& v, int n) {
   if (n <= 45) return v.grids[0];
   if (n <= 55) return v.grids[1];
   return v.grids[2];
@@ -55,9 +59,7 @@ int Sett::snapState(double x, const std::array<double, 3>& stops) {
   return SliderHelper::snapState(x, stops);
 }
 
-Sett::Sett() : Sett(WIDE) {}
-
-Sett::Sett(const LayoutValues& values) : plat::Clip(LayoutHelper::definition(values.symbol)), _values(values) {
+Sett::Sett(const Layout<Values>& layout) : Scene(layout.scene), _values(layout.values) {
   stop();
   for (auto& c : children()) {
     const std::string& name = c->name();
@@ -77,18 +79,15 @@ Sett::Sett(const LayoutValues& values) : plat::Clip(LayoutHelper::definition(val
   _letters = getChildByName("letters");
   _playerZpet = getChildByName("playerZpet");
   _playerDale = getChildByName("playerDale");
-  _back = getChildByName("back");
   _jmeno = child<plat::TextField>("jmeno_txt");
   _lowWords = getChildByName("lowWords");
   _lowWordsSpell = getChildByName("lowWords_spell");
   for (auto& o : {plat::DisplayObjectPtr(_music), plat::DisplayObjectPtr(_sounds), _speed, _letters,
-                  _playerZpet, _playerDale, _back, _lowWords, _lowWordsSpell})
+                  _playerZpet, _playerDale, backButton(), _lowWords, _lowWordsSpell})
     whole(o);
   for (auto& [tab, k] : _katy) whole(tab);
 
   inicModule();
-  _stageListeners += onStageEntry([this] { added(); });
-  _stageListeners += onStageExit([this] { uklid(); });
 }
 
 Sett::~Sett() = default;
@@ -130,28 +129,25 @@ std::vector<std::shared_ptr<sett::Slovo>> Sett::slova() const {
   return out;
 }
 
-void Sett::added() {
-  MyContainer::predchoziScena = PARENT;
+// The row has started the music (when the setting is on) and named the menu as the parent.
+void Sett::entered() {
   aktualizujNastaveni();
   for (auto& w : _kola) DisplayHelper::massPlay(w);
   stavListeneru(true);
 }
 
-void Sett::uklid() {
-  stavListeneru(false);
-  _dragListeners.clear();
+void Sett::leaving() {
   for (auto& w : _kola) DisplayHelper::massStop(w, 1);
-  stopGlides();
   SoundManager::getInstance().stopAll();
 }
 
 void Sett::stavListeneru(bool zapnout) {
   _inputListeners.clear();
+  listenBack(zapnout);
   if (!zapnout) return;
   auto click = [this](const plat::DisplayObjectPtr& o, auto fn) {
     if (o) _inputListeners += o->on(plat::events::CLICK, [fn](plat::Event&) { fn(); });
   };
-  click(_back, [this] { navratZpet(); });
   click(_music, [this] { musicClick(); });
   click(_sounds, [this] { soundsClick(); });
   click(_playerDale, [this] { zmenHrace(true); });
@@ -174,10 +170,6 @@ void Sett::stavListeneru(bool zapnout) {
   _inputListeners += on(GameEvent::LOW_WORDS, [this](plat::Event& e) { lowWords(e); });
 }
 
-void Sett::keyBackClick() {
-  if (_back) plat::Input::syntheticClick(*_back);
-}
-
 // The shown player becomes the active one; the app-wide speed and letter case take its copies.
 void Sett::aktualizujNastaveni() {
   const bool none = _poleProfilu.empty();
@@ -194,14 +186,14 @@ void Sett::aktualizujNastaveni() {
 void Sett::aktualizujTlacitka() {
   auto& gs = GlobalSettings::getInstance();
   auto& sm = SoundManager::getInstance();
-  if (gs.music.currentStateLabel() == GlobalSettings::ON) {
+  if (gs.musicOn()) {
     if (_music) _music->gotoAndStop(1);
     if (!sm.musicPlaying()) sm.playMusic(MUSIC, 1);
   } else {
     if (_music) _music->gotoAndStop(2);
     sm.stopMusic();
   }
-  if (_sounds) _sounds->gotoAndStop(gs.effects.currentStateLabel() == GlobalSettings::ON ? 1 : 2);
+  if (_sounds) _sounds->gotoAndStop(gs.effectsOn() ? 1 : 2);
   stopGlides();
   // A stored state that is not one of the three stops is shown at the nearest one.
   if (_speed)
@@ -287,12 +279,12 @@ void Sett::lowWords(plat::Event& e) {
 }
 
 void Sett::knobDown(Knob k, plat::Event& e) {
-  auto* p = dynamic_cast<plat::PointerEvent*>(&e);
+  auto p = logicalPosition(e);
   auto o = knob(k);
   if (!p || !o) return;
   glide(k).stop();
   _tazeny = k;
-  _offsetX = p->stageX / GlobalConsts::SCALE_X - o->x();
+  _offsetX = p->x - o->x();
   _dragListeners.clear();
   _dragListeners += o->on(plat::events::MOUSE_MOVE, [this](plat::Event& ev) { knobMove(ev); });
   _dragListeners += o->on(plat::events::MOUSE_UP, [this](plat::Event&) { knobUp(); });
@@ -300,11 +292,11 @@ void Sett::knobDown(Knob k, plat::Event& e) {
 }
 
 void Sett::knobMove(plat::Event& e) {
-  auto* p = dynamic_cast<plat::PointerEvent*>(&e);
+  auto p = logicalPosition(e);
   auto o = knob(_tazeny);
   if (!p || !o || !dragging()) return;
   const auto& st = stops(_tazeny);
-  double x = p->stageX / GlobalConsts::SCALE_X - _offsetX;
+  double x = p->x - _offsetX;
   const bool atEnd = SliderHelper::clampToStops(x, st);
   o->setX(x);
   if (auto* s = stage()) s->requestRedraw();
@@ -329,12 +321,6 @@ void Sett::knobUp() {
   pm.ulozNastaveni();
 }
 
-void Sett::navratZpet() {
-  playEffect(ProjectVars::BUTTON_SOUND);
-  GameEvent ev(GameEvent::LOAD_SCENE, MyContainer::predchoziScena.value_or(PARENT));
-  dispatch(ev);
-}
-
 namespace {
-SceneRegistry::Registrar reg("norvane.scenes.Sett", SceneRegistry::make<Sett>());
+Scene::Registrar<Sett> reg;
 }

@@ -5,20 +5,19 @@
 #include <utility>
 #include <vector>
 
-#include "interfaces/IBackableScene.h"
-#include "platform/display/Clip.h"
 #include "platform/core/EventDispatcher.h"
 #include "platform/text/TextField.h"
 #include "platform/time/Tween.h"
+#include "scenes/Scene.h"
 
 namespace sett {
 class Slovo;
 }
 
-// The settings screen (wide layout; Sett_TV is its 4:3 twin): music and effects toggles, the speed
+// The settings screen ("Sett" and "Sett_TV"): music and effects toggles, the speed
 // and letter-case sliders, the shown player (who becomes the active one) and the word toggles of
 // the chosen category tab ("kat" + category), with the warning panels of a refused switch-off.
-class Sett : public plat::Clip, public IBackableScene {
+class Sett : public Scene {
  public:
   static constexpr const char* MUSIC = "music/menuBack";
   static constexpr const char* SLIDER_SOUND = "effects/tahlo.mp3";
@@ -35,26 +34,23 @@ class Sett : public plat::Clip, public IBackableScene {
     double scale;
   };
   // The values in which the two layouts differ.
-  struct LayoutValues {
-    const char* symbol;
+  struct Values {
     std::array<double, 3> poleSourSpeed;
     std::array<double, 3> poleSourLetters;
     std::array<Grid, 3> grids;  // up to 45 words, 46 to 55, more than 55
   };
-  static const LayoutValues WIDE;
+  static const Table<Values> TABLE;
 
-  Sett();
+  explicit Sett(const Layout<Values>& layout);
   ~Sett() override;
 
-  void keyBackClick() override;
-
   // The grid for a category of n words.
-  static const Grid& gridFor(const LayoutValues& v, int n);
+  static const Grid& gridFor(const Values& v, int n);
   // The stop a knob at x snaps to: boundaries halfway between the stops, a tie takes the higher.
   static int snapState(double x, const std::array<double, 3>& stops);
 
   // For tests and the tree dump.
-  const LayoutValues& layoutValues() const { return _values; }
+  const Values& values() const { return _values; }
   const std::vector<int>& poleProfilu() const { return _poleProfilu; }
   int indexProfilu() const { return _indexProfilu; }
   int aktKat() const { return _aktKat; }
@@ -64,12 +60,13 @@ class Sett : public plat::Clip, public IBackableScene {
   bool inputOn() const { return !_inputListeners.empty(); }
 
  protected:
-  explicit Sett(const LayoutValues& values);
+  void entered() override;
+  void leaving() override;
 
  private:
   enum class Knob { Speed, Letters };
 
-  LayoutValues _values;
+  Values _values;
   std::vector<int> _poleProfilu;
   int _indexProfilu = 0;
   int _aktKat = 0;
@@ -77,22 +74,20 @@ class Sett : public plat::Clip, public IBackableScene {
   std::shared_ptr<plat::Container> _kontSlova;
   double _offsetX = 0;
   Knob _tazeny = Knob::Speed;
-  plat::Tween _twSpeed, _twLetters;  // each knob glides on its own
+  plat::Tween& _twSpeed = life().slot<plat::Tween>();  // each knob glides on its own
+  plat::Tween& _twLetters = life().slot<plat::Tween>();
 
   plat::ClipPtr _music, _sounds;
-  plat::DisplayObjectPtr _speed, _letters, _playerZpet, _playerDale, _back;
+  plat::DisplayObjectPtr _speed, _letters, _playerZpet, _playerDale;
   std::shared_ptr<plat::TextField> _jmeno;
   std::vector<std::pair<plat::ClipPtr, int>> _katy;
   plat::DisplayObjectPtr _lowWords, _lowWordsSpell;
   std::vector<plat::DisplayObjectPtr> _kola;
 
-  plat::Connections _stageListeners;
-  plat::Connections _inputListeners;
-  plat::Connections _dragListeners;
+  plat::Connections& _inputListeners = life().slot<plat::Connections>();
+  plat::Connections& _dragListeners = life().slot<plat::Connections>();
 
   void inicModule();
-  void added();
-  void uklid();
   void stavListeneru(bool on);
   void aktualizujNastaveni();
   void aktualizujTlacitka();
@@ -106,7 +101,6 @@ class Sett : public plat::Clip, public IBackableScene {
   void knobDown(Knob k, plat::Event& e);
   void knobMove(plat::Event& e);
   void knobUp();
-  void navratZpet();
   plat::DisplayObjectPtr knob(Knob k) const { return k == Knob::Speed ? _speed : _letters; }
   plat::Tween& glide(Knob k) { return k == Knob::Speed ? _twSpeed : _twLetters; }
   void stopGlides() {

@@ -6,31 +6,37 @@
 #include "events/SoundManagerEvent.h"
 #include "helpers/ArrayHelper.h"
 #include "helpers/DisplayHelper.h"
-#include "helpers/LayoutHelper.h"
 #include "helpers/NumberHelper.h"
+#include "helpers/PointerHelper.h"
 #include "helpers/StringHelper.h"
 #include "objects/FractalClip.h"
 #include "objects/Points.h"
 #include "objects/wordmachine/Poklop.h"
 #include "objects/wordmachine/Slovo.h"
 #include "objects/wordmachine/Tvar.h"
-#include "platform/input/Input.h"
-#include "platform/display/Layouts.h"
-#include "platform/time/Runtime.h"
 #include "platform/core/Trace.h"
+#include "platform/time/Runtime.h"
 #include "utils/GlobalConsts.h"
-#include "utils/MyContainer.h"
 #include "utils/NVSoundID.h"
 #include "utils/ProfileManager.h"
 #include "utils/ProjectVars.h"
 #include "utils/RecordsManager.h"
-#include "utils/SceneRegistry.h"
 #include "utils/SoundManager.h"
 #include "utils/TextFormats.h"
 #include "utils/WordsManager.h"
 
-const WordMachine::Rozlozeni WordMachine::WIDE = {"WordMachine", {442, 217}, 60, 210,      514,
-                                                  1100,          94,         86, {130, 30}};
+namespace {
+constexpr Scene::Music kMusic{Scene::Music::Kind::Own, "music/memory_hudba"};
+}  // namespace
+
+const Scene::Table<WordMachine::Rozlozeni> WordMachine::TABLE{
+    .name = "WordMachine",
+    .needs = {"opak", "novyLevel", "okno", "winZare", "poklop0", "poklop1", "poklop2", "poklop3", "poklop4"},
+    .wide = {.scene = {.symbol = "WordMachine", .parent = "GameSelect", .music = kMusic, .back = "back"},
+             .values = {{442, 217}, 60, 210, 514, 1100, 94, 86, {130, 30}}},
+    .tv = {.scene = {.symbol = "WordMachine_TV", .parent = "GameSelect", .music = kMusic, .back = "back"},
+           .values = {{342, 259}, 9, 166, 498, 872, 84, 86, {130, 50}}},
+};
 
 namespace {
 void restart(const std::unique_ptr<plat::Timer>& t) {
@@ -40,12 +46,8 @@ void restart(const std::unique_ptr<plat::Timer>& t) {
 }
 }  // namespace
 
-WordMachine::WordMachine() : WordMachine(WIDE) {}
-
-WordMachine::WordMachine(const Rozlozeni& roz) : plat::Clip(LayoutHelper::definition(roz.symbol)), _roz(roz) {
+WordMachine::WordMachine(const Layout<Rozlozeni>& layout) : Scene(layout.scene), _roz(layout.values) {
   stop();
-  _stage += onStageEntry([this] { added(); });
-  _stage += onStageExit([this] { uklid(); });
   inicModule();
 }
 
@@ -54,7 +56,6 @@ WordMachine::~WordMachine() = default;
 // ------------------------------------------------------------------ building
 
 void WordMachine::inicModule() {
-  _back = getChildByName("back");
   _opak = getChildByName("opak");
   _novyLevel = child<plat::Clip>("novyLevel");
   _okno = child<plat::Clip>("okno");
@@ -150,22 +151,15 @@ void WordMachine::inicLevel() {
 
 // ------------------------------------------------------------------ entry and the listeners
 
-void WordMachine::added() {
+// The row has started the game's music and named the game selection as the parent.
+void WordMachine::entered() {
   if (_entered) return;
   _entered = true;
   auto& sm = SoundManager::getInstance();
-  sm.stopMusic();
-  sm.playMusic("music/memory_hudba");
-  MyContainer::predchoziScena = "GameSelect";
   if (_poleSlov.empty()) {
     // No word to play: the machine stays asleep and only the way back works.
     plat::trace("WordMachine: no words to play; only the way back");
     inicLevel();
-    if (_back)
-      _listeners += _back->on(plat::events::CLICK, [this](plat::Event& e) {
-        e.stopPropagation();
-        navratZpet();
-      });
     return;
   }
   sm.playSound(DIR + "hra3_uvod.mp3", true, true, -1);
@@ -186,16 +180,9 @@ void WordMachine::uvodKonec() {
 }
 
 void WordMachine::stavListeneru(bool stav) {
-  if (!stav) {
-    _listeners.clear();
-    return;
-  }
   _listeners.clear();
-  if (_back)
-    _listeners += _back->on(plat::events::CLICK, [this](plat::Event& e) {
-      e.stopPropagation();
-      navratZpet();
-    });
+  listenBack(stav);
+  if (!stav) return;
   _listeners += on(GameEvent::POINTS_FINISH, [this](plat::Event& e) { bodyPrijely(e); });
   _listeners += on(GameEvent::CARD_CLICKED, [this](plat::Event& e) { poklopClicked(e); });
   _listeners += on(GameEvent::MACHINE_WAKE, [this](plat::Event& e) {
@@ -376,7 +363,8 @@ void WordMachine::poklopClicked(plat::Event& e) {
     ++_pocitadlo;
     stavListeneruOpak(false);
     const auto tap = lid->lastTap();
-    nactiFractal(tap.x / GlobalConsts::SCALE_X, tap.y / GlobalConsts::SCALE_Y);
+    const auto at = PointerHelper::logical(tap);
+    nactiFractal(at.x, at.y);
   } else {
     hrajReakci("globalKO.mp3", &WordMachine::spatnyZvukKonec);
     _multiplikator = 1;
@@ -492,7 +480,7 @@ void WordMachine::winTimerOpen() {
 }
 
 void WordMachine::konecTimerComplete() {
-  navratZpet();
+  goBack();
 }
 
 // ------------------------------------------------------------------ decorations
@@ -522,8 +510,7 @@ void WordMachine::spustAnimaci(const plat::ClipPtr& clip) {
   DisplayHelper::massStop(clip, 1);
   DisplayHelper::massPlay(clip);
   _hrajiciAnimace.insert(clip.get());
-  if (!_animFrame.connected() && plat::Runtime::exists())
-    _animFrame = plat::rt().onFrame([this] { hlidejAnimace(); });
+  if (!_animFrame.connected()) _animFrame = plat::rt().onFrame([this] { hlidejAnimace(); });
 }
 
 // A decoration plays once: on its last frame it stops at frame 1 with everything in it.
@@ -545,11 +532,8 @@ void WordMachine::zastavAnimace() {
 
 // ------------------------------------------------------------------ leaving
 
-void WordMachine::keyBackClick() {
-  if (_back) plat::Input::syntheticClick(*_back);
-}
-
-void WordMachine::navratZpet() {
+// The back button, the back key and the end of the game all leave here, once.
+void WordMachine::goBack() {
   if (_left) return;
   _left = true;
   uklidSoundManager();
@@ -560,12 +544,10 @@ void WordMachine::navratZpet() {
   stavListeneruAnim(false);
   zastavCasovace();
   SoundManager::getInstance().stopAll(false);
-  playEffect(ProjectVars::BUTTON_SOUND);
-  GameEvent ev(GameEvent::LOAD_SCENE, MyContainer::predchoziScena.value_or("GameSelect"));
-  dispatch(ev);
+  Scene::goBack();
 }
 
-void WordMachine::uklid() {
+void WordMachine::leaving() {
   stavListeneruOpak(false);
   uklidSoundManager();
   zastavAnimace();
@@ -600,10 +582,6 @@ void WordMachine::zastavCasovace() {
   if (_novyLevel) DisplayHelper::stopAndRemoveListeners(_novyLevel);
 }
 
-void WordMachine::playEffect(const std::string& name) {
-  SoundManager::getInstance().playSound(name, false, false, ProjectVars::efekty);
-}
-
 namespace {
-SceneRegistry::Registrar reg("norvane.scenes.WordMachine", SceneRegistry::make<WordMachine>());
+Scene::Registrar<WordMachine> reg;
 }

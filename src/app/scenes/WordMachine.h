@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "interfaces/IBackableScene.h"
-#include "platform/display/Clip.h"
 #include "platform/core/EventDispatcher.h"
 #include "platform/core/Geometry.h"
 #include "platform/text/TextField.h"
 #include "platform/time/Timer.h"
+#include "scenes/Scene.h"
+#include "utils/NVSoundID.h"
 
 class FractalClip;
-class NVSoundID;
+
 class Points;
 class Poklop;
 class Tvar;
@@ -22,12 +22,12 @@ namespace wordmachine {
 class Slovo;
 }
 
-// The word machine game (wide layout; WordMachine_TV is its 4:3 twin). The machine says a word, lids
+// The word machine game ("WordMachine" and "WordMachine_TV"). The machine says a word, lids
 // open with words, the child taps the lid with the spoken word. Two levels of six words: level 1
 // on lids 0, 2 and 4, level 2 on all five. Right answers score with a growing multiplier through
 // the flying points badge; after twelve words the score goes to the record table and the game
 // returns to its parent scene 7 s later.
-class WordMachine : public plat::Clip, public IBackableScene {
+class WordMachine : public Scene {
  public:
   static constexpr int LEVEL_WORDS = 6;
   static constexpr int POCET_POKLOPU = 5;
@@ -43,19 +43,16 @@ class WordMachine : public plat::Clip, public IBackableScene {
 
   // The numbers that differ between the two layouts.
   struct Rozlozeni {
-    std::string symbol;
     plat::Point tvar;
     double poklopX0, poklopDX, poklopY;
     double kartaX, kartaY0, kartaDY;
     plat::Point bodyCil;
   };
-  static const Rozlozeni WIDE;
+  static const Table<Rozlozeni> TABLE;
 
-  WordMachine();
+  explicit WordMachine(const Layout<Rozlozeni>& layout);
   ~WordMachine() override;
-  std::string className() const override { return _roz.symbol; }
-
-  void keyBackClick() override;
+  std::string className() const override { return row().symbol; }
 
   // State, for tests and diagnostics.
   int skore() const { return _skore; }
@@ -82,7 +79,9 @@ class WordMachine : public plat::Clip, public IBackableScene {
   static bool kontrolaPodobnychSlov(const std::vector<int>& pole, int nahoda);
 
  protected:
-  explicit WordMachine(const Rozlozeni& roz);
+  void entered() override;
+  void leaving() override;
+  void goBack() override;
 
  private:
   Rozlozeni _roz;
@@ -100,11 +99,15 @@ class WordMachine : public plat::Clip, public IBackableScene {
   std::shared_ptr<Poklop> _zvolenyPoklop;
   std::shared_ptr<Points> _body;
   std::shared_ptr<FractalClip> _fc;
-  std::unique_ptr<NVSoundID> _slovoZvuk, _slovoReakce;
-  plat::Connections _slovoZvukConn, _slovoReakceConn;
-  std::unique_ptr<plat::Timer> _opakTimer, _animTimer, _konecTimer, _winTimer;
+  std::unique_ptr<NVSoundID>& _slovoZvuk = life().slot<std::unique_ptr<NVSoundID>>();
+  std::unique_ptr<NVSoundID>& _slovoReakce = life().slot<std::unique_ptr<NVSoundID>>();
+  plat::Connections& _slovoZvukConn = life().slot<plat::Connections>();
+  plat::Connections& _slovoReakceConn = life().slot<plat::Connections>();
+  std::unique_ptr<plat::Timer>& _opakTimer = life().slot<std::unique_ptr<plat::Timer>>();
+  std::unique_ptr<plat::Timer>& _animTimer = life().slot<std::unique_ptr<plat::Timer>>();
+  std::unique_ptr<plat::Timer>& _konecTimer = life().slot<std::unique_ptr<plat::Timer>>();
+  std::unique_ptr<plat::Timer>& _winTimer = life().slot<std::unique_ptr<plat::Timer>>();
 
-  plat::DisplayObjectPtr _back;
   plat::DisplayObjectPtr _opak;
   plat::ClipPtr _novyLevel, _okno;
   plat::DisplayObjectPtr _winZare;
@@ -112,12 +115,12 @@ class WordMachine : public plat::Clip, public IBackableScene {
   std::vector<plat::ClipPtr> _animace;  // every child whose name contains "anim"
   std::set<plat::Clip*> _hrajiciAnimace;
 
-  plat::Connections _stage;
-  plat::Connections _listeners;      // back, scene events, timer ticks
-  plat::Connections _opakListeners;  // repeat button and face
-  plat::Connections _animListeners;  // decoration taps
-  plat::Connection _uvodWait;
-  plat::Connection _animFrame, _zareFrame;
+  plat::Connections& _listeners = life().slot<plat::Connections>();      // scene events, timer ticks
+  plat::Connections& _opakListeners = life().slot<plat::Connections>();  // repeat button and face
+  plat::Connections& _animListeners = life().slot<plat::Connections>();  // decoration taps
+  plat::Connection& _uvodWait = life().slot<plat::Connection>();
+  plat::Connection& _animFrame = life().slot<plat::Connection>();
+  plat::Connection& _zareFrame = life().slot<plat::Connection>();
   bool _left = false;
   bool _entered = false;
 
@@ -129,8 +132,6 @@ class WordMachine : public plat::Clip, public IBackableScene {
   void inicLevel();
   void aktualizujSkore();
 
-  void added();
-  void uklid();
   void uvodKonec();
   void stavListeneru(bool stav);
   void stavListeneruOpak(bool stav);
@@ -163,10 +164,8 @@ class WordMachine : public plat::Clip, public IBackableScene {
   void hlidejAnimace();
   void zastavAnimace();
 
-  void navratZpet();
   void uklidSoundManager();
   void odstranEfekty();
   void zastavCasovace();
   void hrajReakci(const std::string& cesta, void (WordMachine::*konec)());
-  void playEffect(const std::string& name);
 };

@@ -1,5 +1,7 @@
 #include "utils/GlobalSettings.h"
 
+#include "helpers/StringHelper.h"
+
 #include "platform/core/Trace.h"
 #include "utils/SOManager.h"
 
@@ -57,4 +59,8 @@ void GlobalSettings::save(const std::string& settingsItemName, const std::any&, 
   } else {
     plat::trace("GlobalSettings: no setting named " + settingsItemName + "; nothing saved");
   }
+}
+
+std::string GlobalSettings::inLetterCase(const std::string& word) const {
+  return StringHelper::applyLetterCase(word, letters.currentStateLabel());
 }

@@ -46,4 +46,10 @@ class GlobalSettings : public Singleton<GlobalSettings> {
 
   // The item stored under that key, or nullptr (also for "lastPlayerIndex").
   SettingsItem* item(const std::string& name);
+
+  // What the pieces of the app read, in one place.
+  bool musicOn() const { return music.currentStateLabel() == ON; }
+  bool effectsOn() const { return effects.currentStateLabel() == ON; }
+  // A word as the chosen letter case shows it.
+  std::string inLetterCase(const std::string& word) const;
 };

@@ -4,13 +4,13 @@
 #include <cstddef>
 
 #include "events/GameEvent.h"
+#include "helpers/PointerHelper.h"
 #include "helpers/StringHelper.h"
 #include "platform/core/Event.h"
-#include "platform/display/Layouts.h"
-#include "platform/time/Runtime.h"
-#include "platform/display/Stage.h"
 #include "platform/core/Trace.h"
-#include "scenes/Gears.h"
+#include "platform/display/Layouts.h"
+#include "platform/display/Stage.h"
+#include "platform/time/Runtime.h"
 #include "utils/GlobalConsts.h"
 #include "utils/GlobalSettings.h"
 #include "utils/ProjectVars.h"
@@ -42,9 +42,9 @@ constexpr double SMALL_LEFT = -38, SMALL_TOP = -14, SMALL_W = 75, SMALL_H = 28;
 constexpr int FULL_TURN_FRAMES = 360 / Kolo::TURN_STEP;
 }  // namespace
 
-Kolo::Kolo(std::string slovo, int ID) : _slovo(std::move(slovo)), _ID(ID) {
-  if (ID >= 0 && static_cast<std::size_t>(ID) < Gears::poleKol.size()) {
-    const auto& e = Gears::poleKol[static_cast<std::size_t>(ID)];
+Kolo::Kolo(std::string slovo, int ID, std::optional<GearEntry> entry) : _slovo(std::move(slovo)), _ID(ID) {
+  if (entry) {
+    const auto& e = *entry;
     _typ = e.typ;
     _smer = e.smer;
     _rychlost = e.rychlost;
@@ -102,8 +102,7 @@ void Kolo::failed(const std::string& path, int slot) {
 }
 
 void Kolo::inicTexty() {
-  const std::string text =
-      StringHelper::applyLetterCase(_slovo, GlobalSettings::getInstance().letters.currentStateLabel());
+  const std::string text = GlobalSettings::getInstance().inLetterCase(_slovo);
   _velkyTxt = label(BIG_LEFT, BIG_TOP, BIG_W, BIG_H);
   _malyTxt = label(SMALL_LEFT, SMALL_TOP, SMALL_W, SMALL_H);
   struct Item {
@@ -168,11 +167,11 @@ void Kolo::prepniMod(const std::string& mod) {
 }
 
 void Kolo::onDown(plat::Event& e) {
-  auto* p = dynamic_cast<plat::PointerEvent*>(&e);
+  const auto p = PointerHelper::logical(e);
   if (!p || _placed) return;
   e.stopPropagation();
-  _offsetX = p->stageX / GlobalConsts::SCALE_X - x();
-  _offsetY = p->stageY / GlobalConsts::SCALE_Y - y();
+  _offsetX = p->x - x();
+  _offsetY = p->y - y();
   _drag.clear();
   _dragging = true;
   _drag += on(plat::events::MOUSE_MOVE, [this](plat::Event& ev) { onMove(ev); });
@@ -186,9 +185,9 @@ void Kolo::onDown(plat::Event& e) {
 }
 
 void Kolo::onMove(plat::Event& e) {
-  auto* p = dynamic_cast<plat::PointerEvent*>(&e);
+  const auto p = PointerHelper::logical(e);
   if (!p || !_dragging) return;
-  setPosition(p->stageX / GlobalConsts::SCALE_X - _offsetX, p->stageY / GlobalConsts::SCALE_Y - _offsetY);
+  setPosition(p->x - _offsetX, p->y - _offsetY);
   if (auto* s = stage()) s->requestRedraw();
 }
 

@@ -1,18 +1,21 @@
 #pragma once
+#include <optional>
+
 #include <array>
 #include <memory>
 #include <string>
+#include "objects/gears/GearEntry.h"
 
+#include "platform/core/EventDispatcher.h"
+#include "platform/core/Geometry.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Clip.h"
 #include "platform/display/Container.h"
-#include "platform/core/EventDispatcher.h"
-#include "platform/core/Geometry.h"
 #include "platform/net/ImageLoader.h"
 #include "platform/text/TextField.h"
 
 // A word gear of the gears game: a small labelled gear in the tray that the child drags (large,
-// with a label plate) onto an axle. Its place comes from entry ID of Gears::poleKol. It shows and
+// with a label plate) onto an axle. Its place comes from the layout entry its owner gives it. It shows and
 // takes presses only once its three pictures have loaded. A press sends "objectDragged" and the
 // release anywhere "objectDropped" (val: the gear); the game then calls vratZpet, or deaktivuj and
 // protocKolo.
@@ -23,11 +26,12 @@ class Kolo : public plat::Container {
   static inline const std::string IDLE = "idle";
   static inline const std::string DRAGGED = "dragged";
   static inline const std::string PLACED = "placed";
-  static constexpr int TURN_STEP = 10;  // degrees a frame of the one turn
-  static constexpr int SPIN_STEP = 5;   // degrees a frame of the endless spin, times rychlost
+  static constexpr int TURN_STEP = 10;      // degrees a frame of the one turn
+  static constexpr int SPIN_STEP = 5;       // degrees a frame of the endless spin, times rychlost
   static constexpr double PICTURE_PAD = 8;  // room for outline and shadow around the teeth
 
-  Kolo(std::string slovo, int ID);
+  // `entry`: the gear of index ID in the owner's layout; none when the layout lacks it.
+  Kolo(std::string slovo, int ID, std::optional<GearEntry> entry);
   ~Kolo() override;
   std::string className() const override { return "Kolo"; }
   // A gear takes the pointer on its round body (to the tips of its teeth), not on its picture's

@@ -3,9 +3,8 @@
 #include <cstddef>
 
 #include "events/GameEvent.h"
-#include "platform/display/Layouts.h"
 #include "platform/core/Trace.h"
-#include "scenes/Gears.h"
+#include "platform/display/Layouts.h"
 
 namespace {
 std::shared_ptr<const plat::SymbolDef> speakerLayout() {
@@ -15,9 +14,10 @@ std::shared_ptr<const plat::SymbolDef> speakerLayout() {
 }
 }  // namespace
 
-Repro::Repro(std::string slovo, int ID) : plat::Clip(speakerLayout()), _slovo(std::move(slovo)), _ID(ID) {
-  if (ID >= 0 && static_cast<std::size_t>(ID) < Gears::poleKol.size()) {
-    const auto& e = Gears::poleKol[static_cast<std::size_t>(ID)];
+Repro::Repro(std::string slovo, int ID, std::optional<GearEntry> entry)
+    : plat::Clip(speakerLayout()), _slovo(std::move(slovo)), _ID(ID) {
+  if (entry) {
+    const auto& e = *entry;
     _startPoint = {static_cast<double>(e.sX), static_cast<double>(e.sY)};
   } else {
     plat::trace("Repro: no layout entry " + std::to_string(ID));

@@ -1,18 +1,22 @@
 #pragma once
-#include <string>
+#include <optional>
 
-#include "platform/display/Clip.h"
+#include <string>
+#include "objects/gears/GearEntry.h"
+
 #include "platform/core/EventDispatcher.h"
 #include "platform/core/Geometry.h"
+#include "platform/display/Clip.h"
 
 // A loudspeaker of the gears game, built on the layout symbol "Repro" (frame 1: rest). It stands
-// on the axle of entry ID of Gears::poleKol and, while active, sends "cardClicked" (val: itself)
+// on the axle of the layout entry its owner gives it and, while active, sends "cardClicked" (val: itself)
 // when tapped, so the game says its word.
 class Repro : public plat::Clip {
  public:
   static inline const std::string SYMBOL = "Repro";
 
-  Repro(std::string slovo, int ID);
+  // `entry`: the gear of index ID in the owner's layout; none when the layout lacks it.
+  Repro(std::string slovo, int ID, std::optional<GearEntry> entry);
   ~Repro() override;
   std::string className() const override { return "Repro"; }
 

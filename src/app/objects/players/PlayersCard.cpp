@@ -4,9 +4,9 @@
 
 #include "events/GameEvent.h"
 #include "objects/avatar/AvatarLoader.h"
+#include "platform/core/Trace.h"
 #include "platform/display/Layouts.h"
 #include "platform/time/Runtime.h"
-#include "platform/core/Trace.h"
 #include "utils/GlobalConsts.h"
 #include "utils/GlobalSettings.h"
 #include "utils/ProfileManager.h"
@@ -22,7 +22,7 @@ std::shared_ptr<const plat::SymbolDef> cardLayout() {
 }
 
 bool effectsOn() {
-  return GlobalSettings::getInstance().effects.currentStateLabel() == GlobalSettings::ON;
+  return GlobalSettings::getInstance().effectsOn();
 }
 }  // namespace
 

@@ -6,12 +6,12 @@
 #include <cmath>
 
 #include "events/GameEvent.h"
+#include "helpers/PointerHelper.h"
 #include "objects/records/RecordTable.h"
-#include "platform/time/Easing.h"
+#include "platform/core/Trace.h"
 #include "platform/display/Layouts.h"
 #include "platform/display/Stage.h"
-#include "platform/core/Trace.h"
-#include "scenes/Records.h"
+#include "platform/time/Easing.h"
 #include "utils/GlobalConsts.h"
 #include "utils/ProjectVars.h"
 #include "utils/TextFormats.h"
@@ -25,13 +25,13 @@ std::shared_ptr<const plat::SymbolDef> cardLayout() {
   return def;
 }
 
-const plat::PointerEvent* pointer(plat::Event& e) {
-  return dynamic_cast<const plat::PointerEvent*>(&e);
-}
 }  // namespace
 
-RecordCard::RecordCard(int kategorie)
-    : plat::Clip(cardLayout()), _myCategory(kategorie), _konstYEnd(konstYEnd(ProjectVars::assetVersion)) {
+RecordCard::RecordCard(int kategorie, std::shared_ptr<std::vector<double>> offsets)
+    : plat::Clip(cardLayout()),
+      _myCategory(kategorie),
+      _offsets(offsets ? std::move(offsets) : std::make_shared<std::vector<double>>()),
+      _konstYEnd(konstYEnd(ProjectVars::assetVersion)) {
   setClassName("RecordCard");
   inicModule();
   nactiTabulky();
@@ -73,7 +73,7 @@ void RecordCard::added() {
   _pressListener.clear();
   _pressListener += on(plat::events::MOUSE_DOWN, [this](plat::Event& e) { pressed(e); });
   _x = x();
-  const auto& offsets = Records::polePosunuTabulek;
+  const auto& offsets = *_offsets;
   if (_myCategory >= 0 && _myCategory < static_cast<int>(offsets.size()))
     _container->setY(CONTAINER_Y + offsets[static_cast<std::size_t>(_myCategory)]);
 }
@@ -86,17 +86,17 @@ void RecordCard::uklid() {
 }
 
 void RecordCard::pressed(plat::Event& e) {
-  const auto* p = pointer(e);
+  const auto p = PointerHelper::logical(e);
   if (!p || e.target != this) return;
   _dragListeners.clear();
   if (aktivni) {
-    _pressY = p->stageY / GlobalConsts::SCALE_Y;
+    _pressY = p->y;
     _stackY = _container->y();
     _dragListeners += on(plat::events::MOUSE_MOVE, [this](plat::Event& ev) { scrollMove(ev); });
     for (const char* t : {plat::events::MOUSE_UP, plat::events::RELEASE_OUTSIDE})
       _dragListeners += on(t, [this](plat::Event&) { scrollUp(); });
   } else {
-    _startX = p->stageX / GlobalConsts::SCALE_X;
+    _startX = p->x;
     send(GameEvent::OBJECT_DRAGGED);
     if (!stage()) return;  // the scene let go of the card
     _dragListeners += on(plat::events::MOUSE_MOVE, [this](plat::Event& ev) { pageMove(ev); });
@@ -106,9 +106,9 @@ void RecordCard::pressed(plat::Event& e) {
 }
 
 void RecordCard::scrollMove(plat::Event& e) {
-  const auto* p = pointer(e);
+  const auto p = PointerHelper::logical(e);
   if (!p || !dragging()) return;
-  _container->setY(_stackY + p->stageY / GlobalConsts::SCALE_Y - _pressY);
+  _container->setY(_stackY + p->y - _pressY);
   if (auto* s = stage()) s->requestRedraw();
 }
 
@@ -120,16 +120,16 @@ void RecordCard::scrollUp() {
   // a stack shorter than the window stays at rest.
   const double lowest = std::min<double>(CONTAINER_Y, limit - _container->height());
   _container->setY(std::clamp<double>(_container->y(), lowest, CONTAINER_Y));
-  auto& offsets = Records::polePosunuTabulek;
+  auto& offsets = *_offsets;
   if (_myCategory >= 0 && _myCategory < static_cast<int>(offsets.size()))
     offsets[static_cast<std::size_t>(_myCategory)] = _container->y() - CONTAINER_Y;
 }
 
 void RecordCard::pageMove(plat::Event& e) {
-  const auto* p = pointer(e);
+  const auto p = PointerHelper::logical(e);
   if (!p || !dragging()) return;
   auto keep = self();
-  GameEvent ev(GameEvent::OBJECT_MOVED, p->stageX / GlobalConsts::SCALE_X - _startX);
+  GameEvent ev(GameEvent::OBJECT_MOVED, p->x - _startX);
   dispatch(ev);
   if (auto* s = stage()) s->requestRedraw();
   if (dragging() && std::abs(x() - _x) > MAX_TAH) pageUp();

@@ -1,8 +1,10 @@
 #pragma once
 #include <memory>
+#include <string>
+#include <vector>
 
-#include "platform/display/Clip.h"
 #include "platform/core/EventDispatcher.h"
+#include "platform/display/Clip.h"
 #include "platform/text/TextField.h"
 #include "platform/time/Tween.h"
 
@@ -17,7 +19,9 @@ class RecordCard : public plat::Clip {
   static constexpr double NAVRAT = 10;    // a release nearer than this to the slot returns the ring
   static constexpr double MAX_TAH = 500;  // a drag this far from the slot pages at once
 
-  explicit RecordCard(int kategorie);
+  // `offsets`: the owner's vertical scroll offset of each category's stack, read on entry and
+  // written after a scroll.
+  RecordCard(int kategorie, std::shared_ptr<std::vector<double>> offsets);
   ~RecordCard() override;
 
   bool aktivni = false;
@@ -36,6 +40,7 @@ class RecordCard : public plat::Clip {
 
  private:
   int _myCategory;
+  std::shared_ptr<std::vector<double>> _offsets;
   double _x = 0;
   int _konstYEnd;
   std::shared_ptr<plat::Container> _container;

@@ -2,9 +2,9 @@
 
 #include "events/GameEvent.h"
 #include "helpers/StringHelper.h"
+#include "platform/core/Trace.h"
 #include "platform/display/Layouts.h"
 #include "platform/time/Runtime.h"
-#include "platform/core/Trace.h"
 #include "utils/GlobalSettings.h"
 #include "utils/TextFormats.h"
 #include "utils/WordsManager.h"
@@ -71,8 +71,7 @@ void Poklop::setSlovo(int index) {
   _slovo = WordsManager::getInstance().getWordAtIndex(index);
   resetFormat();
   _txt->setText("");
-  _txt->setText(
-      StringHelper::applyLetterCase(_slovo, GlobalSettings::getInstance().letters.currentStateLabel()));
+  _txt->setText(GlobalSettings::getInstance().inLetterCase(_slovo));
   TextFormats::upravVelikostPisma(*_txt, _txt->boxWidth() - 5);
   _txt->setY(TEXT_BAND_Y + (TEXT_BAND_H - _txt->textHeight()) / 2);
 }

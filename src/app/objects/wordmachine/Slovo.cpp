@@ -1,8 +1,8 @@
 #include "objects/wordmachine/Slovo.h"
 
 #include "helpers/StringHelper.h"
-#include "platform/display/Layouts.h"
 #include "platform/core/Trace.h"
+#include "platform/display/Layouts.h"
 #include "utils/GlobalSettings.h"
 #include "utils/TextFormats.h"
 
@@ -38,8 +38,7 @@ void Slovo::setSlovo(const std::string& text) {
   auto f =
       TextFormats::getTextFormat(TextFormats::_ARIAL_BOLD, 35, 0x2B2340, TextFormats::_ALIGN_CENTER, true);
   _txt->setDefaultTextFormat(f);
-  _txt->setText(
-      StringHelper::applyLetterCase(text, GlobalSettings::getInstance().letters.currentStateLabel()));
+  _txt->setText(GlobalSettings::getInstance().inLetterCase(text));
   _txt->setTextFormat(f);
   TextFormats::upravVelikostPisma(*_txt, _txt->boxWidth() - 5);
   _txt->setY(TEXT_BAND_Y + (TEXT_BAND_H - _txt->textHeight()) / 2);
