@@ -280,7 +280,7 @@ TEST_F(GearsTest, UnreadableLayoutFileIsLoggedAndBackStillLeaves) {
 TEST_F(GearsTest, WithNoWordsItSaysSoAndOffersOnlyTheWayBack) {
   loadFixtureWords();
   ProfileManager::getInstance().kategorie.assign(6, 0);
-  scene = std::make_shared<Gears>();
+  scene = makeGears();
   runtime->stage().addChild(scene);
   frames(10);
   EXPECT_TRUE(traced("Gears: no words to play; only the way back"));

@@ -57,7 +57,7 @@ class GameSelect : public Scene {
   static int snapState(double x, const std::array<double, 3>& stops);
 
   // For tests and the tree dump.
-  const Values& values() const { return _values; }
+  const Values& layoutValues() const { return _values; }
   const std::array<double, 3>& poleSourLetters() const { return _poleSourLetters; }
   bool dragging() const { return !_dragListeners.empty(); }
   bool snapping() const { return _tw.running(); }

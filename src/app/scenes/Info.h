@@ -34,7 +34,7 @@ class Info : public Scene {
   double bottomLimit() const;
 
   // For tests and the tree dump.
-  const Values& values() const { return _values; }
+  const Values& layoutValues() const { return _values; }
   const plat::DisplayObjectPtr& text() const { return _text; }
   double start() const { return _start; }
   double addY() const { return _addY; }

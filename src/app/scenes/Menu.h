@@ -44,7 +44,7 @@ class Menu : public Scene {
   static std::optional<double> wheelSpeed(const std::string& instanceName);
 
   // For tests and the tree dump.
-  const Values& values() const { return _values; }
+  const Values& layoutValues() const { return _values; }
   const std::shared_ptr<ButtRate>& rateButton() const { return _r; }
   const std::shared_ptr<ButtMoreGames>& moreGamesButton() const { return _m; }
   const NVSoundID* beltSound() const { return _pasZvuk.get(); }

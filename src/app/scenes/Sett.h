@@ -50,7 +50,7 @@ class Sett : public Scene {
   static int snapState(double x, const std::array<double, 3>& stops);
 
   // For tests and the tree dump.
-  const Values& values() const { return _values; }
+  const Values& layoutValues() const { return _values; }
   const std::vector<int>& poleProfilu() const { return _poleProfilu; }
   int indexProfilu() const { return _indexProfilu; }
   int aktKat() const { return _aktKat; }
