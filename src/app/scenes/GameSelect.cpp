@@ -131,7 +131,7 @@ void GameSelect::entered() {
   for (auto& a : _anims) DisplayHelper::massPlay(a);
 }
 
-// The voice may still play into the next scene; it only no longer starts a game from here.
+// A tile voice still sounding ends with the visit (life() drops it).
 void GameSelect::leaving() {
   for (auto& a : _anims) DisplayHelper::massStop(a, 1);
 }

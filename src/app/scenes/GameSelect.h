@@ -8,8 +8,8 @@
 #include "platform/core/EventDispatcher.h"
 #include "platform/time/Tween.h"
 #include "scenes/Scene.h"
+#include "utils/NVSoundID.h"
 
-class NVSoundID;
 
 // The game selection ("GameSelect" and "GameSelect_TV"): six game tiles ("hra" + the
 // game's index; 2 and 4 start the word machine and the gears game after the tile's voice), the
@@ -76,7 +76,7 @@ class GameSelect : public Scene {
   double _offsetX = 0;
   plat::Tween& _tw = life().slot<plat::Tween>();
   plat::ClipPtr _srdce, _stroj, _hlava;
-  std::unique_ptr<NVSoundID> _hraZvuk;
+  std::unique_ptr<NVSoundID>& _hraZvuk = life().slot<std::unique_ptr<NVSoundID>>();
   int _hra = -1;  // the game being started
 
   std::vector<plat::DisplayObjectPtr> _anims;
