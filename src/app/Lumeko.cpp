@@ -5,6 +5,7 @@
 #include "events/ZipManagerEvent.h"
 #include "helpers/CacheHelper.h"
 #include "helpers/NetHelper.h"
+#include "modules/promo/Promo.h"
 #include "modules/promo/PromoSettings.h"
 #include "platform/net/NetInterfaces.h"
 #include "platform/runner/App.h"
@@ -170,6 +171,7 @@ void Lumeko::startApp(plat::Event& e) {
   // 6.-7. The promotion data: cached for three days; then the promotion module starts.
   CacheHelper::deleteCacheIfOlderThan(60 * 24 * 3, PromoSettings::PROMO_SUBDIR);
   PromoSettings::rootDir = serverFolder(options.promoUrl, BuildConfig::PROMO_SERVER_URL);
+  Promo::getInstance()->init();
   // 8. The word list; once read it starts the profiles.
   WordsManager::getInstance().init();
   // 9. The user settings (synchronous).
