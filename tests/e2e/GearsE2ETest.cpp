@@ -38,7 +38,8 @@ TEST(GearsE2E, EveryGearOnItsLoudspeakerWinsAndTheGameReturnsToTheSelection) {
     auto r = run(std::string("gears_look_") + size, kStart + "tree t.json\n", args);
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(r.has("nacti Gears")) << r.out;
-    EXPECT_FALSE(r.has("neexistuje")) << r.out;
+    // No missing scene class or layout (the promotion's unreachable server logs its own line).
+    EXPECT_EQ(r.out.find("neexistuje!"), std::string::npos) << r.out;
     EXPECT_TRUE(r.has("sound snd/music/gears_hudba.mp3")) << r.out;
     EXPECT_TRUE(r.has("sound snd/gears/hra5_uvod.mp3")) << r.out;
     std::vector<std::pair<double, double>> repro, kola;
