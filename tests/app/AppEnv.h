@@ -8,7 +8,8 @@
 //
 // A fixture sets what it needs in its constructor before SetUp runs: `words` (the fixture word list
 // and the profiles), `avatars` (the packaged avatar list), `settings` (GlobalSettings loaded),
-// `catchLoads` (false: "loadScene" bubbles on to a container in the view).
+// `catchLoads` (false: "loadScene" bubbles on to a container in the view), `soundAndPictureFolders`
+// (false: the sound and picture folders stay relative to the install folder).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,6 +41,7 @@ class AppTest : public AppStoreTest {
   bool avatars = false;
   bool settings = false;
   bool catchLoads = true;
+  bool soundAndPictureFolders = true;  // false: ProjectVars' folders stay relative to the install folder
 
   std::unique_ptr<plat::Runtime> runtime;
   std::unique_ptr<plat::Input> input;
@@ -58,10 +60,13 @@ class AppTest : public AppStoreTest {
     plat::Layouts::clear();
     plat::Layouts::setPictureFolder(LUMEKO_ASSETS_DIR "/pic/");
     ASSERT_TRUE(plat::Layouts::loadFolder(LUMEKO_ASSETS_DIR "/layouts"));
+    oldW_ = GlobalConsts::STAGE_WIDTH, oldH_ = GlobalConsts::STAGE_HEIGHT;
     oldSnd_ = ProjectVars::SND_DIR;
     oldPic_ = ProjectVars::PIC_DIR;
-    ProjectVars::SND_DIR = LUMEKO_ASSETS_DIR "/snd/";
-    ProjectVars::PIC_DIR = LUMEKO_ASSETS_DIR "/pic/";
+    if (soundAndPictureFolders) {
+      ProjectVars::SND_DIR = LUMEKO_ASSETS_DIR "/snd/";
+      ProjectVars::PIC_DIR = LUMEKO_ASSETS_DIR "/pic/";
+    }
     SoundManager::resetInstance();
     RateManager::resetInstance();
     SoundCache::instance().clear();
@@ -105,8 +110,8 @@ class AppTest : public AppStoreTest {
     ProjectVars::SND_DIR = oldSnd_;
     ProjectVars::PIC_DIR = oldPic_;
     ProjectVars::assetVersion = "";
-    GlobalConsts::STAGE_WIDTH = 1280;
-    GlobalConsts::STAGE_HEIGHT = 800;
+    GlobalConsts::STAGE_WIDTH = oldW_;
+    GlobalConsts::STAGE_HEIGHT = oldH_;
     GlobalConsts::SCALE_X = GlobalConsts::SCALE_Y = 1;
     ProjectVars::inicProfile = 0;
     ProjectVars::efekty = 0;
@@ -188,4 +193,5 @@ class AppTest : public AppStoreTest {
  private:
   std::string oldSnd_, oldPic_;
   bool oldHeadless_ = false;
+  int oldW_ = 0, oldH_ = 0;
 };

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "AppTestEnv.h"
+#include "AppEnv.h"
 #include "events/GameEvent.h"
 #include "events/SoundManagerEvent.h"
 #include "platform/display/Clip.h"
@@ -30,34 +30,17 @@
 namespace {
 
 const std::string kAssets = LUMEKO_ASSETS_DIR;
-const std::string kSnd = kAssets + "/snd/";
 const std::string kPlayerStore = "LumekoLite_profile_player5";  // the sample player, slot 4
 
-class GameSelectTest : public AppStoreTest {
+class GameSelectTest : public AppTest {
  protected:
-  std::unique_ptr<plat::Runtime> runtime;
-  std::unique_ptr<plat::Input> input;
-  std::shared_ptr<plat::Container> root;  // stretched to the screen like the app's root
   std::shared_ptr<GameSelect> scene;
-  std::vector<std::string> loads;                        // sound files, in the order loaded
   std::vector<std::pair<double, std::string>> requests;  // "loadScene": time and scene name
-  plat::Connections conns;
-  std::string oldDir;
+
+  GameSelectTest() { catchLoads = false; }
 
   void SetUp() override {
-    AppStoreTest::SetUp();
-    runtime = std::make_unique<plat::Runtime>(std::make_unique<plat::ManualClock>());
-    input = std::make_unique<plat::Input>(runtime->stage());
-    oldDir = ProjectVars::SND_DIR;
-    ProjectVars::SND_DIR = kSnd;
-    SoundManager::resetInstance();
-    SoundCache::instance().clear();
-    plat::Layouts::clear();
-    ASSERT_TRUE(plat::Layouts::loadFolder(kAssets + "/layouts"));
-    SoundLoad::setExtraLatency([this](const std::string& path) {
-      loads.push_back(path.substr(ProjectVars::SND_DIR.size()));
-      return 0.0;
-    });
+    AppTest::SetUp();
     auto text = plat::Files::read(kAssets + "/xml/words.xml");
     ASSERT_TRUE(text);
     ASSERT_TRUE(WordsManager::getInstance().nactiXML(*text));
@@ -71,25 +54,12 @@ class GameSelectTest : public AppStoreTest {
     ProjectVars::efekty = -1;
     ProjectVars::spustenaHra = 0;
     MyContainer::predchoziScena = "Menu";
-    root = std::make_shared<plat::Container>();
-    runtime->stage().addChild(root);
   }
 
   void TearDown() override {
     close();
-    conns.clear();
-    root.reset();
-    input.reset();
-    SoundManager::resetInstance();
-    SoundLoad::setExtraLatency(nullptr);
-    SoundCache::instance().clear();
-    plat::Layouts::clear();
-    ProjectVars::SND_DIR = oldDir;
-    ProjectVars::efekty = 0;
-    GlobalConsts::SCALE_X = GlobalConsts::SCALE_Y = 1;
-    MyContainer::predchoziScena.reset();
-    runtime.reset();
-    AppStoreTest::TearDown();
+    ProjectVars::spustenaHra = 0;
+    AppTest::TearDown();
   }
 
   void open(const std::string& cls, double sx = 1, double sy = 1) {
@@ -134,7 +104,7 @@ class GameSelectTest : public AppStoreTest {
   // How often the file was asked for; a load reports (and is counted) on the next loop turn.
   long count(const std::string& file) {
     runtime->advance(1);
-    return std::count(loads.begin(), loads.end(), file);
+    return std::count(sounds.begin(), sounds.end(), file);
   }
   static std::string inDir(const char* f) { return std::string(GameSelect::DIR) + f; }
   std::vector<std::string> scenesRequested() const {
@@ -180,7 +150,7 @@ TEST_F(GameSelectTest, CategoryTogglesKeepOneCategoryOn) {
                  std::to_string(row.digit));
     pm.kategorie = row.before;
     open("GameSelect");
-    loads.clear();
+    sounds.clear();
     tap("level" + std::to_string(row.digit));
     EXPECT_EQ(pm.kategorie, row.after);
     EXPECT_EQ(storedList(kPlayerStore, "kategorie"), row.after) << "stored on every click";
@@ -216,7 +186,7 @@ TEST_P(GameSelectSliderTest, ReleaseSnapsByTheHalfwayBoundaries) {
   const std::vector<std::pair<double, int>> table = {{p.stops[0], 0}, {b1 - 0.5, 0}, {b1, 1},
                                                      {p.stops[1], 1}, {b2 - 0.5, 1}, {b2, 2},
                                                      {p.stops[2], 2}, {b1, 1}};
-  long sounds = 0;
+  long slides = 0;
   for (auto [x, state] : table) {
     SCOPED_TRACE("release at " + std::to_string(x));
     ASSERT_EQ(knobX(), p.stops[static_cast<std::size_t>(letters())]) << "starts on a stop";
@@ -230,7 +200,7 @@ TEST_P(GameSelectSliderTest, ReleaseSnapsByTheHalfwayBoundaries) {
     EXPECT_EQ(storedInt("LumekoLite_settings", "letters"), state);
     EXPECT_EQ(ProfileManager::getInstance().letters, state);
     EXPECT_EQ(storedInt(kPlayerStore, "letters"), state);
-    EXPECT_EQ(count(GameSelect::SLIDER_SOUND), ++sounds) << "on every release";
+    EXPECT_EQ(count(GameSelect::SLIDER_SOUND), ++slides) << "on every release";
     runtime->advance(150);
     EXPECT_TRUE(scene->snapping());
     runtime->advance(250);
@@ -481,7 +451,7 @@ TEST_F(GameSelectTest, MenuMusicReturnsOnlyAfterAGameWithMusicOn) {
 
 TEST_F(GameSelectTest, BackButtonAndBackKeyLoadThePlayers) {
   open("GameSelect");
-  loads.clear();
+  sounds.clear();
   tap("back");
   EXPECT_EQ(scenesRequested(), std::vector<std::string>{"Players"});
   EXPECT_EQ(count(ProjectVars::BUTTON_SOUND), 1);

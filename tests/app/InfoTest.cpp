@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "AppTestEnv.h"
+#include "AppEnv.h"
 #include "events/GameEvent.h"
 #include "platform/input/Input.h"
 #include "platform/display/Layouts.h"
@@ -26,7 +26,6 @@
 
 namespace {
 
-const std::string kAssets = LUMEKO_ASSETS_DIR;
 
 struct Layout {
   const char* cls;
@@ -38,62 +37,22 @@ void PrintTo(const Layout& l, std::ostream* os) {
   *os << l.cls;
 }
 
-class InfoTest : public AppStoreTest, public ::testing::WithParamInterface<Layout> {
+class InfoTest : public AppTest, public ::testing::WithParamInterface<Layout> {
  protected:
-  std::unique_ptr<plat::Runtime> runtime;
-  std::unique_ptr<plat::Input> input;
-  std::shared_ptr<plat::Container> root;  // stretched to the screen like the app's root
   std::shared_ptr<Info> scene;
-  std::vector<std::string> loads;     // sound files, in the order loaded
-  std::vector<std::string> requests;  // "loadScene" values
-  plat::Connections conns;
-  std::string oldDir;
-  int oldHeight = 0;
   double sy = 1;
 
   void SetUp() override {
-    AppStoreTest::SetUp();
-    runtime = std::make_unique<plat::Runtime>(std::make_unique<plat::ManualClock>());
-    input = std::make_unique<plat::Input>(runtime->stage());
-    oldDir = ProjectVars::SND_DIR;
-    ProjectVars::SND_DIR = kAssets + "/snd/";
-    oldHeight = GlobalConsts::STAGE_HEIGHT;
+    AppTest::SetUp();
     GlobalConsts::STAGE_HEIGHT = GetParam().stageHeight;
-    SoundManager::resetInstance();
-    SoundCache::instance().clear();
-    plat::Layouts::clear();
-    ASSERT_TRUE(plat::Layouts::loadFolder(kAssets + "/layouts"));
-    SoundLoad::setExtraLatency([this](const std::string& path) {
-      loads.push_back(path.substr(ProjectVars::SND_DIR.size()));
-      return 0.0;
-    });
-    conns += runtime->stage().on(GameEvent::LOAD_SCENE, [this](plat::Event& e) {
-      e.stopPropagation();
-      requests.push_back(std::any_cast<std::string>(e.val));
-    });
     ProjectVars::efekty = -1;
     MyContainer::predchoziScena = "";
-    root = std::make_shared<plat::Container>();
-    runtime->stage().addChild(root);
     runtime->setFrameRate(GlobalConsts::DEFAULT_FPS);
   }
 
   void TearDown() override {
     close();
-    conns.clear();
-    root.reset();
-    input.reset();
-    SoundManager::resetInstance();
-    SoundLoad::setExtraLatency(nullptr);
-    SoundCache::instance().clear();
-    plat::Layouts::clear();
-    ProjectVars::SND_DIR = oldDir;
-    ProjectVars::efekty = 0;
-    GlobalConsts::STAGE_HEIGHT = oldHeight;
-    GlobalConsts::SCALE_X = GlobalConsts::SCALE_Y = 1;
-    MyContainer::predchoziScena.reset();
-    runtime.reset();
-    AppStoreTest::TearDown();
+    AppTest::TearDown();
   }
 
   void open(double scale = 1) {
@@ -129,7 +88,7 @@ class InfoTest : public AppStoreTest, public ::testing::WithParamInterface<Layou
   }
   long count(const std::string& file) {
     runtime->advance(1);
-    return std::count(loads.begin(), loads.end(), file);
+    return std::count(sounds.begin(), sounds.end(), file);
   }
 };
 
@@ -323,24 +282,24 @@ TEST_P(InfoTest, ADoubleTapGoesBackTwoSlowTapsDoNot) {
   for (const Row r : {Row{50, true}, Row{299, true}, Row{300, false}, Row{800, false}}) {
     SCOPED_TRACE(r.gap);
     open();
-    requests.clear();
     loads.clear();
+    sounds.clear();
     down(400);
     up(400);
     EXPECT_TRUE(scene->waitingForSecondTap());
     runtime->advance(r.gap);
     down(450);
     if (r.back) {
-      EXPECT_EQ(requests, std::vector<std::string>{"Menu"});
+      EXPECT_EQ(loads, std::vector<std::string>{"Menu"});
       EXPECT_FALSE(scene->dragging());  // the second press starts no drag
       EXPECT_FALSE(scene->stepping());
       EXPECT_EQ(runtime->frameRate(), GlobalConsts::DEFAULT_FPS);
       EXPECT_EQ(count(ProjectVars::BUTTON_SOUND), 1);
       up(450);
       runtime->advance(1000);
-      EXPECT_EQ(requests.size(), 1u);
+      EXPECT_EQ(loads.size(), 1u);
     } else {
-      EXPECT_TRUE(requests.empty());
+      EXPECT_TRUE(loads.empty());
       EXPECT_TRUE(scene->dragging());  // a new first press
       EXPECT_TRUE(scene->waitingForSecondTap());
       EXPECT_EQ(runtime->frameRate(), Info::_FPS);
@@ -355,8 +314,8 @@ TEST_P(InfoTest, BackButtonAndBackKeyReturnToTheMenuAtTwentyFrames) {
   for (bool key : {false, true}) {
     SCOPED_TRACE(key ? "back key" : "back button");
     open();
-    requests.clear();
     loads.clear();
+    sounds.clear();
     ASSERT_EQ(runtime->frameRate(), Info::_FPS);
     auto back = scene->getChildByName("back");
     ASSERT_TRUE(back);
@@ -365,10 +324,10 @@ TEST_P(InfoTest, BackButtonAndBackKeyReturnToTheMenuAtTwentyFrames) {
     } else {
       plat::Rect b = back->getBounds(nullptr);
       input->pointerDown(b.x + b.width / 2, b.y + b.height / 2);
-      EXPECT_TRUE(requests.empty());  // the press alone is a first tap
+      EXPECT_TRUE(loads.empty());  // the press alone is a first tap
       input->pointerUp(b.x + b.width / 2, b.y + b.height / 2);
     }
-    EXPECT_EQ(requests, std::vector<std::string>{"Menu"});
+    EXPECT_EQ(loads, std::vector<std::string>{"Menu"});
     EXPECT_EQ(runtime->frameRate(), GlobalConsts::DEFAULT_FPS);
     EXPECT_EQ(count(ProjectVars::BUTTON_SOUND), 1);
     EXPECT_FALSE(scene->stepping());
@@ -376,7 +335,7 @@ TEST_P(InfoTest, BackButtonAndBackKeyReturnToTheMenuAtTwentyFrames) {
     scene->keyBackClick();
     down(400);
     runtime->advance(500);
-    EXPECT_EQ(requests.size(), 1u);
+    EXPECT_EQ(loads.size(), 1u);
     EXPECT_FALSE(scene->stepping());
   }
 }
@@ -394,7 +353,7 @@ TEST_P(InfoTest, RemovalMidDragCleansUp) {
   input->pointerUp(500, 100);
   runtime->advance(1000);
   EXPECT_EQ(y(), at);
-  EXPECT_TRUE(requests.empty());
+  EXPECT_TRUE(loads.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, InfoTest,

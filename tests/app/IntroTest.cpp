@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "AppEnv.h"
 #include "events/GameEvent.h"
 #include "events/SoundManagerEvent.h"
 #include "platform/display/Layouts.h"
@@ -41,26 +42,16 @@ const Requests kCueTable = {
     {47, "default/korib.mp3"},  {75, "default/hlaska.mp3"},
 };
 
-class IntroTest : public ::testing::TestWithParam<const char*> {
+class IntroTest : public AppTest, public ::testing::WithParamInterface<const char*> {
  protected:
-  std::unique_ptr<plat::Runtime> runtime;
   std::shared_ptr<Default> scene;
   plat::ClipPtr opice, ptak;
   Requests requests;
   std::vector<std::string> log;  // "SoundsComplete" and "defaultEnd" in the order they came
-  plat::Connections conns;
-  std::function<void(const std::string&)> oldSink;
-  std::string oldDir;
-  int oldEfekty = ProjectVars::efekty;
 
   void SetUp() override {
-    runtime = std::make_unique<plat::Runtime>(std::make_unique<plat::ManualClock>());
-    oldSink = plat::setTraceSink([](const std::string&) {});
-    oldDir = ProjectVars::SND_DIR;
+    AppTest::SetUp();
     ProjectVars::SND_DIR = kSnd;
-    GlobalSettings::resetInstance();
-    SoundManager::resetInstance();
-    SoundCache::instance().clear();
     plat::Layouts::clear();
     ASSERT_TRUE(plat::Layouts::loadString(kLayout, "intro-fixture"));
     // Every sound request passes here when its load starts.
@@ -72,7 +63,6 @@ class IntroTest : public ::testing::TestWithParam<const char*> {
                                             [this](plat::Event&) { log.push_back("SoundsComplete"); });
     conns +=
         runtime->stage().on(GameEvent::DEFAULT_END, [this](plat::Event&) { log.push_back("defaultEnd"); });
-    MyContainer::predchoziScena.reset();
     scene = std::dynamic_pointer_cast<Default>(
         SceneRegistry::create(std::string("norvane.scenes.") + GetParam()));
     ASSERT_TRUE(scene);
@@ -88,17 +78,7 @@ class IntroTest : public ::testing::TestWithParam<const char*> {
     scene.reset();
     opice.reset();
     ptak.reset();
-    conns.clear();
-    SoundManager::resetInstance();
-    GlobalSettings::resetInstance();
-    SoundLoad::setExtraLatency(nullptr);
-    SoundCache::instance().clear();
-    plat::Layouts::clear();
-    ProjectVars::SND_DIR = oldDir;
-    MyContainer::predchoziScena.reset();
-    ProjectVars::efekty = oldEfekty;
-    plat::setTraceSink(oldSink);
-    runtime.reset();
+    AppTest::TearDown();
   }
 
   void tap() {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "AppTestEnv.h"
+#include "AppEnv.h"
 #include "events/GameEvent.h"
 #include "objects/records/RecordCard.h"
 #include "objects/records/RecordTable.h"
@@ -26,60 +26,20 @@
 
 namespace {
 
-const std::string kAssets = LUMEKO_ASSETS_DIR;
 
-class RecordsTest : public AppStoreTest {
+class RecordsTest : public AppTest {
  protected:
-  std::unique_ptr<plat::Runtime> runtime;
-  std::unique_ptr<plat::Input> input;
-  std::shared_ptr<plat::Container> root;
   std::shared_ptr<Records> scene;
-  std::vector<std::string> loads;
-  std::vector<std::string> requests;
-  plat::Connections conns;
-  std::string oldDir;
 
   void SetUp() override {
-    AppStoreTest::SetUp();
-    runtime = std::make_unique<plat::Runtime>(std::make_unique<plat::ManualClock>());
-    input = std::make_unique<plat::Input>(runtime->stage());
-    oldDir = ProjectVars::SND_DIR;
-    ProjectVars::SND_DIR = kAssets + "/snd/";
-    SoundManager::resetInstance();
-    SoundCache::instance().clear();
-    plat::Layouts::clear();
-    ASSERT_TRUE(plat::Layouts::loadFolder(kAssets + "/layouts"));
-    SoundLoad::setExtraLatency([this](const std::string& path) {
-      loads.push_back(path.substr(ProjectVars::SND_DIR.size()));
-      return 0.0;
-    });
-    conns += runtime->stage().on(GameEvent::LOAD_SCENE, [this](plat::Event& e) {
-      e.stopPropagation();
-      requests.push_back(std::any_cast<std::string>(e.val));
-    });
+    AppTest::SetUp();
     ProjectVars::efekty = -1;
     MyContainer::predchoziScena = "Players";
-    root = std::make_shared<plat::Container>();
-    runtime->stage().addChild(root);
   }
 
   void TearDown() override {
     close();
-    conns.clear();
-    root.reset();
-    input.reset();
-    SoundManager::resetInstance();
-    SoundLoad::setExtraLatency(nullptr);
-    SoundCache::instance().clear();
-    plat::Layouts::clear();
-    ProjectVars::SND_DIR = oldDir;
-    ProjectVars::efekty = 0;
-    ProjectVars::assetVersion = "";
-    GlobalConsts::STAGE_WIDTH = 1024;
-    GlobalConsts::STAGE_HEIGHT = 768;
-    MyContainer::predchoziScena.reset();
-    runtime.reset();
-    AppStoreTest::TearDown();
+    AppTest::TearDown();
   }
 
   void open(bool tv = false) {
@@ -127,7 +87,7 @@ class RecordsTest : public AppStoreTest {
   }
   long slides() {
     runtime->advance(1);
-    return std::count(loads.begin(), loads.end(), std::string(Records::SLIDE_SOUND));
+    return std::count(sounds.begin(), sounds.end(), std::string(Records::SLIDE_SOUND));
   }
   // Stores a record of the player "Ema" with avatar 3 in that table.
   static void record(int kategorie, int hra, int score) {
@@ -185,7 +145,7 @@ TEST_F(RecordsTest, SideCardDragsPageByTheirDirection) {
   for (const Row& r : rows) {
     SCOPED_TRACE(std::to_string(r.slot) + " by " + std::to_string(r.dx));
     open();
-    loads.clear();
+    sounds.clear();
     int events = 0;
     plat::Connections seen;
     seen += root->on(GameEvent::OBJECT_DRAGGED, [&](plat::Event&) { ++events; });
@@ -437,17 +397,17 @@ TEST_F(RecordsTest, ConfirmationCoversTheCards) {
 TEST_F(RecordsTest, BackAndTheBackKeyGoToTheMenu) {
   for (bool key : {false, true}) {
     open();
-    requests.clear();
+    loads.clear();
     runtime->setFrameRate(30);
     if (key)
       scene->keyBackClick();
     else
       tap("back");
-    EXPECT_EQ(requests, std::vector<std::string>{"Menu"});
+    EXPECT_EQ(loads, std::vector<std::string>{"Menu"});
     EXPECT_EQ(runtime->frameRate(), GlobalConsts::DEFAULT_FPS);
     EXPECT_FALSE(scene->inputOn());
     scene->keyBackClick();  // handlers are gone
-    EXPECT_EQ(requests.size(), 1u);
+    EXPECT_EQ(loads.size(), 1u);
   }
 }
 
