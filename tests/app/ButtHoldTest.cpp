@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "AppEnv.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,22 +33,14 @@ const char* kFixture = R"(<layouts>
 
 enum class End { Release, Leave, Cancel, StayDown, Remove };
 
-class ButtHoldTest : public ::testing::Test {
+class ButtHoldTest : public AppTest {
  protected:
-  std::unique_ptr<plat::Runtime> runtime;
-  std::unique_ptr<plat::Input> input;
   std::shared_ptr<plat::Container> menu;  // stands for the main menu
   std::vector<std::string> fired;
   plat::Connection listener;
-  std::function<void(const std::string&)> oldSink;
 
   void SetUp() override {
-    oldSink = plat::setTraceSink([](const std::string&) {});
-    runtime = std::make_unique<plat::Runtime>(std::make_unique<plat::ManualClock>());
-    input = std::make_unique<plat::Input>(runtime->stage());
-    plat::Layouts::clear();
-    plat::Layouts::setPictureFolder(LUMEKO_ASSETS_DIR "/pic");
-    ASSERT_TRUE(plat::Layouts::loadFolder(LUMEKO_ASSETS_DIR "/layouts"));
+    AppTest::SetUp();
     ASSERT_TRUE(plat::Layouts::loadString(kFixture, "hold-fixture"));
     menu = std::make_shared<plat::Container>();
     listener = menu->on(GameEvent::SECTOR_SELECTED, [this](plat::Event& e) {
@@ -59,10 +53,8 @@ class ButtHoldTest : public ::testing::Test {
     listener.disconnect();
     runtime->stage().removeChildren();
     menu.reset();
-    input.reset();
-    runtime.reset();
-    plat::Layouts::clear();
-    plat::setTraceSink(oldSink);
+    root.reset();
+    AppTest::TearDown();
   }
 
   std::shared_ptr<ButtHold> add(const std::shared_ptr<ButtHold>& b, double fps) {
