@@ -4,6 +4,9 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "platform/input/Input.h"
 #include "platform/runner/RunOptions.h"
@@ -35,13 +38,27 @@ bool SdlBackend::open(const RunOptions& o, std::string& error) {
     error = std::string("cannot open the window: ") + SDL_GetError();
     return false;
   }
-  sdlRenderer_ = SDL_CreateRenderer(window_, -1, 0);
+  const char* path = std::getenv("LUMEKO_WINDOW_PATH");
+  std::string want = path && *path ? path : "surface";
+  if (want == "surface") {
+    // SDL's own window framebuffer, not one emulated through a renderer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Surface* ws = SDL_GetWindowSurface(window_);
+    direct_ = ws && ws->format->BytesPerPixel == 4 && ws->format->Rmask == 0x00ff0000 &&
+              ws->format->Gmask == 0x0000ff00 && ws->format->Bmask == 0x000000ff;
+  }
+  if (!direct_ && !openRenderer(want != "opengl", error)) return false;
+  rt_.setRenderer([this](Stage& s) { render(s); });
+  syncSize();
+  return true;
+}
+
+bool SdlBackend::openRenderer(bool software, std::string& error) {
+  sdlRenderer_ = SDL_CreateRenderer(window_, -1, software ? SDL_RENDERER_SOFTWARE : 0);
   if (!sdlRenderer_) {
     error = std::string("cannot create a renderer: ") + SDL_GetError();
     return false;
   }
-  rt_.setRenderer([this](Stage& s) { render(s); });
-  syncSize();
   return true;
 }
 
@@ -50,6 +67,20 @@ void SdlBackend::syncSize() {
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
   w = std::max(w, 1), h = std::max(h, 1);
+  if (direct_) {
+    // The window surface is made anew on a resize; cairo draws into its pixels.
+    SDL_Surface* ws = SDL_GetWindowSurface(window_);
+    if (ws && (!surface_ || cairo_image_surface_get_data(surface_) != ws->pixels ||
+               cairo_image_surface_get_width(surface_) != ws->w ||
+               cairo_image_surface_get_height(surface_) != ws->h)) {
+      if (surface_) cairo_surface_destroy(surface_);
+      surface_ = cairo_image_surface_create_for_data(static_cast<unsigned char*>(ws->pixels), CAIRO_FORMAT_RGB24,
+                                                     ws->w, ws->h, ws->pitch);
+    }
+    rt_.stage().markDirty();
+    rt_.stage().setSize(ws ? ws->w : w, ws ? ws->h : h);
+    return;
+  }
   if (!surface_ || cairo_image_surface_get_width(surface_) != w ||
       cairo_image_surface_get_height(surface_) != h) {
     if (surface_) cairo_surface_destroy(surface_);
@@ -62,6 +93,19 @@ void SdlBackend::syncSize() {
 }
 
 void SdlBackend::render(Stage& stage) {
+  if (direct_) {
+    SDL_Surface* ws = SDL_GetWindowSurface(window_);
+    if (!ws || !surface_ || cairo_image_surface_get_data(surface_) != ws->pixels) syncSize();
+    if (!surface_) return;
+    renderer_.render(stage, surface_);
+    cairo_surface_flush(surface_);
+    const auto& drawn = renderer_.lastDrawnRects();
+    if (drawn.empty()) return;
+    std::vector<SDL_Rect> rects;
+    for (auto& r : drawn) rects.push_back({r.x, r.y, r.w, r.h});
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    return;
+  }
   if (!surface_ || !texture_) return;
   renderer_.render(stage, surface_);
   cairo_surface_flush(surface_);
@@ -96,6 +140,7 @@ void SdlBackend::handle(const SDL_Event& e) {
           input_.setActive(true);
           break;
         case SDL_WINDOWEVENT_EXPOSED:
+          if (direct_) SDL_UpdateWindowSurface(window_);
           rt_.stage().markDirty();
           break;
         default:

@@ -14,8 +14,16 @@ class Runtime;
 class Input;
 struct RunOptions;
 
-// The window: SDL2 video, the stage drawn with cairo at window size into a streaming texture, on the
-// real clock. The stage's size follows the window's. Renders only when the view changed.
+// The window: SDL2 video, the stage drawn with cairo at window size, on the real clock. The stage's
+// size follows the window's. Renders only when the view changed, and presents only what it redrew.
+//
+// Paths to the screen (LUMEKO_WINDOW_PATH chooses one; bench/window.sh measures them):
+// - "surface" (the default): cairo draws straight into the window's own pixels (SDL's window
+//   surface, shared memory with the X server), and only the redrawn rectangles are sent on. No
+//   OpenGL is loaded: on a machine without a GPU this is the cheapest path, in time and memory.
+// - "software": SDL's software renderer with a streaming texture.
+// - "opengl": SDL's default renderer (OpenGL where there is one) with a streaming texture.
+// When the window surface cannot take cairo's pixel layout, the software renderer is used.
 class SdlBackend {
  public:
   SdlBackend(Runtime& rt, Input& input);
@@ -36,12 +44,14 @@ class SdlBackend {
   SDL_Renderer* sdlRenderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   cairo_surface_t* surface_ = nullptr;
+  bool direct_ = false;  // drawing into the window surface
   bool quit_ = false;
   bool videoInit_ = false;
 
   void handle(const SDL_Event& e);
   void render(Stage& stage);
   void syncSize();
+  bool openRenderer(bool software, std::string& error);
 };
 
 }  // namespace plat
