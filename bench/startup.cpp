@@ -80,7 +80,7 @@ double oneRun(const std::string& self) {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ::setenv("SDL_VIDEODRIVER", "dummy", 0);  // bench/window.sh sets x11
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   auto t0 = std::chrono::steady_clock::now();
   pid_t pid = 0;

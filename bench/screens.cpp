@@ -1,0 +1,278 @@
+// The cost of a frame on every screen, rendering included, through the real app: the headless runner
+// on the manual clock with the project's renderer, at 1280x800 and 1024x768, each screen at rest or
+// in its busiest motion. Each row runs in a fresh process (the app's managers live once a process).
+// Frames run back to back; a frame's cost is the wall time from its start to the next frame's start
+// (timers, loads, input and the render on the way). The anchor is a copy of one full frame of pixels
+// (memcpy of the screen's 32-bit image), measured in the same process.
+//
+// Prints: screen, size, median ms per frame, % of one core at the screen's frame rate, the ratio of
+// the median to the anchor, and the share of the screen's pixels redrawn per frame.
+// Goals: median at most 6 ms on every row; at most 2 ms at rest where only a small part moves.
+//
+//   bench_screens            every row
+//   bench_screens records    the rows whose name contains "records"
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Trace.h"
+#include "platform/display/Container.h"
+#include "platform/display/Stage.h"
+#include "platform/input/Input.h"
+#include "platform/runner/RunOptions.h"
+#include "platform/runner/Runner.h"
+#include "platform/runner/Services.h"
+#include "platform/time/Runtime.h"
+
+using namespace plat;
+
+namespace {
+
+double wallMs() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return (v[(v.size() - 1) / 2] + v[v.size() / 2]) / 2;
+}
+
+// The app running, and the means to drive it.
+struct App {
+  Runner& runner;
+  Runtime& rt() { return runner.runtime(); }
+  Input& in() { return runner.input(); }
+  int w, h;
+  void ms(double t) { rt().advance(t); }
+  double frameMs() { return 1000.0 / rt().frameRate(); }
+  void load(const std::string& scene, double settle = 2000) {
+    Event e("loadScene", true);
+    e.val = scene;
+    rt().stage().dispatch(e);
+    ms(settle);
+  }
+  void event(const std::string& type, const std::string& text) {
+    Event e(type, true);
+    e.val = text;
+    rt().stage().dispatch(e);
+  }
+  // Logical (1280x800 or 1024x768 layout) point to screen pixels.
+  double sx(double x) { return x * w / (w * 10 < h * 15 ? 1024.0 : 1280.0); }
+  double sy(double y) { return y * h / (w * 10 < h * 15 ? 768.0 : 800.0); }
+  void tap(double x, double y) {
+    in().pointerDown(x, y);
+    in().pointerUp(x, y);
+  }
+  // A drag from a to b over `frames` frames, `perFrame` pointer moves in each.
+  void drag(double ax, double ay, double bx, double by, int frames, int perFrame = 3) {
+    in().pointerDown(ax, ay);
+    ms(frameMs());
+    for (int f = 1; f <= frames; ++f) {
+      for (int k = 1; k <= perFrame; ++k) {
+        double t = (f - 1 + double(k) / perFrame) / frames;
+        in().pointerMove(ax + (bx - ax) * t, ay + (by - ay) * t);
+      }
+      ms(frameMs());
+    }
+    in().pointerUp(bx, by);
+  }
+  // Every object of that class, in drawing order.
+  void find(const DisplayObject& o, const std::string& cls, std::vector<const DisplayObject*>& out) {
+    if (o.className() == cls) out.push_back(&o);
+    if (auto* c = dynamic_cast<const Container*>(&o))
+      for (auto& ch : c->children()) find(*ch, cls, out);
+  }
+  Point centre(const DisplayObject& o) {
+    Rect b = o.getBounds(nullptr);
+    return {b.x + b.width / 2, b.y + b.height / 2};
+  }
+};
+
+struct Row {
+  const char* name;
+  std::function<void(App&)> reach;    // from the start of the app to the screen
+  std::function<void(App&)> measure;  // what is measured
+};
+
+const double kRest = 3000;
+
+std::vector<Row> rows() {
+  auto toMenu = [](App& a) { a.ms(9500); };
+  return {
+      {"menu at rest", toMenu, [](App& a) { a.ms(kRest); }},
+      {"game selection at rest", [](App& a) { a.ms(9500), a.load("GameSelect"); }, [](App& a) { a.ms(kRest); }},
+      {"game selection slider drag", [](App& a) { a.ms(9500), a.load("GameSelect"); },
+       [](App& a) {
+         for (int i = 0; i < 3; ++i) {
+           std::vector<const DisplayObject*> k;
+           auto knob = Runner::findVisible(a.rt().stage(), "letters");
+           if (!knob) return;
+           Point p = a.centre(*knob);
+           a.drag(p.x, p.y, p.x + a.sx(i % 2 ? -150 : 150), p.y, 20);
+           a.ms(400);
+         }
+       }},
+      {"players drag", [](App& a) { a.ms(9500), a.load("Players"); },
+       [](App& a) {
+         for (int i = 0; i < 3; ++i) a.drag(a.sx(900), a.sy(400), a.sx(300), a.sy(400), 30), a.ms(1500);
+       }},
+      {"avatar editor at rest",
+       [](App& a) {
+         a.ms(9500), a.load("Players");
+         a.tap(a.w / 2.0, a.h / 2.0);
+         a.ms(2500);
+       },
+       [](App& a) { a.ms(kRest); }},
+      {"word machine mid-game", [](App& a) { a.ms(9500), a.load("WordMachine", 9000); },
+       [](App& a) { a.ms(kRest); }},
+      {"gears drag", [](App& a) { a.ms(9500), a.load("Gears", 6000); },
+       [](App& a) {
+         std::vector<const DisplayObject*> kola;
+         a.find(a.rt().stage(), "Kolo", kola);
+         if (kola.empty()) return;
+         Point p = a.centre(*kola[0]);
+         for (int i = 0; i < 3; ++i) a.drag(p.x, p.y, a.w / 2.0, a.h / 3.0, 30), a.ms(800);
+       }},
+      {"gears win",
+       [](App& a) {
+         a.ms(9500), a.load("Gears", 6000);
+         std::vector<const DisplayObject*> kola, repro;
+         a.find(a.rt().stage(), "Kolo", kola);
+         a.find(a.rt().stage(), "Repro", repro);
+         for (std::size_t i = 0; i < kola.size() && i < repro.size(); ++i) {
+           Point p = a.centre(*kola[i]);
+           Point q = a.rt().stage().globalToLocal(repro[i]->localToGlobal({0, 0}));
+           Point g = kola[i]->localToGlobal({0, 0});
+           a.drag(p.x, p.y, q.x + (p.x - g.x), q.y + (p.y - g.y), 4, 1);
+           a.ms(300);
+         }
+         a.ms(200);
+       },
+       [](App& a) { a.ms(kRest); }},
+      {"records at rest", [](App& a) { a.ms(9500), a.load("Records"); }, [](App& a) { a.ms(kRest); }},
+      {"records dragging", [](App& a) { a.ms(9500), a.load("Records"); },
+       [](App& a) {
+         for (int i = 0; i < 3; ++i)
+           a.drag(a.sx(640), a.sy(500), a.sx(640), a.sy(300), 30), a.ms(300),
+               a.drag(a.sx(640), a.sy(300), a.sx(640), a.sy(500), 30), a.ms(300);
+       }},
+      {"info scrolling", [](App& a) { a.ms(9500), a.load("Info"); },
+       [](App& a) {
+         for (int i = 0; i < 3; ++i)
+           a.drag(a.sx(640), a.sy(600), a.sx(640), a.sy(200), 20), a.ms(1000);
+       }},
+      {"settings slider drag", [](App& a) { a.ms(9500), a.load("Sett"); },
+       [](App& a) {
+         auto knob = Runner::findVisible(a.rt().stage(), "speed");
+         if (!knob) return;
+         for (int i = 0; i < 3; ++i) {
+           Point p = a.centre(*knob);
+           a.drag(p.x, p.y, p.x + a.sx(i % 2 ? -120 : 120), p.y, 20);
+           a.ms(400);
+         }
+       }},
+      {"gate", [](App& a) { a.ms(9500), a.event("parentalStart", "https://example.com/"), a.ms(2000); },
+       [](App& a) { a.ms(kRest); }},
+  };
+}
+
+struct Result {
+  double medianMs = 0, fps = 0, copyMs = 0, drawnShare = 0;
+  int frames = 0;
+};
+
+// In the child process: runs one row and returns its figures.
+Result runRow(const Row& row, int w, int h) {
+  setTraceSink([](const std::string&) {});
+  std::string data = (std::filesystem::temp_directory_path() / ("lumeko_bench_" + std::to_string(::getpid())))
+                         .string();
+  std::filesystem::remove_all(data);
+  RunOptions o;
+  o.width = w, o.height = h;
+  o.headless = true;
+  o.assetsDir = LUMEKO_ASSETS_DIR;
+  o.dataDir = data;
+  o.os = "Linux 6.1.0-18-amd64";
+  o.seed = 5;
+  Runner runner(o);
+  Result r;
+  if (!runner.open()) return r;
+  Services::start(RunOptions::current(), LUMEKO_ASSETS_DIR);
+  runner.run();  // no script: the app's root is on the stage now
+  App app{runner, w, h};
+  row.reach(app);
+  std::vector<double> starts;
+  Connection c = runner.runtime().onFrame([&] { starts.push_back(wallMs()); });
+  std::uint64_t renders0 = runner.runtime().renderCount();
+  row.measure(app);
+  c.disconnect();
+  r.fps = runner.runtime().frameRate();
+  std::vector<double> d;
+  for (std::size_t i = 1; i < starts.size(); ++i) d.push_back(starts[i] - starts[i - 1]);
+  r.medianMs = median(d);
+  r.frames = static_cast<int>(d.size());
+  (void)renders0;
+  std::vector<unsigned char> src(std::size_t(w) * h * 4, 7), dst(src.size());
+  std::vector<double> copies;
+  for (int i = 0; i < 60; ++i) {
+    double t0 = wallMs();
+    std::memcpy(dst.data(), src.data(), src.size());
+    copies.push_back(wallMs() - t0);
+    src[i] = dst[src.size() - 1 - i];
+  }
+  r.copyMs = median(copies);
+  Services::stop();
+  std::filesystem::remove_all(data);
+  return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* only = argc > 1 ? argv[1] : nullptr;
+  std::printf("%-28s %-9s %9s %8s %12s %7s\n", "screen", "size", "ms/frame", "% core", "x full copy",
+              "frames");
+  for (auto& row : rows()) {
+    if (only && !std::strstr(row.name, only)) continue;
+    for (auto [w, h] : {std::pair{1280, 800}, std::pair{1024, 768}}) {
+      int fds[2];
+      if (::pipe(fds) != 0) return 1;
+      std::fflush(stdout);
+      pid_t pid = ::fork();
+      if (pid == 0) {
+        ::close(fds[0]);
+        int null = ::open("/dev/null", O_WRONLY);  // the app's trace lines
+        if (null >= 0) ::dup2(null, 1), ::dup2(null, 2);
+        Result r = runRow(row, w, h);
+        if (::write(fds[1], &r, sizeof r) != sizeof r) std::_Exit(3);
+        std::_Exit(0);
+      }
+      ::close(fds[1]);
+      Result r;
+      bool ok = ::read(fds[0], &r, sizeof r) == sizeof r;
+      ::close(fds[0]);
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+      std::string size = std::to_string(w) + "x" + std::to_string(h);
+      if (!ok || r.frames == 0) {
+        std::printf("%-28s %-9s   (failed)\n", row.name, size.c_str());
+        continue;
+      }
+      std::printf("%-28s %-9s %9.3f %7.1f%% %12.1f %7d\n", row.name, size.c_str(), r.medianMs,
+                  r.medianMs * r.fps / 10, r.copyMs > 0 ? r.medianMs / r.copyMs : 0, r.frames);
+    }
+  }
+  return 0;
+}

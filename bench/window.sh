@@ -1,0 +1,43 @@
+#!/bin/sh
+# The game in a real X window on a machine without a GPU (Xvfb), for each path to the screen
+# (LUMEKO_WINDOW_PATH: surface, software, opengl): % of one core and resident memory at the main
+# menu at rest, and the median time from process start to the first presented splash frame.
+# Goals: at most 10 % of a core, at most 80 MB resident, at most 250 ms to the first frame.
+#
+# Needs Xvfb (installs the packages xvfb and xdotool with apt when they are missing) and the
+# `default` build: cmake --preset default && cmake --build --preset default -j4
+set -eu
+cd "$(dirname "$0")/.."
+BIN=build/default/lumeko
+STARTUP=build/default/bench/bench_startup
+if ! command -v Xvfb >/dev/null 2>&1; then
+  echo "Xvfb is missing: installing xvfb and xdotool" >&2
+  if [ "$(id -u)" = 0 ]; then apt-get install -y xvfb xdotool; else sudo apt-get install -y xvfb xdotool; fi
+fi
+for f in "$BIN" "$STARTUP"; do
+  [ -x "$f" ] || { echo "$f is missing: cmake --preset default && cmake --build --preset default -j4" >&2; exit 1; }
+done
+SCREEN=${LUMEKO_XVFB_DISPLAY:-:77}
+Xvfb "$SCREEN" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+XPID=$!
+DATA=$(mktemp -d)
+trap 'kill $XPID 2>/dev/null; rm -rf "$DATA"' EXIT
+sleep 1
+export DISPLAY="$SCREEN" SDL_AUDIODRIVER=dummy
+TCK=$(getconf CLK_TCK)
+printf "%-10s %8s %8s %16s\n" path "% core" "RSS MB" "first frame ms"
+for path in ${*:-surface software opengl}; do
+  LUMEKO_WINDOW_PATH=$path "$BIN" --size 1280x800 --data "$DATA/$path" >/dev/null 2>&1 &
+  PID=$!
+  sleep 12  # the logo intro, then the main menu
+  t0=$(awk '{print $14 + $15}' /proc/$PID/stat)
+  sleep 10
+  t1=$(awk '{print $14 + $15}' /proc/$PID/stat)
+  rss=$(awk '/^VmRSS/ {printf "%.0f", $2 / 1024}' /proc/$PID/status)
+  kill $PID
+  wait $PID 2>/dev/null || true
+  cpu=$(echo "$t0 $t1 $TCK" | awk '{printf "%.1f", ($2 - $1) / $3 / 10 * 100}')
+  first=$(LUMEKO_WINDOW_PATH=$path SDL_VIDEODRIVER=x11 "$STARTUP" --benchmark_format=json 2>/dev/null |
+          awk -F: '/"median_ms"/ {gsub(/[ ,]/, "", $2); printf "%.0f", $2}')
+  printf "%-10s %8s %8s %16s\n" "$path" "$cpu" "$rss" "${first:-?}"
+done
