@@ -45,7 +45,7 @@ class MyContainer : public plat::Container {
   std::string _basePackage;
   std::vector<plat::DisplayObjectPtr> _poleVrstev;  // oldest first
   std::string _spustenaScena;
-  plat::DisplayObjectPtr _introPromo, _introPhone;
+  std::weak_ptr<plat::DisplayObject> _introPromo, _introPhone;  // the wall lives only while shown
   plat::DisplayObjectPtr _parentalGate;
   std::optional<std::string> _parentalLink;  // the open gate's link (none: the gate has no link)
   plat::DisplayObjectPtr _rateBanner;

@@ -1,0 +1,199 @@
+#include "objects/moregames/Game.h"
+
+#include <vector>
+
+#include "events/GameEvent.h"
+#include "events/PurchaseEvent.h"
+#include "helpers/DisplayHelper.h"
+#include "helpers/LayoutHelper.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Stage.h"
+#include "platform/net/ImageLoader.h"
+#include "platform/time/Easing.h"
+#include "platform/time/Runtime.h"
+#include "platform/core/Trace.h"
+#include "utils/BuildConfig.h"
+#include "utils/GlobalConsts.h"
+#include "utils/ProjectVars.h"
+#include "utils/TextFormats.h"
+
+namespace {
+constexpr std::uint32_t NAME_COLOUR = 0x00A6F4;
+constexpr double NAME_SIZE = 27;
+
+std::string replaceFirst(const std::string& s, const std::string& from, const std::string& to) {
+  auto at = s.find(from);
+  if (at == std::string::npos) return s;
+  return s.substr(0, at) + to + s.substr(at + from.size());
+}
+}  // namespace
+
+Game::Game(Item item) : plat::Clip(LayoutHelper::definition(SYMBOL)), _item(std::move(item)), _link(_item.link) {
+  stop();
+  setVisible(false);
+  _text = child<plat::TextField>("text_txt");
+  _maska = getChildByName("maska");
+  _back = getChildByName("back");
+  if (_text) {
+    auto f = TextFormats::getTextFormat(TextFormats::_AVENIR_BLACK_CLASS, NAME_SIZE, NAME_COLOUR,
+                                        TextFormats::_ALIGN_LEFT);
+    _text->setDefaultTextFormat(f);
+    _text->setMultiline(true);
+    _text->setWordWrap(true);
+    _text->setText(_item.name);
+    _text->setTextFormat(f);
+    if (_maska) _text->setY(_maska->y() + (_maska->height() - _text->textHeight()) / 2);
+  }
+  _holder = std::make_shared<plat::Container>();
+  if (_maska) _holder->setPosition(_maska->x(), _maska->y());
+  addChild(_holder);
+  auto area = std::make_shared<plat::Shape>();
+  area->beginFill(0xFFFFFF, 0);
+  double w = _back ? _back->width() : 0, h = _back ? _back->height() : 0;
+  area->drawRect(0, 0, w + 80, h + 60);
+  addChildAt(area, 0);
+  _stage += onStageEntry([this] { added(); });
+  _stage += onStageExit([this] { uklid(); });
+}
+
+Game::~Game() = default;
+
+std::string Game::rewriteLink(const std::string& link, const std::string& osType, const std::string& targetStore) {
+  if (osType == GlobalConsts::WINDOWS) return link;
+  if (targetStore == GlobalConsts::iOS) return replaceFirst(link, "https", "itms-apps");
+  if (targetStore == GlobalConsts::GOOGLE_PLAY)
+    return replaceFirst(link, std::string(BuildConfig::GOOGLE_STORE_WEB) + "/store/apps/", "market://");
+  if (targetStore == GlobalConsts::AMAZON_STORE)
+    return replaceFirst(link, std::string(BuildConfig::AMAZON_STORE_WEB) + "/dp/", "amzn://apps/android?asin=");
+  return link;
+}
+
+std::string Game::link() const {
+  return rewriteLink(_link, ProjectVars::os_type, ProjectVars::target_store);
+}
+
+int Game::slideFrames() {
+  double fps = plat::Runtime::exists() ? plat::rt().frameRate() : GlobalConsts::DEFAULT_FPS;
+  return static_cast<int>(fps * 0.2);
+}
+
+void Game::added() {
+  setMouseChildren(false);
+  startY = y();
+  if (nacteno || _loader) return;
+  _loader = std::make_unique<plat::ImageLoader>();
+  _loaderConns += _loader->on(plat::events::COMPLETE, [this](plat::Event&) { iconLoaded(); });
+  _loaderConns += _loader->on(plat::events::IO_ERROR, [this](plat::Event&) { iconFailed(); });
+  _loader->load(ProjectVars::PIC_DIR + _item.icon);
+}
+
+void Game::uklid() {
+  stavListeneruMove(false);
+  stavListeneruClick(false);
+  _slide.stop();
+  _loaderConns.clear();
+  _loader.reset();
+}
+
+void Game::iconLoaded() {
+  auto data = _loader ? _loader->bitmap() : nullptr;
+  _loaderConns.clear();
+  _loader.reset();
+  if (!data) return;
+  _holder->addChild(std::make_shared<plat::Bitmap>(data, true));
+  if (_maska) {
+    DisplayHelper::proportionalScaleTo(*_holder, _maska->width(), _maska->height());
+    _holder->setMask(_maska);
+  }
+  nacteno = true;
+  setVisible(true);
+  send(GameEvent::ITEM_LOADED, std::static_pointer_cast<plat::DisplayObject>(shared_from_this()));
+}
+
+void Game::iconFailed() {
+  std::string error = _loader ? _loader->error() : ProjectVars::PIC_DIR + _item.icon;
+  _loaderConns.clear();
+  _loader.reset();
+  plat::trace(error);
+  PurchaseEvent ev(PurchaseEvent::SHOW_ALERT, std::vector<std::string>{error, "error"});
+  dispatch(ev);
+}
+
+void Game::send(const char* type, std::any val) {
+  GameEvent ev(type, std::move(val));
+  dispatch(ev);
+}
+
+void Game::stavListeneruMove(bool on) {
+  _moveMode = on;
+  _pressListeners.clear();
+  _dragListeners.clear();
+  if (on) armPress();
+}
+
+void Game::stavListeneruClick(bool on) {
+  _clickMode = on;
+  _pressListeners.clear();
+  if (on) armPress();
+}
+
+void Game::armPress() {
+  _pressListeners.clear();
+  if (_moveMode) _pressListeners += on(plat::events::MOUSE_DOWN, [this](plat::Event& e) { onPress(e); });
+  // A tap needs the press and the release on this tile.
+  if (_clickMode)
+    _pressListeners += on(plat::events::CLICK, [this](plat::Event& e) {
+      e.stopPropagation();
+      send(GameEvent::OBJECT_DROPPED, std::static_pointer_cast<plat::DisplayObject>(shared_from_this()));
+    });
+}
+
+namespace {
+double logicalY(plat::Event& e, double fallback) {
+  auto* p = dynamic_cast<plat::PointerEvent*>(&e);
+  return p ? p->stageY / GlobalConsts::SCALE_Y : fallback;
+}
+}  // namespace
+
+void Game::onPress(plat::Event& e) {
+  e.stopPropagation();
+  deltaY = 0;
+  _oldY = y();
+  _offsetY = logicalY(e, _oldY) - y();
+  _dragListeners.clear();
+  _dragListeners += on(plat::events::MOUSE_MOVE, [this](plat::Event& ev) { onMove(ev); });
+  for (const char* t : {plat::events::MOUSE_UP, plat::events::RELEASE_OUTSIDE})
+    _dragListeners += on(t, [this](plat::Event&) { onRelease(); });
+  send(GameEvent::OBJECT_DRAGGED, std::static_pointer_cast<plat::DisplayObject>(shared_from_this()));
+}
+
+void Game::onMove(plat::Event& e) {
+  deltaY = _oldY - y();
+  _oldY = y();
+  send(GameEvent::OBJECT_MOVED, logicalY(e, _offsetY + startY) - _offsetY - startY);
+  if (auto* s = stage()) s->requestRedraw();
+}
+
+void Game::onRelease() {
+  _dragListeners.clear();
+  send(GameEvent::OBJECT_DROPPED, std::static_pointer_cast<plat::DisplayObject>(shared_from_this()));
+}
+
+void Game::posun(int target, bool atOnce) {
+  _slide.stop();
+  if (atOnce) {
+    setY(target);
+    startY = y();
+    armPress();
+    return;
+  }
+  _pressListeners.clear();
+  _dragListeners.clear();
+  auto self = std::static_pointer_cast<plat::DisplayObject>(shared_from_this());
+  _slide = plat::Tween(self, plat::TweenProp::Y, plat::ease::regularOut, y(), target, slideFrames());
+  _slide.onComplete([this] {
+    startY = y();
+    armPress();
+  });
+}

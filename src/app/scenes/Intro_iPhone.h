@@ -1,0 +1,10 @@
+#pragma once
+#include "scenes/IntroPromo.h"
+
+// The intro promotion wall of iPhone builds: seven banners and one store-search button, and the
+// iPhone editions' store pages.
+class Intro_iPhone : public IntroPromo {
+ public:
+  static const Variant PHONE;
+  Intro_iPhone();
+};

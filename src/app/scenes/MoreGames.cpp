@@ -1,0 +1,283 @@
+#include "scenes/MoreGames.h"
+
+#include <cmath>
+
+#include <pugixml.hpp>
+
+#include "events/GameEvent.h"
+#include "events/PurchaseEvent.h"
+#include "helpers/DisplayHelper.h"
+#include "helpers/LayoutHelper.h"
+#include "platform/input/Input.h"
+#include "platform/net/URLLoader.h"
+#include "platform/display/Stage.h"
+#include "platform/time/Runtime.h"
+#include "platform/core/Trace.h"
+#include "utils/GlobalConsts.h"
+#include "utils/GlobalSettings.h"
+#include "utils/MyContainer.h"
+#include "utils/ProjectVars.h"
+#include "utils/SceneRegistry.h"
+#include "utils/SoundManager.h"
+
+namespace {
+constexpr int MASK_X = 32, MASK_Y = 157;
+constexpr int MASK_W_WIDE = 1215, MASK_W_TV = 965;
+
+bool effectsOn() {
+  return GlobalSettings::getInstance().effects.currentStateLabel() == GlobalSettings::ON;
+}
+
+std::shared_ptr<Game> tileOf(plat::Event& e) {
+  if (auto* d = std::any_cast<std::shared_ptr<plat::DisplayObject>>(&e.val))
+    return std::dynamic_pointer_cast<Game>(*d);
+  return nullptr;
+}
+}  // namespace
+
+MoreGames::Place MoreGames::gridPosition(int i, bool landscape, bool tv) {
+  const int c = i % COLUMNS, r = i / COLUMNS;
+  // The 4:3 layout has the taller rows in portrait, the wide one in landscape.
+  const bool tallRows = landscape != tv;
+  const double rowStep = tallRows ? 180 : 160;
+  if (tv) return {50.0 + 315 * c, 192 + rowStep * r, 0.9};
+  return {66.0 + 410 * c, 192 + rowStep * r, 1};
+}
+
+bool MoreGames::parseList(const std::string& text, std::vector<Game::Item>& items, std::string& error) {
+  items.clear();
+  pugi::xml_document doc;
+  pugi::xml_parse_result res = doc.load_buffer(text.data(), text.size());
+  if (!res) {
+    error = std::string(ProjectVars::XML_DIR + LIST_FILE + ": ") + res.description() + " at offset " +
+            std::to_string(res.offset);
+    return false;
+  }
+  pugi::xml_node root = doc.document_element();
+  for (pugi::xml_node item : root.children("item"))
+    items.push_back({item.child_value("link"), item.child_value("name"), item.child_value("icon")});
+  return true;
+}
+
+MoreGames::MoreGames() : plat::Clip(LayoutHelper::definition(SYMBOL)) {
+  stop();
+  const bool tv = ProjectVars::assetVersion == "_TV";
+  _back = getChildByName("back_btn");
+  if (auto b = std::dynamic_pointer_cast<plat::Container>(_back)) b->setMouseChildren(false);
+  if (auto bg = child<plat::Clip>("bmp_pozadi")) {
+    bg->gotoAndStop(tv ? 2 : 1);
+    _pozadi = DisplayHelper::addCroppedBitmap(*bg, 0, 0, GlobalConsts::STAGE_WIDTH, GlobalConsts::STAGE_HEIGHT);
+    removeChild(bg);
+    if (_pozadi) {
+      _pozadi->setPosition(0, 0);
+      addChildAt(_pozadi, 0);
+    }
+  }
+  _maska = std::make_shared<plat::Shape>();
+  _maska->beginFill(0x000000, 0.5);
+  _maska->drawRect(MASK_X, MASK_Y, tv ? MASK_W_TV : MASK_W_WIDE, GlobalConsts::STAGE_HEIGHT);
+  _maska->setVisible(false);
+  addChild(_maska);
+  _kont = std::make_shared<plat::Container>();
+  addChild(_kont);
+  _stage += onStageEntry([this] { added(); });
+  _stage += onStageExit([this] { uklid(); });
+}
+
+MoreGames::~MoreGames() = default;
+
+void MoreGames::added() {
+  if (_entered) return;
+  _entered = true;
+  // The way back works before and whatever the list and the icons do.
+  if (_back) {
+    DisplayHelper::moveToTop(_back);
+    _backListener += _back->on(plat::events::CLICK, [this](plat::Event&) { navratZpet(); });
+  }
+  _loader = std::make_unique<plat::URLLoader>();
+  _loaderConns += _loader->on(plat::events::COMPLETE, [this](plat::Event&) { listLoaded(); });
+  _loaderConns += _loader->on(plat::events::IO_ERROR,
+                              [this](plat::Event&) { listFailed(_loader ? _loader->error() : LIST_FILE); });
+  _loader->load(ProjectVars::XML_DIR + LIST_FILE);
+}
+
+void MoreGames::uklid() {
+  _left = true;
+  _backListener.clear();
+  _dragEvents.clear();
+  _loadedListener.clear();
+  _loaderConns.clear();
+  _loader.reset();
+  armTiles(false);
+  stopCoast();
+}
+
+void MoreGames::listFailed(const std::string& error) {
+  _loaderConns.clear();
+  plat::trace(error);
+  PurchaseEvent ev(PurchaseEvent::SHOW_ALERT, std::vector<std::string>{error, "error"});
+  dispatch(ev);
+}
+
+void MoreGames::listLoaded() {
+  std::string text = _loader ? _loader->data() : "";
+  _loaderConns.clear();
+  _loader.reset();
+  std::string error;
+  if (!parseList(text, _xml_items, error)) {
+    listFailed(error);
+    return;
+  }
+  const bool landscape = ProjectVars::orientace != "portrait";
+  const bool tv = ProjectVars::assetVersion == "_TV";
+  _loadedListener += on(GameEvent::ITEM_LOADED, [this](plat::Event& e) {
+    e.stopPropagation();
+    itemLoaded();
+  });
+  for (std::size_t i = 0; i < _xml_items.size(); ++i) {
+    auto tile = std::make_shared<Game>(_xml_items[i]);
+    Place p = gridPosition(static_cast<int>(i), landscape, tv);
+    tile->setPosition(p.x, p.y);
+    tile->setScaleX(p.scale);
+    tile->setScaleY(p.scale);
+    _items.push_back(tile);
+    _kont->addChild(tile);
+  }
+}
+
+void MoreGames::itemLoaded() {
+  for (auto& t : _items)
+    if (!t->nacteno) return;
+  _loadedListener.clear();
+  _beginY = _items.front()->y();
+  const auto& last = _items.back();
+  const double bottom = last->y() + last->height();
+  if (bottom < GlobalConsts::STAGE_HEIGHT - 20) {
+    removeChild(_maska);
+    _maska.reset();
+    _dragMode = false;
+  } else {
+    _kont->setMask(_maska);
+    _dragMode = true;
+    _minY = GlobalConsts::STAGE_HEIGHT - bottom + _beginY;
+  }
+  if (_back) DisplayHelper::moveToTop(_back);
+  startScene();
+}
+
+void MoreGames::startScene() {
+  if (_left) return;
+  _started = true;
+  _backListener.clear();
+  if (_back) _backListener += _back->on(plat::events::CLICK, [this](plat::Event&) { navratZpet(); });
+  _dragEvents.clear();
+  _dragEvents += on(GameEvent::OBJECT_DRAGGED, [this](plat::Event& e) {
+    e.stopPropagation();
+    objectDragged();
+  });
+  _dragEvents += on(GameEvent::OBJECT_MOVED, [this](plat::Event& e) { objectMoved(e); });
+  _dragEvents += on(GameEvent::OBJECT_DROPPED, [this](plat::Event& e) { objectDropped(e); });
+  armTiles(true);
+  SoundManager::getInstance().stopAll(false);
+}
+
+void MoreGames::armTiles(bool on) {
+  for (auto& t : _items) {
+    if (_dragMode || !on) t->stavListeneruMove(on && _dragMode);
+    if (!_dragMode || !on) t->stavListeneruClick(on && !_dragMode);
+  }
+}
+
+void MoreGames::keyBackClick() {
+  if (_back)
+    plat::Input::syntheticClick(*_back);
+  else
+    navratZpet();
+}
+
+void MoreGames::objectDragged() {
+  stopCoast();
+  if (effectsOn()) SoundManager::getInstance().playSound("dragEffect.mp3", false, false);
+}
+
+void MoreGames::objectMoved(plat::Event& e) {
+  e.stopPropagation();
+  const double* offset = std::any_cast<double>(&e.val);
+  if (!offset) return;
+  for (auto& t : _items) t->setY(t->startY + *offset);
+  if (auto* s = stage()) s->requestRedraw();
+}
+
+void MoreGames::objectDropped(plat::Event& e) {
+  e.stopPropagation();
+  auto t = tileOf(e);
+  if (!t || _items.empty()) return;
+  if (t->y() > t->startY - TAP && t->y() < t->startY + TAP) {
+    if (effectsOn()) SoundManager::getInstance().playSound("effects/button3.mp3", false, false);
+    GameEvent ev(GameEvent::PARENTAL_END, t->link());
+    dispatch(ev);
+    return;
+  }
+  const double first = _items.front()->y();
+  double correction = 0;
+  if (first > _beginY)
+    correction = _beginY - first;
+  else if (first < _minY)
+    correction = _minY - first;
+  if (correction != 0) {
+    for (auto& tile : _items) tile->posun(static_cast<int>(std::lround(tile->y() + correction)));
+    return;
+  }
+  dojezd(t->deltaY);
+}
+
+void MoreGames::dojezd(double v) {
+  stopCoast();
+  if (std::abs(v) <= COAST_MIN) {
+    restAll();
+    return;
+  }
+  _dojezdY = 2 * v;
+  if (plat::Runtime::exists()) _coast = plat::rt().onFrame([this] { coastStep(); });
+}
+
+void MoreGames::coastStep() {
+  if (_items.empty()) {
+    stopCoast();
+    return;
+  }
+  const double first = _items.front()->y();
+  if (first > _minY && first < _beginY) {
+    const double step = std::trunc(COAST_DECAY * _dojezdY);
+    for (auto& t : _items) t->setY(t->y() - step);
+    _dojezdY *= COAST_DECAY;
+    if (std::abs(_dojezdY) >= COAST_END) return;
+  }
+  stopCoast();
+  restAll();
+}
+
+void MoreGames::stopCoast() {
+  _coast.disconnect();
+  _dojezdY = 0;
+}
+
+void MoreGames::restAll() {
+  for (auto& t : _items) t->posun(static_cast<int>(std::lround(t->y())), true);
+}
+
+// The container replaces this scene inside the dispatch: nothing may touch the scene after it.
+void MoreGames::navratZpet() {
+  if (_left) return;
+  _backListener.clear();
+  _dragEvents.clear();
+  armTiles(false);
+  stopCoast();
+  if (effectsOn()) SoundManager::getInstance().playSound(ProjectVars::BUTTON_SOUND, false, false);
+  GameEvent ev(GameEvent::LOAD_SCENE, MyContainer::predchoziScena.value_or("Menu"));
+  dispatch(ev);
+}
+
+namespace {
+SceneRegistry::Registrar reg("norvane.scenes.MoreGames", SceneRegistry::make<MoreGames>());
+}

@@ -1,0 +1,88 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "interfaces/IBackableScene.h"
+#include "objects/moregames/Game.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/Clip.h"
+#include "platform/display/Shape.h"
+#include "platform/core/EventDispatcher.h"
+
+namespace plat {
+class URLLoader;
+}
+
+// The maker's other apps from "xml/more_games.xml" as a grid of three columns, one class for both
+// layouts. A grid taller than its window scrolls by dragging and coasts after a flick; a tap on a
+// tile opens its store page without the parental gate (the screen is reached through a held
+// button). The back button and the back key return to the parent scene from the moment the screen is
+// shown, whatever fails to load.
+class MoreGames : public plat::Clip, public IBackableScene {
+ public:
+  static inline const std::string SYMBOL = "MoreGames";
+  static inline const std::string LIST_FILE = "more_games.xml";
+  static constexpr int COLUMNS = 3;
+  static constexpr double TAP = 10;        // a release closer than this to the rest y is a tap
+  static constexpr double COAST_MIN = 5;   // a last step up to this size rests at once
+  static constexpr double COAST_END = 2;   // coasting stops below this speed
+  static constexpr double COAST_DECAY = 0.8;
+
+  struct Place {
+    double x, y, scale;
+  };
+  // Tile i's place in the grid: by the orientation at start-up and the layout.
+  static Place gridPosition(int i, bool landscape, bool tv);
+  // Parses the list's text into records (missing children read as ""); false when it is not XML.
+  static bool parseList(const std::string& text, std::vector<Game::Item>& items, std::string& error);
+
+  MoreGames();
+  ~MoreGames() override;
+  std::string className() const override { return "MoreGames"; }
+
+  void keyBackClick() override;
+  void startScene();
+
+  // For tests and the tree dump.
+  const std::vector<std::shared_ptr<Game>>& items() const { return _items; }
+  const std::shared_ptr<plat::Shape>& maska() const { return _maska; }
+  const std::shared_ptr<plat::Container>& kont() const { return _kont; }
+  bool started() const { return _started; }
+  bool dragMode() const { return _dragMode; }
+  bool coasting() const { return _coast.connected(); }
+  double beginY() const { return _beginY; }
+  double minY() const { return _minY; }
+  double dojezdY() const { return _dojezdY; }
+
+ private:
+  int _columns = COLUMNS;
+  plat::DisplayObjectPtr _back;
+  plat::BitmapPtr _pozadi;
+  std::shared_ptr<plat::Shape> _maska;
+  std::shared_ptr<plat::Container> _kont;
+  std::vector<std::shared_ptr<Game>> _items;
+  std::vector<Game::Item> _xml_items;
+  double _beginY = 0;
+  double _minY = 0;
+  double _dojezdY = 0;
+  bool _entered = false, _started = false, _dragMode = false, _left = false;
+  std::unique_ptr<plat::URLLoader> _loader;
+  plat::Connections _stage, _loaderConns, _backListener, _dragEvents, _loadedListener;
+  plat::Connection _coast;
+
+  void added();
+  void uklid();
+  void listLoaded();
+  void listFailed(const std::string& error);
+  void itemLoaded();
+  void armTiles(bool on);
+  void objectDragged();
+  void objectMoved(plat::Event& e);
+  void objectDropped(plat::Event& e);
+  void dojezd(double v);
+  void coastStep();
+  void stopCoast();
+  void restAll();
+  void navratZpet();
+};
