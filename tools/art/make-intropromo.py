@@ -15,12 +15,12 @@ Needs python3-fonttools (the letters are outlines of the app's fonts).
 Run from anywhere: tools/art/make-intropromo.py
 """
 import importlib.util
-import math
 import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+import artkit as art  # noqa: E402
 import other_apps as oa  # noqa: E402
 from palette import (BLUE, CREAM, GREEN, LIME, ORANGE, OUTLINE, PINK, PURPLE, RED, SKY,  # noqa: E402
                      TEAL, TINTS, WHITE, YELLOW, shade)
@@ -28,13 +28,12 @@ from palette import (BLUE, CREAM, GREEN, LIME, ORANGE, OUTLINE, PINK, PURPLE, RE
 _spec = importlib.util.spec_from_file_location("gs", os.path.join(HERE, "make-gameselect.py"))
 gs = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(gs)
-label, title_font, word_font = gs.label, gs.title_font, gs.word_font
+label = gs.label
+title_font, word_font = art.Font(art.TITLE_FONT), art.Font(art.WORD_FONT)
 
-ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 PIC = "introPromo"
-PIC_DIR = os.path.join(ROOT, "assets", "pic", PIC)
-LAYOUT = os.path.join(ROOT, "assets", "layouts", "intropromo.xml")
-HEADER = os.path.join(ROOT, "src", "app", "utils", "OtherApps.h")
+PICS = art.Pictures(PIC)
+HEADER = os.path.join(art.ROOT, "src", "app", "utils", "OtherApps.h")
 OUT = OUTLINE
 WIDE_DY = 16  # frame 2 sits this much lower on the 800-high stage
 
@@ -49,12 +48,7 @@ oa.set_letter_font(letter)
 
 
 def svg(name, w, h, body):
-    w, h = int(math.ceil(w)), int(math.ceil(h))
-    os.makedirs(PIC_DIR, exist_ok=True)
-    with open(os.path.join(PIC_DIR, name), "w") as f:
-        f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
-                f'viewBox="0 0 {w} {h}">\n{body}</svg>\n')
-    return f"{PIC}/{name}", w, h
+    return PICS.svg(name, w, h, body)
 
 
 def wrap(text, font, size, max_w):
@@ -212,25 +206,14 @@ def button(name, w, h, colour, text, glyph):
 
 # ---------------------------------------------------------------- layout
 
-def pic(p, x=0, y=0, name=None, frames=None, keys=()):
-    src, w, h = p
-    n = f' name="{name}"' if name else ""
-    fr = f' frames="{frames}"' if frames else ""
-    head = f'<pic{n}{fr} src="{src}" left="0" top="0" w="{w}" h="{h}" x="{f1(x)}" y="{f1(y)}"'
-    if not keys:
-        return head + "/>"
-    return head + ">" + "".join(keys) + "</pic>"
+def pic(p, frames=None):
+    extra = {"frames": frames} if frames else {}
+    return art.pic(**extra, src=p[0], left=0, top=0, w=p[1], h=p[2], x=0, y=0)
 
 
 def use(name, sym, x, y, wx, wy):
-    return (f'<use name="{name}" symbol="{sym}" x="{f1(x)}" y="{f1(y)}">'
-            f'<key frame="2" x="{f1(wx)}" y="{f1(wy)}"/></use>')
-
-
-def symbol(name, frames, body, stops=()):
-    head = f'  <symbol name="{name}" frames="{frames}">\n'
-    s = "".join(f'    <stop frame="{k}"/>\n' for k in stops)
-    return head + s + "\n".join(f"    {b}" for b in body) + "\n  </symbol>"
+    """A child at (x, y) in the 4:3 frame and (wx, wy) in the wide one."""
+    return art.use(name=name, symbol=sym, x=x, y=y, keys=[{"frame": 2, "x": wx, "y": wy}])
 
 
 # Banner places: clip number -> (4:3 x, y, w, h, wide x); wide y = y + WIDE_DY.
@@ -271,15 +254,15 @@ def wall(name, prefix, lists, places, buttons, bgs):
     out = []
     for i, apps in enumerate(lists, start=1):
         x, y, w, h, wx = places[i]
-        pics = [pic(banner(n, w, h), frames=str(f)) for f, n in enumerate(apps, start=1)]
-        out.append(symbol(f"{prefix}Banner{i}", len(apps), pics, stops=[1]))
+        pics = [pic(banner(n, w, h), frames=f) for f, n in enumerate(apps, start=1)]
+        out.append(art.symbol(f"{prefix}Banner{i}", pics, frames=len(apps), stops=[1]))
     body = [pic(bgs[0], frames="1"), pic(bgs[1], frames="2")]
     for i in range(1, len(lists) + 1):
         x, y, w, h, wx = places[i]
         body.append(use(f"bannner{i}", f"{prefix}Banner{i}", x, y, wx, y + WIDE_DY))
     for inst, sym, x, y, wx, wy in buttons:
         body.append(use(inst, sym, x, y, wx, wy))
-    out.append(symbol(name, 2, body))
+    out.append(art.symbol(name, body, frames=2))
     return out
 
 
@@ -318,15 +301,14 @@ struct OtherApps {{
 {chr(10).join(lists)}
 }};
 """
-    with open(path, "w") as f:
-        f.write(text)
+    art.write(path, text)
 
 
 def main():
-    os.makedirs(PIC_DIR, exist_ok=True)
-    for f in os.listdir(PIC_DIR):
+    os.makedirs(PICS.dir, exist_ok=True)
+    for f in os.listdir(PICS.dir):
         if f.endswith(".svg"):
-            os.remove(os.path.join(PIC_DIR, f))
+            os.remove(os.path.join(PICS.dir, f))
     title = "Fun apps for curious kids"
     bgs = (background("wall_TV.svg", 1024, 768, 6, title), background("wall.svg", 1280, 800, 6, title))
     B = {
@@ -338,7 +320,7 @@ def main():
         "PhonePlay": button("skip_play_phone.svg", 360, 84, GREEN, "Play now", play_glyph),
         "PhoneBack": button("skip_back_phone.svg", 360, 84, YELLOW, "Back", back_glyph),
     }
-    out = [symbol(f"IntroPromo{k}Btn", 1, [pic(p)]) for k, p in B.items()]
+    out = [art.symbol(f"IntroPromo{k}Btn", [pic(p)], frames=1) for k, p in B.items()]
     by = 676
     out += wall("IntroPromo", "IntroPromo", oa.INTRO_PROMO, promo_places(), [
         ("btn_SkipAndPlay", "IntroPromoPlayBtn", 308, by, 436, by + WIDE_DY),
@@ -351,10 +333,7 @@ def main():
         ("btn_SkipAndPlay", "IntroPromoPhonePlayBtn", 332, 588, 460, 588 + WIDE_DY),
         ("btn_SkipAndBack", "IntroPromoPhoneBackBtn", 332, 588, 462, 588 + WIDE_DY),
     ], bgs)
-    with open(LAYOUT, "w") as f:
-        f.write("<layouts>\n")
-        f.write("\n".join(out))
-        f.write("\n</layouts>\n")
+    art.write_layouts("intropromo.xml", out, "make-intropromo.py")
     write_header(HEADER)
 
 

@@ -12,7 +12,6 @@ Needs python3-fonttools and rsvg-convert (tools/install-deps --assets).
 Run from anywhere: tools/art/make-moregames.py
 """
 import importlib.util
-import math
 import os
 import subprocess
 import sys
@@ -21,6 +20,7 @@ from xml.sax.saxutils import escape
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+import artkit as art  # noqa: E402
 import other_apps as oa  # noqa: E402
 from palette import BLUE, CREAM, OUTLINE, SKY, TINTS, WHITE, YELLOW, shade  # noqa: E402
 
@@ -29,12 +29,10 @@ gs = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(gs)
 label = gs.label
 
-ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 PIC = "moreGames"
-PIC_DIR = os.path.join(ROOT, "assets", "pic", PIC)
-ICON_DIR = os.path.join(ROOT, "assets", "pic", "more_games")
-LAYOUT = os.path.join(ROOT, "assets", "layouts", "moregames.xml")
-LIST = os.path.join(ROOT, "assets", "xml", "more_games.xml")
+PICS = art.Pictures(PIC)
+ICON_DIR = os.path.join(art.PIC_ROOT, "more_games")
+LIST = os.path.join(art.XML_DIR, "more_games.xml")
 OUT = OUTLINE
 ICON_PX = 192  # icons are drawn at twice the size of the tile's icon area
 
@@ -54,12 +52,7 @@ oa.set_letter_font(letter)
 
 
 def svg(name, w, h, body):
-    w, h = int(math.ceil(w)), int(math.ceil(h))
-    os.makedirs(PIC_DIR, exist_ok=True)
-    with open(os.path.join(PIC_DIR, name), "w") as f:
-        f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
-                f'viewBox="0 0 {w} {h}">\n{body}</svg>\n')
-    return f"{PIC}/{name}", w, h
+    return PICS.svg(name, w, h, body)
 
 
 def icon_png(number):
@@ -119,20 +112,16 @@ def card(name):
     return svg(name, w, h, "\n".join(b) + "\n")
 
 
-def symbol(name, frames, body):
-    return f'  <symbol name="{name}" frames="{frames}">\n' + "\n".join(f"    {b}" for b in body) + "\n  </symbol>"
-
-
-def pic(p, frames=None, name=None, x=0, y=0):
-    src, w, h = p
-    n = f' name="{name}"' if name else ""
-    fr = f' frames="{frames}"' if frames else ""
-    return f'<pic{n}{fr} src="{src}" left="0" top="0" w="{w}" h="{h}" x="{x}" y="{y}"/>'
+def pic(p, frames=None, name=None):
+    extra = {"name": name} if name else {}
+    if frames:
+        extra["frames"] = frames
+    return art.pic(**extra, src=p[0], left=0, top=0, w=p[1], h=p[2], x=0, y=0)
 
 
 def write_list(items):
     lines = ['<?xml version="1.0" encoding="utf-8"?>',
-             "<!-- Made by tools/art/make-moregames.py from tools/art/other_apps.py; placeholder ids. -->",
+             art.header("make-moregames.py"),
              "<databaze>"]
     for number, icon in items:
         title = oa.app(number)[1]
@@ -142,12 +131,11 @@ def write_list(items):
                   f"    <icon>{escape(icon)}</icon>",
                   "  </item>"]
     lines.append("</databaze>")
-    with open(LIST, "w") as f:
-        f.write("\n".join(lines) + "\n")
+    art.write(LIST, "\n".join(lines) + "\n")
 
 
 def main():
-    for d in (PIC_DIR, ICON_DIR):
+    for d in (PICS.dir, ICON_DIR):
         os.makedirs(d, exist_ok=True)
         for f in os.listdir(d):
             os.remove(os.path.join(d, f))
@@ -157,21 +145,18 @@ def main():
     tile = card("card.svg")
     mx, my, mw, mh = MASK
     out = [
-        symbol("MoreGamesBg", 2, [pic(bg[""], "1"), pic(bg["_TV"], "2")]),
-        symbol("MoreGamesBack", 1, ['<pic src="ui/back.svg" left="0" top="0" w="104" h="104" x="0" y="0"/>']),
-        symbol("MoreGames", 1, ['<use name="bmp_pozadi" symbol="MoreGamesBg" x="0" y="0"/>',
-                                '<use name="back_btn" symbol="MoreGamesBack" x="18" y="20"/>']),
-        symbol("Game", 1, [
+        art.symbol("MoreGamesBg", [pic(bg[""], 1), pic(bg["_TV"], 2)], frames=2),
+        art.symbol("MoreGamesBack", [art.pic(src="ui/back.svg", left=0, top=0, w=104, h=104, x=0, y=0)], frames=1),
+        art.symbol("MoreGames", [art.use(name="bmp_pozadi", symbol="MoreGamesBg", x=0, y=0),
+                                 art.use(name="back_btn", symbol="MoreGamesBack", x=18, y=20)], frames=1),
+        art.symbol("Game", [
             pic(tile, name="back"),
-            f'<rect name="maska" left="0" top="0" w="{mw}" h="{mh}" r="20" fill="#000000" x="{mx}" y="{my}"/>',
-            f'<text name="text_txt" x="120" y="20" w="172" h="80" font="AvenirBlack" size="27" color="#00A6F4" '
-            f'align="left" wrap="true" multiline="true" selectable="false">App</text>',
-        ]),
+            art.el("rect", name="maska", left=0, top=0, w=mw, h=mh, r=20, fill="#000000", x=mx, y=my),
+            art.el("text", name="text_txt", x=120, y=20, w=172, h=80, font="AvenirBlack", size=27, color="#00A6F4",
+                   align="left", wrap=True, multiline=True, selectable=False, text="App"),
+        ], frames=1),
     ]
-    with open(LAYOUT, "w") as f:
-        f.write("<layouts>\n")
-        f.write("\n".join(out))
-        f.write("\n</layouts>\n")
+    art.write_layouts("moregames.xml", out, "make-moregames.py")
 
 
 if __name__ == "__main__":
