@@ -180,8 +180,8 @@ INSTANTIATE_TEST_SUITE_P(Walls, IntroPromoTest,
 class IntroPromoTableTest : public PlayerScreensTest {};
 
 TEST_F(IntroPromoTableTest, TheLinkTablesAndListsOfTheTwoWalls) {
-  IntroPromo promo;
-  Intro_iPhone phone;
+  IntroPromo promo(IntroPromo::TABLE.wide);
+  Intro_iPhone phone(Intro_iPhone::TABLE.wide);
   EXPECT_EQ(promo.chooseLink(1), "itms-apps://itunes.apple.com/us/app/balloon-pop-abc/id9990000101?mt=8");
   EXPECT_EQ(promo.chooseLink(6), "itms-apps://itunes.apple.com/us/app/id9990000106?mt=8") << "no page name";
   int differ = 0;
@@ -295,6 +295,19 @@ TEST_P(IntroPromoTest, GoldenImagesOfBothLayouts) {
     EXPECT_FALSE(traced("missing picture"));
     root->removeChild(wall);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_P(IntroPromoTest, LeavingTheStageEndsTheCyclingWhateverRemovedIt) {
+  build("IntroPromo");
+  ms(5000);
+  root->removeChild(wall);
+  EXPECT_FALSE(wall->timer()->running());
+  ms(10000);
+  EXPECT_EQ(banner(1)->currentFrame(), 2);
 }
 
 }  // namespace

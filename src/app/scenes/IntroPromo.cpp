@@ -1,14 +1,12 @@
 #include "scenes/IntroPromo.h"
 
 #include "events/GameEvent.h"
-#include "helpers/LayoutHelper.h"
 #include "objects/LinkBtn.h"
 #include "platform/core/Trace.h"
 #include "utils/BuildConfig.h"
 #include "utils/MyContainer.h"
 #include "utils/OtherApps.h"
 #include "utils/ProjectVars.h"
-#include "utils/SceneRegistry.h"
 
 const IntroPromo::Variant IntroPromo::PROMO{
     "IntroPromo",
@@ -34,11 +32,27 @@ const IntroPromo::Variant IntroPromo::PROMO{
     {{"btnMore", &ProjectVars::MORE_LINK}, {"btnMoreZUL", &ProjectVars::MORE_LINK_ZUL}},
 };
 
-IntroPromo::IntroPromo() : IntroPromo(PROMO) {}
+namespace {
+std::vector<std::string> needs(const IntroPromo::Variant& v) {
+  std::vector<std::string> n{"btn_SkipAndPlay", "btn_SkipAndBack"};
+  for (int i = 1; i <= v.mcNum; ++i) n.push_back("bannner" + std::to_string(i));
+  for (auto& b : v.searchButtons) n.push_back(b.first);
+  return n;
+}
+}  // namespace
 
-IntroPromo::IntroPromo(const Variant& variant)
-    : plat::Clip(LayoutHelper::definition(variant.className)), _variant(variant) {
-  const bool tv = ProjectVars::assetVersion == "_TV";
+// No parent of its own: the container names "IntroPromo" after the logo intro, any other opener its
+// own scene. No back button: the back key does nothing here.
+const Scene::Table<IntroPromo::Values> IntroPromo::TABLE{
+    .name = "IntroPromo",
+    .names = Names::One,
+    .needs = needs(PROMO),
+    .wide = {.scene = {.symbol = "IntroPromo"}, .values = {&PROMO}},
+    .tv = {.scene = {.symbol = "IntroPromo"}, .values = {&PROMO}},
+};
+
+IntroPromo::IntroPromo(const Layout<Values>& layout) : Scene(layout.scene), _variant(*layout.values.variant) {
+  const bool tv = tvLayout();
   gotoAndStop(tv ? 1 : 2);
   if (!tv) positionWide();
   for (int i = 1; i <= _variant.mcNum; ++i) {
@@ -78,8 +92,15 @@ IntroPromo::IntroPromo(const Variant& variant)
   if (!afterIntro && _skipPlay) _skipPlay->setVisible(false);
 }
 
-// The timer is destroyed with the wall, whatever removed it.
 IntroPromo::~IntroPromo() = default;
+
+// Whatever removed the wall, its cycling ends with it.
+void IntroPromo::leaving() {
+  _bannerListeners.clear();
+  _skipListeners.clear();
+  _timerListener.disconnect();
+  if (_timerChange) _timerChange->stop();
+}
 
 void IntroPromo::positionWide() {
   for (const WidePlace& p : _variant.wide) {
@@ -141,5 +162,5 @@ void IntroPromo::skipClick(const std::string& name) {
 }
 
 namespace {
-SceneRegistry::Registrar reg("norvane.scenes.IntroPromo", SceneRegistry::make<IntroPromo>());
+Scene::Registrar<IntroPromo> reg;
 }

@@ -4,18 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/Clip.h"
 #include "platform/core/EventDispatcher.h"
 #include "platform/time/Timer.h"
+#include "scenes/Scene.h"
 
 // The intro promotion wall, one class for both layouts (frame 1: 4:3, frame 2: wide): banner clips
 // of the maker's other apps that all show their next app every 5 s; a tap on a banner asks for the
 // shown app's store page through the parental gate, the store-search buttons ask for a search. One
 // skip button is shown: after the logo intro (parent "IntroPromo") the one on to the main menu,
-// otherwise the one back to the parent. The back key does nothing here. The wall sets itself up and
-// starts cycling when it is constructed; its timer ends when a skip button is tapped or the wall is
-// destroyed.
-class IntroPromo : public plat::Clip {
+// otherwise the one back to the parent. The back key does nothing here (the wall has no back button).
+// The wall sets itself up and starts cycling when it is constructed; its timer ends when a skip
+// button is tapped or the wall leaves the stage, whatever removed it.
+class IntroPromo : public Scene {
  public:
   static constexpr double CHANGE_MS = 5000;
 
@@ -35,8 +35,12 @@ class IntroPromo : public plat::Clip {
     std::vector<std::pair<const char*, const std::string*>> searchButtons;  // instance name, link
   };
   static const Variant PROMO;
+  struct Values {
+    const Variant* variant;
+  };
+  static const Table<Values> TABLE;
 
-  IntroPromo();
+  explicit IntroPromo(const Layout<Values>& layout);
   ~IntroPromo() override;
   std::string className() const override { return _variant.className; }
 
@@ -51,7 +55,7 @@ class IntroPromo : public plat::Clip {
   const plat::Timer* timer() const { return _timerChange.get(); }
 
  protected:
-  explicit IntroPromo(const Variant& variant);
+  void leaving() override;
 
  private:
   const Variant& _variant;

@@ -2,7 +2,6 @@
 
 #include "utils/OtherApps.h"
 #include "utils/ProjectVars.h"
-#include "utils/SceneRegistry.h"
 
 const IntroPromo::Variant Intro_iPhone::PHONE{
     "Intro_iPhone",
@@ -19,8 +18,15 @@ const IntroPromo::Variant Intro_iPhone::PHONE{
     {{"btn_More", &ProjectVars::MORE_LINK}},
 };
 
-Intro_iPhone::Intro_iPhone() : IntroPromo(PHONE) {}
+const Scene::Table<IntroPromo::Values> Intro_iPhone::TABLE{
+    .name = "Intro_iPhone",
+    .names = Names::One,
+    .needs = {"btn_SkipAndPlay", "btn_SkipAndBack", "btn_More", "bannner1", "bannner2", "bannner3", "bannner4",
+              "bannner5", "bannner6", "bannner7"},
+    .wide = {.scene = {.symbol = "Intro_iPhone"}, .values = {&PHONE}},
+    .tv = {.scene = {.symbol = "Intro_iPhone"}, .values = {&PHONE}},
+};
 
 namespace {
-SceneRegistry::Registrar reg("norvane.scenes.Intro_iPhone", SceneRegistry::make<Intro_iPhone>());
+Scene::Registrar<Intro_iPhone> reg;
 }

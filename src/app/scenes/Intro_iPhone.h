@@ -6,5 +6,6 @@
 class Intro_iPhone : public IntroPromo {
  public:
   static const Variant PHONE;
-  Intro_iPhone();
+  static const Table<Values> TABLE;
+  explicit Intro_iPhone(const Layout<Values>& layout) : IntroPromo(layout) {}
 };

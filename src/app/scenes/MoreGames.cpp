@@ -8,7 +8,6 @@
 #include "events/PurchaseEvent.h"
 #include "helpers/DisplayHelper.h"
 #include "helpers/LayoutHelper.h"
-#include "platform/input/Input.h"
 #include "platform/net/URLLoader.h"
 #include "platform/display/Stage.h"
 #include "platform/time/Runtime.h"
@@ -59,11 +58,19 @@ bool MoreGames::parseList(const std::string& text, std::vector<Game::Item>& item
   return true;
 }
 
-MoreGames::MoreGames() : plat::Clip(LayoutHelper::definition(SYMBOL)) {
+const Scene::Table<> MoreGames::TABLE{
+    .name = "MoreGames",
+    .names = Names::One,
+    .needs = {"bmp_pozadi", "back_btn"},
+    // The menu names the way back before it opens the screen, which writes none of its own.
+    .wide = {.scene = {.symbol = "MoreGames", .back = "back_btn"}},
+    .tv = {.scene = {.symbol = "MoreGames", .back = "back_btn"}},
+};
+
+MoreGames::MoreGames(const Layout<NoValues>& layout) : Scene(layout.scene) {
   stop();
-  const bool tv = ProjectVars::assetVersion == "_TV";
-  _back = getChildByName("back_btn");
-  if (auto b = std::dynamic_pointer_cast<plat::Container>(_back)) b->setMouseChildren(false);
+  const bool tv = tvLayout();
+  if (auto b = std::dynamic_pointer_cast<plat::Container>(backButton())) b->setMouseChildren(false);
   if (auto bg = child<plat::Clip>("bmp_pozadi")) {
     bg->gotoAndStop(tv ? 2 : 1);
     _pozadi = DisplayHelper::addCroppedBitmap(*bg, 0, 0, GlobalConsts::STAGE_WIDTH, GlobalConsts::STAGE_HEIGHT);
@@ -80,20 +87,15 @@ MoreGames::MoreGames() : plat::Clip(LayoutHelper::definition(SYMBOL)) {
   addChild(_maska);
   _kont = std::make_shared<plat::Container>();
   addChild(_kont);
-  _stage += onStageEntry([this] { added(); });
-  _stage += onStageExit([this] { uklid(); });
 }
 
 MoreGames::~MoreGames() = default;
 
-void MoreGames::added() {
+// The way back (armed by the base on entry) works before and whatever the list and the icons do.
+void MoreGames::entered() {
   if (_entered) return;
   _entered = true;
-  // The way back works before and whatever the list and the icons do.
-  if (_back) {
-    DisplayHelper::moveToTop(_back);
-    _backListener += _back->on(plat::events::CLICK, [this](plat::Event&) { navratZpet(); });
-  }
+  if (backButton()) DisplayHelper::moveToTop(backButton());
   _loader = std::make_unique<plat::URLLoader>();
   _loaderConns += _loader->on(plat::events::COMPLETE, [this](plat::Event&) { listLoaded(); });
   _loaderConns += _loader->on(plat::events::IO_ERROR,
@@ -101,15 +103,9 @@ void MoreGames::added() {
   _loader->load(ProjectVars::XML_DIR + LIST_FILE);
 }
 
-void MoreGames::uklid() {
+void MoreGames::leaving() {
   _left = true;
-  _backListener.clear();
-  _dragEvents.clear();
-  _loadedListener.clear();
-  _loaderConns.clear();
-  _loader.reset();
   armTiles(false);
-  stopCoast();
 }
 
 void MoreGames::listFailed(const std::string& error) {
@@ -161,15 +157,13 @@ void MoreGames::itemLoaded() {
     _dragMode = true;
     _minY = GlobalConsts::STAGE_HEIGHT - bottom + _beginY;
   }
-  if (_back) DisplayHelper::moveToTop(_back);
+  if (backButton()) DisplayHelper::moveToTop(backButton());
   startScene();
 }
 
 void MoreGames::startScene() {
   if (_left) return;
   _started = true;
-  _backListener.clear();
-  if (_back) _backListener += _back->on(plat::events::CLICK, [this](plat::Event&) { navratZpet(); });
   _dragEvents.clear();
   _dragEvents += on(GameEvent::OBJECT_DRAGGED, [this](plat::Event& e) {
     e.stopPropagation();
@@ -188,16 +182,9 @@ void MoreGames::armTiles(bool on) {
   }
 }
 
-void MoreGames::keyBackClick() {
-  if (_back)
-    plat::Input::syntheticClick(*_back);
-  else
-    navratZpet();
-}
-
 void MoreGames::objectDragged() {
   stopCoast();
-  if (effectsOn()) SoundManager::getInstance().playSound("dragEffect.mp3", false, false);
+  if (effectsOn()) playEffect("dragEffect.mp3");
 }
 
 void MoreGames::objectMoved(plat::Event& e) {
@@ -213,7 +200,7 @@ void MoreGames::objectDropped(plat::Event& e) {
   auto t = tileOf(e);
   if (!t || _items.empty()) return;
   if (t->y() > t->startY - TAP && t->y() < t->startY + TAP) {
-    if (effectsOn()) SoundManager::getInstance().playSound("effects/button3.mp3", false, false);
+    if (effectsOn()) playEffect("effects/button3.mp3");
     GameEvent ev(GameEvent::PARENTAL_END, t->link());
     dispatch(ev);
     return;
@@ -266,18 +253,15 @@ void MoreGames::restAll() {
   for (auto& t : _items) t->posun(static_cast<int>(std::lround(t->y())), true);
 }
 
-// The container replaces this scene inside the dispatch: nothing may touch the scene after it.
-void MoreGames::navratZpet() {
+// The container replaces this scene inside the call: nothing may touch the scene after it.
+void MoreGames::goBack() {
   if (_left) return;
-  _backListener.clear();
   _dragEvents.clear();
   armTiles(false);
   stopCoast();
-  if (effectsOn()) SoundManager::getInstance().playSound(ProjectVars::BUTTON_SOUND, false, false);
-  GameEvent ev(GameEvent::LOAD_SCENE, MyContainer::predchoziScena.value_or("Menu"));
-  dispatch(ev);
+  Scene::goBack();
 }
 
 namespace {
-SceneRegistry::Registrar reg("norvane.scenes.MoreGames", SceneRegistry::make<MoreGames>());
+Scene::Registrar<MoreGames> reg;
 }

@@ -3,25 +3,23 @@
 #include <string>
 #include <vector>
 
-#include "interfaces/IBackableScene.h"
 #include "objects/moregames/Game.h"
-#include "platform/display/Bitmap.h"
-#include "platform/display/Clip.h"
-#include "platform/display/Shape.h"
 #include "platform/core/EventDispatcher.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/Shape.h"
+#include "platform/net/URLLoader.h"
+#include "scenes/Scene.h"
 
-namespace plat {
-class URLLoader;
-}
 
 // The maker's other apps from "xml/more_games.xml" as a grid of three columns, one class for both
 // layouts. A grid taller than its window scrolls by dragging and coasts after a flick; a tap on a
 // tile opens its store page without the parental gate (the screen is reached through a held
 // button). The back button and the back key return to the parent scene from the moment the screen is
 // shown, whatever fails to load.
-class MoreGames : public plat::Clip, public IBackableScene {
+class MoreGames : public Scene {
  public:
   static inline const std::string SYMBOL = "MoreGames";
+  static const Table<> TABLE;
   static inline const std::string LIST_FILE = "more_games.xml";
   static constexpr int COLUMNS = 3;
   static constexpr double TAP = 10;        // a release closer than this to the rest y is a tap
@@ -37,11 +35,10 @@ class MoreGames : public plat::Clip, public IBackableScene {
   // Parses the list's text into records (missing children read as ""); false when it is not XML.
   static bool parseList(const std::string& text, std::vector<Game::Item>& items, std::string& error);
 
-  MoreGames();
+  explicit MoreGames(const Layout<NoValues>& layout);
   ~MoreGames() override;
   std::string className() const override { return "MoreGames"; }
 
-  void keyBackClick() override;
   void startScene();
 
   // For tests and the tree dump.
@@ -57,7 +54,6 @@ class MoreGames : public plat::Clip, public IBackableScene {
 
  private:
   int _columns = COLUMNS;
-  plat::DisplayObjectPtr _back;
   plat::BitmapPtr _pozadi;
   std::shared_ptr<plat::Shape> _maska;
   std::shared_ptr<plat::Container> _kont;
@@ -67,12 +63,18 @@ class MoreGames : public plat::Clip, public IBackableScene {
   double _minY = 0;
   double _dojezdY = 0;
   bool _entered = false, _started = false, _dragMode = false, _left = false;
-  std::unique_ptr<plat::URLLoader> _loader;
-  plat::Connections _stage, _loaderConns, _backListener, _dragEvents, _loadedListener;
-  plat::Connection _coast;
+  std::unique_ptr<plat::URLLoader>& _loader = life().slot<std::unique_ptr<plat::URLLoader>>();
+  plat::Connections& _loaderConns = life().slot<plat::Connections>();
+  plat::Connections& _dragEvents = life().slot<plat::Connections>();
+  plat::Connections& _loadedListener = life().slot<plat::Connections>();
+  plat::Connection& _coast = life().slot<plat::Connection>();
 
-  void added();
-  void uklid();
+ protected:
+  void entered() override;
+  void leaving() override;
+  void goBack() override;
+
+ private:
   void listLoaded();
   void listFailed(const std::string& error);
   void itemLoaded();
@@ -84,5 +86,4 @@ class MoreGames : public plat::Clip, public IBackableScene {
   void coastStep();
   void stopCoast();
   void restAll();
-  void navratZpet();
 };
