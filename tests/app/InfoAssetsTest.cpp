@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include "LayoutChecks.h"
 #include "platform/display/Container.h"
 #include "platform/store/Files.h"
 #include "platform/runner/LayoutPreview.h"
@@ -34,12 +35,9 @@ TEST(InfoAssets, LayoutsHoldWhatTheCodeNames) {
     ASSERT_TRUE(scene);
     EXPECT_TRUE(std::dynamic_pointer_cast<plat::Container>(scene->getChildByName("text_mc")));
     EXPECT_TRUE(scene->getChildByName("back"));
-    cairo_surface_t* s = plat::LayoutPreview::render(r.symbol, 1, r.w, r.h);
-    ASSERT_TRUE(s);
-    cairo_surface_destroy(s);
+    ASSERT_TRUE(rendersFrame(r.symbol, 1, r.w, r.h));
   }
-  for (auto& l : traces) EXPECT_EQ(l.find("missing picture"), std::string::npos) << l;
-  for (auto& l : traces) EXPECT_EQ(l.find("unknown symbol"), std::string::npos) << l;
+  expectNoLayoutFaults(traces);
   plat::Layouts::clear();
   plat::setTraceSink(old);
 }

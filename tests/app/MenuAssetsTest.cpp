@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "LayoutChecks.h"
 #include "objects/butts/ButtMoreGames.h"
 #include "objects/butts/ButtRate.h"
 #include "platform/display/Clip.h"
@@ -52,25 +53,18 @@ TEST(MenuAssets, LayoutsHoldWhatTheCodeNames) {
     auto progress = sett->child<plat::Clip>("parentalClip");
     ASSERT_TRUE(progress);
     EXPECT_GE(progress->totalFrames(), 2);
-    cairo_surface_t* s = plat::LayoutPreview::render(symbol, 1, 1280, 800);
-    ASSERT_TRUE(s);
-    cairo_surface_destroy(s);
+    ASSERT_TRUE(rendersFrame(symbol, 1, 1280, 800));
   }
   for (const char* symbol : {"ButtRate", "ButtMoreGames"}) {
     EXPECT_TRUE(plat::Layouts::definition(symbol)) << symbol;
-    cairo_surface_t* s = plat::LayoutPreview::render(symbol, 1, 200, 200);
-    ASSERT_TRUE(s);
-    cairo_surface_destroy(s);
+    ASSERT_TRUE(rendersFrame(symbol, 1, 200, 200));
   }
   // Pressed frames too.
   for (auto& [symbol, frame] :
        std::vector<std::pair<const char*, int>>{{"MenuSettBtn", 3}, {"MenuPlayersMc", 15}}) {
-    cairo_surface_t* s = plat::LayoutPreview::render(symbol, frame, 200, 200);
-    ASSERT_TRUE(s);
-    cairo_surface_destroy(s);
+    ASSERT_TRUE(rendersFrame(symbol, frame, 200, 200));
   }
-  for (auto& l : traces) EXPECT_EQ(l.find("missing picture"), std::string::npos) << l;
-  for (auto& l : traces) EXPECT_EQ(l.find("unknown symbol"), std::string::npos) << l;
+  expectNoLayoutFaults(traces);
   plat::Layouts::clear();
   plat::setTraceSink(old);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "LayoutChecks.h"
 #include "platform/display/Clip.h"
 #include "platform/display/Image.h"
 #include "platform/display/Layouts.h"
@@ -71,17 +72,13 @@ TEST(PromoWallAssets, LayoutsHoldWhatTheCodeNames) {
       ASSERT_TRUE(clip) << i + 1;
       EXPECT_EQ(clip->totalFrames(), int((*w.lists)[i].size())) << i + 1;
       for (int f = 1; f <= clip->totalFrames(); ++f) {
-        cairo_surface_t* s = plat::LayoutPreview::render(w.banners + std::to_string(i + 1), f, 320, 400);
-        ASSERT_TRUE(s);
-        cairo_surface_destroy(s);
+        ASSERT_TRUE(rendersFrame(w.banners + std::to_string(i + 1), f, 320, 400));
       }
     }
     EXPECT_FALSE(wall->getChildByName("bannner" + std::to_string(w.lists->size() + 1)));
     for (const char* b : w.buttons) EXPECT_TRUE(wall->getChildByName(b)) << b;
     for (int frame : {1, 2}) {
-      cairo_surface_t* s = plat::LayoutPreview::render(w.symbol, frame, frame == 1 ? 1024 : 1280, frame == 1 ? 768 : 800);
-      ASSERT_TRUE(s);
-      cairo_surface_destroy(s);
+      ASSERT_TRUE(rendersFrame(w.symbol, frame, frame == 1 ? 1024 : 1280, frame == 1 ? 768 : 800));
     }
   }
   auto screen = std::dynamic_pointer_cast<plat::Container>(plat::Layouts::create(MoreGames::SYMBOL));
@@ -94,12 +91,9 @@ TEST(PromoWallAssets, LayoutsHoldWhatTheCodeNames) {
   ASSERT_TRUE(tile);
   for (const char* c : {"text_txt", "maska", "back"}) EXPECT_TRUE(tile->getChildByName(c)) << c;
   for (auto [sym, frame] : {std::pair{"MoreGamesBg", 1}, {"MoreGamesBg", 2}, {"Game", 1}}) {
-    cairo_surface_t* s = plat::LayoutPreview::render(sym, frame, 1280, 800);
-    ASSERT_TRUE(s);
-    cairo_surface_destroy(s);
+    ASSERT_TRUE(rendersFrame(sym, frame, 1280, 800));
   }
-  for (auto& l : traces) EXPECT_EQ(l.find("missing picture"), std::string::npos) << l;
-  for (auto& l : traces) EXPECT_EQ(l.find("unknown symbol"), std::string::npos) << l;
+  expectNoLayoutFaults(traces);
   plat::Layouts::clear();
   plat::setTraceSink(old);
 }

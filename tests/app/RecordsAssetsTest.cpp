@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "LayoutChecks.h"
 #include "objects/records/RecordTable.h"
 #include "platform/display/Clip.h"
 #include "platform/store/Files.h"
@@ -43,9 +44,7 @@ TEST(RecordsAssets, LayoutsHoldWhatTheCodeNames) {
       EXPECT_GE(c->totalFrames(), 2) << b;
     }
     EXPECT_TRUE(m->child<plat::Clip>("sipky"));
-    cairo_surface_t* s = plat::LayoutPreview::render(symbol, 1, 1280, 800);
-    ASSERT_TRUE(s);
-    cairo_surface_destroy(s);
+    ASSERT_TRUE(rendersFrame(symbol, 1, 1280, 800));
   }
   for (const char* symbol : {"RecordCard", "RecordCard_TV"}) {
     SCOPED_TRACE(symbol);
@@ -71,12 +70,9 @@ TEST(RecordsAssets, LayoutsHoldWhatTheCodeNames) {
                                                                         {"RecordsNo", 2},
                                                                         {"RecordAvatarPh", 2},
                                                                         {"RecordsSipky", 12}}) {
-    cairo_surface_t* s = plat::LayoutPreview::render(symbol, frame, 400, 200);
-    ASSERT_TRUE(s);
-    cairo_surface_destroy(s);
+    ASSERT_TRUE(rendersFrame(symbol, frame, 400, 200));
   }
-  for (auto& l : traces) EXPECT_EQ(l.find("missing picture"), std::string::npos) << l;
-  for (auto& l : traces) EXPECT_EQ(l.find("unknown symbol"), std::string::npos) << l;
+  expectNoLayoutFaults(traces);
   plat::Layouts::clear();
   plat::setTraceSink(old);
 }

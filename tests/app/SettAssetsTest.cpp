@@ -4,6 +4,7 @@
 #include <tuple>
 #include <vector>
 
+#include "LayoutChecks.h"
 #include "objects/sett/Slovo.h"
 #include "platform/display/Clip.h"
 #include "platform/store/Files.h"
@@ -55,9 +56,7 @@ TEST(SettAssets, LayoutsHoldWhatTheCodeNames) {
     }
     EXPECT_GE(wheels, 1);
     EXPECT_EQ(tabs, 6);  // every child named with "kat" is a tab
-    cairo_surface_t* s = plat::LayoutPreview::render(symbol, 1, w, h);
-    ASSERT_TRUE(s);
-    cairo_surface_destroy(s);
+    ASSERT_TRUE(rendersFrame(symbol, 1, w, h));
   }
   auto t = std::dynamic_pointer_cast<plat::Clip>(plat::Layouts::create(sett::Slovo::SYMBOL));
   ASSERT_TRUE(t);
@@ -72,12 +71,9 @@ TEST(SettAssets, LayoutsHoldWhatTheCodeNames) {
                                                                         {"SettIndikator", 2},
                                                                         {"SettLowWords", 1},
                                                                         {"SettLowWordsSpell_TV", 1}}) {
-    cairo_surface_t* s = plat::LayoutPreview::render(symbol, frame, 300, 300);
-    ASSERT_TRUE(s) << symbol;
-    cairo_surface_destroy(s);
+    ASSERT_TRUE(rendersFrame(symbol, frame, 300, 300)) << symbol;
   }
-  for (auto& l : traces) EXPECT_EQ(l.find("missing picture"), std::string::npos) << l;
-  for (auto& l : traces) EXPECT_EQ(l.find("unknown symbol"), std::string::npos) << l;
+  expectNoLayoutFaults(traces);
   plat::Layouts::clear();
   plat::setTraceSink(old);
 }
