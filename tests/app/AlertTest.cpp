@@ -4,68 +4,24 @@
 #include <string>
 #include <vector>
 
+#include "AppEnv.h"
 #include "events/GameEvent.h"
 #include "events/PurchaseEvent.h"
 #include "objects/Alert.h"
 #include "objects/LinkBtn.h"
-#include "platform/input/Input.h"
-#include "platform/display/Layouts.h"
-#include "platform/time/Runtime.h"
 #include "platform/display/Shape.h"
-#include "platform/core/Trace.h"
 #include "utils/GlobalConsts.h"
-#include "utils/GlobalSettings.h"
 #include "utils/MyContainer.h"
 #include "utils/ProjectVars.h"
 #include "utils/SceneRegistry.h"
-#include "utils/SoundCache.h"
-#include "utils/SoundLoad.h"
 #include "utils/SoundManager.h"
 
-// The alert box on its real layout (assets/layouts/alert.xml) and the link button, on a stage at
+// The alert box on its real layout (assets/layouts/alert.xml) and the link button, in the root at
 // stretch factor 1, driven through the platform's pointer input.
 namespace {
 
-class AlertTest : public ::testing::Test {
+class AlertTest : public AppTest {
  protected:
-  std::unique_ptr<plat::Runtime> runtime;
-  std::unique_ptr<plat::Input> input;
-  std::shared_ptr<plat::Container> layer = std::make_shared<plat::Container>();
-  std::vector<std::string> sounds;  // sound files requested, as their loads start
-  std::function<void(const std::string&)> oldSink;
-  std::string oldSnd;
-  int oldW = GlobalConsts::STAGE_WIDTH, oldH = GlobalConsts::STAGE_HEIGHT;
-
-  void SetUp() override {
-    runtime = std::make_unique<plat::Runtime>(std::make_unique<plat::ManualClock>());
-    input = std::make_unique<plat::Input>(runtime->stage());
-    oldSink = plat::setTraceSink([](const std::string&) {});
-    plat::Layouts::clear();
-    ASSERT_TRUE(plat::Layouts::loadFile(LUMEKO_ASSETS_DIR "/layouts/alert.xml"));
-    GlobalSettings::resetInstance();
-    SoundManager::resetInstance();
-    oldSnd = ProjectVars::SND_DIR;
-    ProjectVars::SND_DIR = LUMEKO_ASSETS_DIR "/snd/";
-    SoundLoad::setExtraLatency([this](const std::string& path) {
-      sounds.push_back(path.substr(path.rfind('/') + 1));
-      return 0.0;
-    });
-    runtime->stage().addChild(layer);
-  }
-  void TearDown() override {
-    runtime->stage().removeChildren();
-    SoundLoad::setExtraLatency(nullptr);
-    SoundManager::resetInstance();
-    GlobalSettings::resetInstance();
-    SoundCache::instance().clear();
-    plat::Layouts::clear();
-    GlobalConsts::STAGE_WIDTH = oldW, GlobalConsts::STAGE_HEIGHT = oldH;
-    ProjectVars::SND_DIR = oldSnd;
-    plat::setTraceSink(oldSink);
-    input.reset();
-    runtime.reset();
-  }
-
   static plat::Point centre(const plat::DisplayObject& o) {
     plat::Rect r = o.getBounds(nullptr);
     return {r.x + r.width / 2, r.y + r.height / 2};
@@ -100,8 +56,8 @@ TEST_F(AlertTest, PlacementCentresOnlyTheAxesGivenAsMinusOne) {
     SCOPED_TRACE(std::to_string(c.stageW) + " " + std::to_string(c.x) + "," + std::to_string(c.y));
     GlobalConsts::STAGE_WIDTH = c.stageW, GlobalConsts::STAGE_HEIGHT = c.stageH;
     auto box = std::make_shared<Alert>("message", "title", c.x, c.y);
-    layer->addChild(box);
-    plat::Rect r = box->getBounds(layer.get());
+    root->addChild(box);
+    plat::Rect r = box->getBounds(root.get());
     if (c.x == -1)
       EXPECT_NEAR(r.x, c.stageW - (r.x + r.width), 1e-6) << "as much room left as right";
     else
@@ -110,13 +66,13 @@ TEST_F(AlertTest, PlacementCentresOnlyTheAxesGivenAsMinusOne) {
       EXPECT_NEAR(r.y, c.stageH - (r.y + r.height), 1e-6);
     else
       EXPECT_EQ(box->y(), c.y);
-    layer->removeChild(box);
+    root->removeChild(box);
   }
 }
 
 TEST_F(AlertTest, PressLeaveAndReleaseOnTheOkButton) {
   auto box = std::make_shared<Alert>("message");
-  layer->addChild(box);
+  root->addChild(box);
   auto ok = box->okButton();
   auto panel = box->getChildByName("panel");
   ASSERT_TRUE(panel);
@@ -140,7 +96,7 @@ TEST_F(AlertTest, PressLeaveAndReleaseOnTheOkButton) {
 
   // Pressed and released on OK: closed, up look.
   auto second = std::make_shared<Alert>("again");
-  layer->addChild(second);
+  root->addChild(second);
   press(centre(*second->okButton()));
   release(centre(*second->okButton()));
   EXPECT_FALSE(second->parent());
@@ -151,8 +107,8 @@ TEST_F(AlertTest, PressLeaveAndReleaseOnTheOkButton) {
 TEST_F(AlertTest, StackedBoxesCloseOneAtATime) {
   auto lower = std::make_shared<Alert>("first");
   auto upper = std::make_shared<Alert>("second");
-  layer->addChild(lower);
-  layer->addChild(upper);
+  root->addChild(lower);
+  root->addChild(upper);
   plat::Point onOk = centre(*upper->okButton());
   press(onOk);
   release(onOk);
@@ -169,7 +125,7 @@ TEST_F(AlertTest, ContainerShowsTheBoxForShowAlert) {
   SceneRegistry::Scoped intro("norvane.scenes.Default",
                               [](const std::any&) { return std::make_shared<plat::Container>(); });
   auto box = std::make_shared<MyContainer>("norvane.scenes");
-  runtime->stage().addChild(box);
+  root->addChild(box);
   PurchaseEvent ev(PurchaseEvent::SHOW_ALERT, std::vector<std::string>{"No connection", "error"});
   box->currentScene()->dispatch(ev);
   auto alert = std::dynamic_pointer_cast<Alert>(box->getChildAt(box->numChildren() - 1));
@@ -184,7 +140,7 @@ TEST_F(AlertTest, ContainerShowsTheBoxForShowAlert) {
   press(onOk);
   release(onOk);
   EXPECT_FALSE(alert->parent());
-  runtime->stage().removeChild(box);
+  root->removeChild(box);
 }
 
 // The link button stands where the button stood, and a tap clicks and asks for the gate.
@@ -201,7 +157,7 @@ TEST_F(AlertTest, LinkButtonTakesThePlaceAndAsksForTheGate) {
 
   auto link = std::make_shared<LinkBtn>(btn, "https://example.org/search?q=words");
   scene->addChild(link);
-  layer->addChild(scene);
+  root->addChild(scene);
   EXPECT_EQ(link->x(), 300);
   EXPECT_EQ(link->y(), 200);
   EXPECT_EQ(btn->x(), 0);

@@ -6,6 +6,10 @@
 //
 //   auto info = open<Info>("Info");   // the running layout's class, added to the root
 //
+// The layout is the wide one at stretch factor 1 unless the fixture picks another: `useLayout(tv,
+// sx, sy)` for a layout and stretch factors, `useScreen(w, h)` for a screen of that many pixels
+// (the layout and factors the app would choose for it).
+//
 // A fixture sets what it needs in its constructor before SetUp runs: `words` (the fixture word list
 // and the profiles), `avatars` (the packaged avatar list), `settings` (GlobalSettings loaded),
 // `catchLoads` (false: "loadScene" bubbles on to a container in the view), `soundAndPictureFolders`
@@ -18,6 +22,7 @@
 #include <vector>
 
 #include "AppTestEnv.h"
+#include "Lumeko.h"
 #include "events/GameEvent.h"
 #include "platform/device/Device.h"
 #include "platform/display/Container.h"
@@ -135,6 +140,13 @@ class AppTest : public AppStoreTest {
     root->setScaleX(sx);
     root->setScaleY(sy);
     runtime->stage().addChild(root);
+  }
+  // A screen of w by h pixels: the layout and stretch factors the app picks for it, a new root.
+  void useScreen(int w, int h) {
+    Lumeko::chooseLayout(w, h);
+    Lumeko::computeScale(w, h);
+    useLayout(tv(), GlobalConsts::SCALE_X, GlobalConsts::SCALE_Y);
+    runtime->stage().setSize(w, h);  // exactly, whatever the factors round to
   }
   bool tv() const { return ProjectVars::assetVersion == "_TV"; }
 

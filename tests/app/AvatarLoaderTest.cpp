@@ -4,9 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "AppEnv.h"
 #include "objects/avatar/AvatarLoader.h"
-#include "platform/time/Runtime.h"
-#include "platform/core/Trace.h"
 #include "utils/AvatarManager.h"
 #include "utils/GlobalConsts.h"
 #include "utils/ProjectVars.h"
@@ -21,29 +20,12 @@ const char* kList = R"(<databaze>
   <polozka typ="1" soubor="missing"/>
 </databaze>)";
 
-class AvatarLoaderTest : public ::testing::Test {
+class AvatarLoaderTest : public AppTest {
  protected:
-  std::unique_ptr<plat::Runtime> runtime;
-  std::function<void(const std::string&)> oldSink;
-  std::vector<std::string> traces;
-  std::string oldPic;
-  double oldSX = GlobalConsts::SCALE_X, oldSY = GlobalConsts::SCALE_Y;
-
   void SetUp() override {
-    runtime = std::make_unique<plat::Runtime>(std::make_unique<plat::ManualClock>());
-    oldSink = plat::setTraceSink([this](const std::string& l) { traces.push_back(l); });
-    oldPic = ProjectVars::PIC_DIR;
+    AppTest::SetUp();
     ProjectVars::PIC_DIR = LUMEKO_FIXTURES_DIR "/avatar/pic/";
-    AvatarManager::resetInstance();
     ASSERT_TRUE(AvatarManager::getInstance().nactiXML(kList));
-  }
-  void TearDown() override {
-    runtime->stage().removeChildren();
-    AvatarManager::resetInstance();
-    ProjectVars::PIC_DIR = oldPic;
-    GlobalConsts::SCALE_X = oldSX, GlobalConsts::SCALE_Y = oldSY;
-    plat::setTraceSink(oldSink);
-    runtime.reset();
   }
   // Lets the loads started so far report.
   void settle() {
@@ -52,7 +34,7 @@ class AvatarLoaderTest : public ::testing::Test {
   std::shared_ptr<AvatarLoader> show(std::vector<int> avatar, double w, double h) {
     auto v = std::make_shared<AvatarLoader>(std::move(avatar), plat::Rect{0, 0, w, h});
     v->setPosition(30, 40);
-    runtime->stage().addChild(v);
+    root->addChild(v);
     return v;
   }
   static std::uint32_t centrePixel(const AvatarLoader& v) {
@@ -64,7 +46,7 @@ class AvatarLoaderTest : public ::testing::Test {
 // The picture fills the box, stretched on each axis, at screen resolution: one bitmap pixel per
 // screen pixel, shown at the box's logical size.
 TEST_F(AvatarLoaderTest, SizedToItsBoxAtScreenResolution) {
-  GlobalConsts::SCALE_X = 1.5, GlobalConsts::SCALE_Y = 1.35;
+  useLayout(false, 1.5, 1.35);
   for (auto [w, h] : {std::pair{45.0, 60.0}, {207.0, 279.0}, {319.0, 429.0}, {120.0, 40.0}}) {
     SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
     auto v = show({0, 0, 0}, w, h);
@@ -83,7 +65,7 @@ TEST_F(AvatarLoaderTest, SizedToItsBoxAtScreenResolution) {
     int belowPicture = static_cast<int>(d->height() * 0.97);
     EXPECT_GT(d->getPixel32(d->width() / 2, belowPicture) >> 24, 0u);
     EXPECT_EQ(d->getPixel32(d->width() / 2, 1) >> 24, 0u);
-    runtime->stage().removeChild(v);
+    root->removeChild(v);
   }
 }
 
@@ -113,14 +95,14 @@ TEST_F(AvatarLoaderTest, UnknownAvatarOrMissingPictureShowsAnEmptyBox) {
     settle();
     EXPECT_EQ(v->numChildren(), 0);
     EXPECT_FALSE(v->loading());
-    runtime->stage().removeChild(v);
+    root->removeChild(v);
   }
 }
 
 // Leaving the view drops a load in progress and frees the bitmap shown.
 TEST_F(AvatarLoaderTest, RemovedViewReleasesItsPicture) {
   auto loadingView = show({0, 0, 0}, 45, 60);
-  runtime->stage().removeChild(loadingView);
+  root->removeChild(loadingView);
   settle();
   EXPECT_EQ(loadingView->numChildren(), 0);
 
@@ -128,7 +110,7 @@ TEST_F(AvatarLoaderTest, RemovedViewReleasesItsPicture) {
   settle();
   auto bmp = shown->bitmap();
   ASSERT_TRUE(bmp && bmp->bitmapData());
-  runtime->stage().removeChild(shown);
+  root->removeChild(shown);
   EXPECT_FALSE(bmp->bitmapData());
   EXPECT_EQ(shown->numChildren(), 0);
 }

@@ -3,11 +3,11 @@
 #include <memory>
 #include <vector>
 
+#include "AppEnv.h"
 #include "events/GameEvent.h"
 #include "helpers/DisplayHelper.h"
 #include "helpers/DrawSprite.h"
 #include "platform/display/Clip.h"
-#include "platform/time/Runtime.h"
 #include "platform/display/Shape.h"
 #include "platform/display/SymbolDef.h"
 #include "utils/GlobalConsts.h"
@@ -33,18 +33,8 @@ std::shared_ptr<plat::Clip> clipOf(int frames) {
   return c;
 }
 
-class DisplayHelperTest : public ::testing::Test {
- protected:
-  std::unique_ptr<plat::Runtime> runtime;
-  void SetUp() override {
-    runtime = std::make_unique<plat::Runtime>(std::make_unique<plat::ManualClock>());
-    GlobalConsts::SCALE_X = GlobalConsts::SCALE_Y = 1;
-  }
-  void TearDown() override {
-    GlobalConsts::SCALE_X = GlobalConsts::SCALE_Y = 1;
-    runtime.reset();
-  }
-};
+// Pictures drawn at the screen's stretch factors, set through the environment's layout.
+class DisplayHelperTest : public AppTest {};
 
 TEST_F(DisplayHelperTest, AddBitmapDrawsAtScreenResolutionAndCoversTheObject) {
   struct Case {
@@ -54,8 +44,7 @@ TEST_F(DisplayHelperTest, AddBitmapDrawsAtScreenResolutionAndCoversTheObject) {
   };
   for (Case c : {Case{1, 1, 1, 100, 100}, Case{1.5, 1.35, 1, 150, 135}, Case{1.5, 1.35, 2, 150, 135}}) {
     SCOPED_TRACE(testing::Message() << c.SX << " x " << c.SY << " q" << c.quality);
-    GlobalConsts::SCALE_X = c.SX;
-    GlobalConsts::SCALE_Y = c.SY;
+    useLayout(false, c.SX, c.SY);
     auto kont = std::make_shared<plat::Container>();
     kont->addChild(rect(-20, 10, 100, 100, RED));
     kont->setPosition(300, 200);
@@ -84,8 +73,7 @@ TEST_F(DisplayHelperTest, AddBitmapDrawsAtScreenResolutionAndCoversTheObject) {
 }
 
 TEST_F(DisplayHelperTest, ScaledObjectKeepsItsScaleAndGetsItsDisplayedSize) {
-  GlobalConsts::SCALE_X = 1.5;
-  GlobalConsts::SCALE_Y = 1.35;
+  useLayout(false, 1.5, 1.35);
   auto kont = rect(0, 0, 100, 100, BLUE);
   kont->setScaleX(2);
   kont->setScaleY(0.5);
@@ -97,8 +85,7 @@ TEST_F(DisplayHelperTest, ScaledObjectKeepsItsScaleAndGetsItsDisplayedSize) {
 }
 
 TEST_F(DisplayHelperTest, CroppedBitmapShowsExactlyTheStageArea) {
-  GlobalConsts::SCALE_X = 1.125;
-  GlobalConsts::SCALE_Y = 1.2;
+  useLayout(false, 1.125, 1.2);
   // Content starting left of and above the origin, ending before the stage's right and bottom edges.
   auto kont = std::make_shared<plat::Container>();
   kont->addChild(rect(-100, -60, 740, 760, RED));  // up to x 640, y 700
@@ -120,7 +107,7 @@ TEST_F(DisplayHelperTest, CroppedBitmapShowsExactlyTheStageArea) {
   EXPECT_EQ(d->getPixel32(100, 841), 0xFFFFFFFFu);
 
   // A cut that starts inside: its content, where it is.
-  GlobalConsts::SCALE_X = GlobalConsts::SCALE_Y = 2;
+  useLayout(false, 2, 2);
   kont->setPosition(10, 20);
   auto part = DisplayHelper::addCroppedBitmap(*kont, 600, 0, 100, 50);
   EXPECT_DOUBLE_EQ(part->x(), 610);
@@ -147,7 +134,7 @@ TEST_F(DisplayHelperTest, NothingToDrawGivesAnEmptyPicture) {
 
 TEST_F(DisplayHelperTest, SteppingToTheEndAndBack) {
   auto clip = clipOf(10);
-  runtime->stage().addChild(clip);
+  root->addChild(clip);
   clip->gotoAndStop(3);
   std::vector<std::uint64_t> notices;
   auto conn =
@@ -188,22 +175,22 @@ TEST_F(DisplayHelperTest, SteppingToTheEndAndBack) {
 
 TEST_F(DisplayHelperTest, SteppingEndsWhenTheClipLeavesTheView) {
   auto clip = clipOf(10);
-  runtime->stage().addChild(clip);
+  root->addChild(clip);
   int notices = 0;
   auto conn = clip->on(GameEvent::ANIM_COMPLETE, [&](plat::Event&) { ++notices; });
   DisplayHelper::playToEnd(clip);
   runtime->runFrames(2);
-  runtime->stage().removeChild(clip);
+  root->removeChild(clip);
   runtime->runFrames(1);
   EXPECT_FALSE(DisplayHelper::isStepping(clip.get()));
-  runtime->stage().addChild(clip);
+  root->addChild(clip);
   runtime->runFrames(20);
   EXPECT_EQ(clip->currentFrame(), 3);
   EXPECT_EQ(notices, 0);
 
   // A clip dropped by its owner takes its stepping with it.
   DisplayHelper::playToEnd(clip);
-  runtime->stage().removeChild(clip);
+  root->removeChild(clip);
   const plat::Clip* raw = clip.get();
   clip.reset();
   runtime->runFrames(2);
@@ -211,24 +198,24 @@ TEST_F(DisplayHelperTest, SteppingEndsWhenTheClipLeavesTheView) {
 }
 
 TEST_F(DisplayHelperTest, MassStopAndPlayReachClipsInsidePlainContainers) {
-  auto root = clipOf(5);
+  auto top = clipOf(5);
   auto plain = std::make_shared<plat::Container>();
   auto inner = clipOf(8);
   auto deeper = clipOf(4);
-  root->addChild(plain);
+  top->addChild(plain);
   plain->addChild(inner);
   inner->addChild(deeper);
-  for (auto& c : {root, inner, deeper}) c->gotoAndPlay(3);
+  for (auto& c : {top, inner, deeper}) c->gotoAndPlay(3);
 
-  DisplayHelper::massStop(root, 0);
-  for (auto& c : {root, inner, deeper}) {
+  DisplayHelper::massStop(top, 0);
+  for (auto& c : {top, inner, deeper}) {
     EXPECT_FALSE(c->isPlaying());
     EXPECT_EQ(c->currentFrame(), 3);
   }
-  DisplayHelper::massPlay(root);
-  for (auto& c : {root, inner, deeper}) EXPECT_TRUE(c->isPlaying());
-  DisplayHelper::massStop(root);
-  for (auto& c : {root, inner, deeper}) {
+  DisplayHelper::massPlay(top);
+  for (auto& c : {top, inner, deeper}) EXPECT_TRUE(c->isPlaying());
+  DisplayHelper::massStop(top);
+  for (auto& c : {top, inner, deeper}) {
     EXPECT_FALSE(c->isPlaying());
     EXPECT_EQ(c->currentFrame(), 1);
   }

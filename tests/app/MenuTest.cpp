@@ -9,16 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "AppTestEnv.h"
+#include "AppEnv.h"
 #include "GoldenImage.h"
 #include "events/GameEvent.h"
 #include "events/SoundManagerEvent.h"
 #include "objects/butts/ButtMoreGames.h"
 #include "objects/butts/ButtRate.h"
-#include "platform/device/Device.h"
 #include "platform/display/Image.h"
-#include "platform/input/Input.h"
-#include "platform/display/Layouts.h"
 #include "platform/display/Renderer.h"
 #include "platform/time/Runtime.h"
 #include "platform/display/Stage.h"
@@ -28,15 +25,11 @@
 #include "utils/NVSoundID.h"
 #include "utils/RateManager.h"
 #include "utils/SceneRegistry.h"
-#include "utils/SoundCache.h"
-#include "utils/SoundLoad.h"
 #include "utils/SoundManager.h"
 
 // The main menu in both layouts, on its real layouts and sounds, inside the real scene container.
 // The screens it leads to are stand-ins that note the parent scene they found.
 namespace {
-
-const std::string kSnd = LUMEKO_ASSETS_DIR "/snd/";
 
 struct Layout {
   const char* suffix;
@@ -64,65 +57,38 @@ class StandIn : public plat::Container {
   plat::Connections c_;
 };
 
-class MenuTest : public AppStoreTest, public ::testing::WithParamInterface<Layout> {
+class MenuTest : public AppTest, public ::testing::WithParamInterface<Layout> {
  protected:
-  std::unique_ptr<plat::Runtime> runtime;
   std::shared_ptr<MyContainer> box;
-  std::vector<std::string> requests;  // every sound file whose load started, in order
-  std::vector<std::string> scenes;    // the stand-ins that were added
+  std::vector<std::string> scenes;  // the stand-ins that were added
   std::vector<std::unique_ptr<SceneRegistry::Scoped>> regs;
-  plat::Connections conns;
   int soundsComplete = 0;
-  std::string oldDir;
-  bool oldHeadless = false;
+
+  MenuTest() { catchLoads = false; }
 
   std::string suffix() const { return GetParam().suffix; }
   bool wide() const { return suffix().empty(); }
 
   void SetUp() override {
-    AppStoreTest::SetUp();
-    runtime = std::make_unique<plat::Runtime>(std::make_unique<plat::ManualClock>());
-    oldHeadless = plat::Device::headless();
-    plat::Device::setHeadless(true);
-    oldDir = ProjectVars::SND_DIR;
-    ProjectVars::SND_DIR = kSnd;
-    ProjectVars::assetVersion = suffix();
+    AppTest::SetUp();
+    useLayout(!wide());
     ProjectVars::prvniSpusteni = true;
     ProjectVars::os_type = "Android";
     ProjectVars::target_store = "Google";
-    MyContainer::predchoziScena.reset();
-    SoundManager::resetInstance();
-    RateManager::resetInstance();
-    plat::Layouts::clear();
-    ASSERT_TRUE(plat::Layouts::loadFolder(LUMEKO_ASSETS_DIR "/layouts"));
-    SoundLoad::setExtraLatency([this](const std::string& path) {
-      requests.push_back(path.rfind(kSnd, 0) == 0 ? path.substr(kSnd.size()) : path);
-      return 0.0;
-    });
     conns += SoundManager::getInstance().on(SoundManagerEvent::SOUNDS_COMPLETE,
                                             [this](plat::Event&) { ++soundsComplete; });
     for (std::string name : {"Players", "Records", "Info", "Sett"}) stand(name + suffix());
     stand("MoreGames");
     box = std::make_shared<MyContainer>("norvane.scenes");
-    runtime->stage().addChild(box);  // starts the logo intro
+    root->addChild(box);  // starts the logo intro
   }
 
   void TearDown() override {
-    if (box) runtime->stage().removeChild(box);
+    if (box) root->removeChild(box);
     box.reset();
     conns.clear();
     regs.clear();
-    SoundManager::resetInstance();
-    RateManager::resetInstance();
-    SoundLoad::setExtraLatency(nullptr);
-    plat::Layouts::clear();
-    ProjectVars::SND_DIR = oldDir;
-    ProjectVars::assetVersion = "";
-    ProjectVars::prvniSpusteni = true;
-    MyContainer::predchoziScena.reset();
-    runtime.reset();
-    plat::Device::setHeadless(oldHeadless);
-    AppStoreTest::TearDown();
+    AppTest::TearDown();
   }
 
   void stand(const std::string& cls) {
@@ -145,7 +111,7 @@ class MenuTest : public AppStoreTest, public ::testing::WithParamInterface<Layou
     return m;
   }
   std::shared_ptr<Menu> menu() const { return std::dynamic_pointer_cast<Menu>(box->currentScene()); }
-  long requested(const std::string& file) const { return std::count(requests.begin(), requests.end(), file); }
+  long requested(const std::string& file) const { return std::count(sounds.begin(), sounds.end(), file); }
   bool playing(const std::string& file) const {
     for (auto& s : SoundManager::getInstance().playingSounds())
       if (s.path.find(file) != std::string::npos) return true;
@@ -275,7 +241,7 @@ TEST_P(MenuTest, SceneButtonsLoadTheirScenes) {
     ASSERT_TRUE(m);
     auto b = m->getChildByName(c.button);
     ASSERT_TRUE(b);
-    requests.clear();
+    sounds.clear();
     pointer(b, plat::events::MOUSE_DOWN);
     runtime->advance(10);  // the load starts
     EXPECT_EQ(requested(ProjectVars::BUTTON_SOUND), 1);
@@ -315,10 +281,9 @@ TEST_P(MenuTest, TapsOnTheButtons) {
     auto b = m->getChildByName(name);
     ASSERT_TRUE(b);
     auto r = b->getBounds(&runtime->stage());
-    plat::Input input(runtime->stage());
-    input.pointerDown(r.x + r.width / 2, r.y + r.height / 2);
+    input->pointerDown(r.x + r.width / 2, r.y + r.height / 2);
     runtime->runFrames(2);
-    input.pointerUp(r.x + r.width / 2, r.y + r.height / 2);
+    input->pointerUp(r.x + r.width / 2, r.y + r.height / 2);
     ASSERT_EQ(scenes.size(), 1u);
     EXPECT_EQ(scenes[0], Menu::sceneOfButton(name) + suffix() + " parent=");
   }
@@ -375,7 +340,7 @@ TEST_P(MenuTest, AMissingBeltSoundIsNotReplayed) {
   ASSERT_TRUE(m);
   runtime->advance(5000);
   long n = 0;
-  for (auto& r : requests) n += r.find("menu/mainPas.mp3") != std::string::npos;
+  for (auto& r : sounds) n += r.find("menu/mainPas.mp3") != std::string::npos;
   EXPECT_EQ(n, 1);
   EXPECT_TRUE(traced("Menu: menu/mainPas.mp3 se nepodarilo nacist"));
   EXPECT_EQ(menu(), m);
@@ -395,7 +360,7 @@ TEST_P(MenuTest, SettingsOpenOnlyAfterAFullHold) {
   // Let go, or slide off, one frame before the end: nothing opens and the progress resets.
   for (const char* leave : {plat::events::MOUSE_UP, plat::events::MOUSE_OUT, plat::events::RELEASE_OUTSIDE}) {
     SCOPED_TRACE(leave);
-    requests.clear();
+    sounds.clear();
     pointer(sett, plat::events::MOUSE_DOWN);
     EXPECT_EQ(sett->currentFrame(), 3);
     EXPECT_TRUE(progress->visible());

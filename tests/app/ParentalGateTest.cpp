@@ -5,15 +5,11 @@
 #include <map>
 #include <set>
 
-#include "AppTestEnv.h"
-#include "Lumeko.h"
+#include "AppEnv.h"
 #include "events/GameEvent.h"
 #include "events/PurchaseEvent.h"
 #include "modules/ParentalGate.h"
-#include "platform/device/Device.h"
-#include "platform/input/Input.h"
 #include "platform/display/Layouts.h"
-#include "platform/time/Runtime.h"
 #include "platform/display/Shape.h"
 #include "platform/text/TextField.h"
 #include "utils/GlobalConsts.h"
@@ -22,7 +18,6 @@
 #include "utils/Random.h"
 #include "utils/RateManager.h"
 #include "utils/SceneRegistry.h"
-#include "utils/SoundManager.h"
 
 namespace {
 
@@ -98,28 +93,19 @@ void PrintTo(const Screen& s, std::ostream* os) {
   *os << s.w << "x" << s.h;
 }
 
-class GateInContainerTest : public AppStoreTest, public ::testing::WithParamInterface<Screen> {
+class GateInContainerTest : public AppTest, public ::testing::WithParamInterface<Screen> {
  protected:
-  std::unique_ptr<plat::Runtime> runtime;
-  std::unique_ptr<plat::Input> input;
-  std::shared_ptr<plat::Container> root;  // scaled onto the screen like the app's root
   std::shared_ptr<MyContainer> box;
   std::shared_ptr<SceneWithButton> scene;
   std::vector<std::unique_ptr<SceneRegistry::Scoped>> regs;
   std::string osType = ProjectVars::os_type, store = ProjectVars::target_store;
 
+  GateInContainerTest() { catchLoads = false; }
+
   void SetUp() override {
-    AppStoreTest::SetUp();
-    runtime = std::make_unique<plat::Runtime>(std::make_unique<plat::ManualClock>());
-    input = std::make_unique<plat::Input>(runtime->stage());
-    plat::Device::setHeadless(true);
-    plat::Layouts::clear();
-    plat::Layouts::setPictureFolder(LUMEKO_ASSETS_DIR "/pic");
-    ASSERT_TRUE(plat::Layouts::loadFolder(LUMEKO_ASSETS_DIR "/layouts"));
-    RateManager::resetInstance();
+    AppTest::SetUp();
     ProjectVars::os_type = "Android";
     ProjectVars::target_store = "Google";
-    MyContainer::predchoziScena.reset();
     for (const char* cls : {"norvane.scenes.Default", "norvane.scenes.Default_TV"})
       regs.push_back(std::make_unique<SceneRegistry::Scoped>(cls, [this](const std::any&) {
         scene = std::make_shared<SceneWithButton>();
@@ -128,33 +114,19 @@ class GateInContainerTest : public AppStoreTest, public ::testing::WithParamInte
     Random::seed(5);
   }
   void TearDown() override {
-    runtime->stage().removeChildren();
+    if (root) root->removeChildren();
     box.reset();
-    root.reset();
     scene.reset();
     regs.clear();
-    input.reset();
-    runtime.reset();
-    plat::Layouts::clear();
-    RateManager::resetInstance();
-    SoundManager::resetInstance();
     ProjectVars::os_type = osType;
     ProjectVars::target_store = store;
     GlobalConsts::RATE_LINK.clear();
-    MyContainer::predchoziScena.reset();
-    Lumeko::chooseLayout(1280, 800);
-    Lumeko::computeScale(1280, 800);
-    AppStoreTest::TearDown();
+    AppTest::TearDown();
   }
 
+  // The app's layout and root for a screen of that size, the container in the root.
   void boot(Screen s) {
-    runtime->stage().setSize(s.w, s.h);
-    Lumeko::chooseLayout(s.w, s.h);
-    Lumeko::computeScale(s.w, s.h);
-    root = std::make_shared<plat::Container>();
-    root->setScaleX(GlobalConsts::SCALE_X);
-    root->setScaleY(GlobalConsts::SCALE_Y);
-    runtime->stage().addChild(root);
+    useScreen(s.w, s.h);
     box = std::make_shared<MyContainer>("norvane.scenes");
     root->addChild(box);
     ASSERT_TRUE(scene);

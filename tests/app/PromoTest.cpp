@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "AppTestEnv.h"
+#include "AppEnv.h"
 #include "GoldenImage.h"
 #include "events/GameEvent.h"
 #include "modules/promo/AppList.h"
@@ -16,21 +16,16 @@
 #include "modules/promo/PromoSettings.h"
 #include "modules/promo/appList/App.h"
 #include "modules/promo/appList/List.h"
-#include "platform/device/Device.h"
 #include "platform/display/Image.h"
 #include "platform/display/Layouts.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
-#include "platform/input/Input.h"
-#include "platform/text/Fonts.h"
 #include "platform/text/TextField.h"
 #include "platform/time/Runtime.h"
 #include "utils/GlobalConsts.h"
 #include "utils/MyContainer.h"
 #include "utils/ProjectVars.h"
-#include "utils/RateManager.h"
 #include "utils/SceneRegistry.h"
-#include "utils/SoundManager.h"
 
 // The promotion's display half on its real layouts, fed with settings filled by hand and the sample
 // pictures of the content server, in both layouts; inside the real scene container where it meets
@@ -130,34 +125,21 @@ class GateStandIn : public plat::Container {
   }
 };
 
-class PromoEnv : public AppStoreTest {
+class PromoEnv : public AppTest {
  protected:
-  std::unique_ptr<plat::Runtime> runtime;
-  std::unique_ptr<plat::Input> input;
-  plat::Connections conns;
   std::vector<std::string> links;  // "parentalStart" requests that reached the stage
-  bool oldHeadless = false;
 
+  PromoEnv() { catchLoads = false; }
+
+  // The wide or the 4:3 layout, landscape, at stretch factor 1.
   void setLayout(bool wide) {
-    ProjectVars::assetVersion = wide ? "" : "_TV";
+    useLayout(!wide);
     ProjectVars::orientace = "landscape";
-    GlobalConsts::STAGE_WIDTH = wide ? 1280 : 1024;
-    GlobalConsts::STAGE_HEIGHT = wide ? 800 : 768;
-    GlobalConsts::SCALE_X = GlobalConsts::SCALE_Y = 1;
-    runtime->stage().setSize(GlobalConsts::STAGE_WIDTH, GlobalConsts::STAGE_HEIGHT);
   }
   bool wide() const { return ProjectVars::assetVersion.empty(); }
 
   void SetUp() override {
-    AppStoreTest::SetUp();
-    runtime = std::make_unique<plat::Runtime>(std::make_unique<plat::ManualClock>());
-    input = std::make_unique<plat::Input>(runtime->stage());
-    oldHeadless = plat::Device::headless();
-    plat::Device::setHeadless(true);
-    ASSERT_TRUE(plat::Fonts::loadFolder(LUMEKO_ASSETS_DIR "/fonts"));
-    plat::Layouts::clear();
-    plat::Layouts::setPictureFolder(LUMEKO_ASSETS_DIR "/pic/");
-    ASSERT_TRUE(plat::Layouts::loadFolder(LUMEKO_ASSETS_DIR "/layouts"));
+    AppTest::SetUp();
     Promo::resetInstance();
     clearSettings();
     setLayout(true);
@@ -168,18 +150,11 @@ class PromoEnv : public AppStoreTest {
   }
   void TearDown() override {
     conns.clear();
-    runtime->stage().removeChildren();
+    if (root) root->removeChildren();
     Promo::resetInstance();
     clearSettings();
-    plat::Layouts::clear();
-    ProjectVars::assetVersion = "";
     ProjectVars::orientace = "";
-    GlobalConsts::STAGE_WIDTH = 1024;
-    GlobalConsts::STAGE_HEIGHT = 768;
-    input.reset();
-    runtime.reset();
-    plat::Device::setHeadless(oldHeadless);
-    AppStoreTest::TearDown();
+    AppTest::TearDown();
   }
 
   static plat::Point centre(const plat::DisplayObjectPtr& o) {
@@ -314,7 +289,7 @@ TEST_F(PromoListTest, ThePortraitListHasTwoColumnsAndKeepsItsCloseButtonOnTheSta
 TEST_F(PromoListTest, AGridThatFitsDoesNotScroll) {
   fillSettings(PromoSettings::APP_LIST, 3);
   auto list = std::make_shared<AppList>();
-  runtime->stage().addChild(list);
+  root->addChild(list);
   EXPECT_FALSE(list->grid()->scrollable());
   drag(300, 400, 300);
   settle();
@@ -324,7 +299,7 @@ TEST_F(PromoListTest, AGridThatFitsDoesNotScroll) {
 TEST_F(PromoListTest, AnEmptyListStillOffersThePromotedApp) {
   fillSettings(PromoSettings::APP_LIST, 0);
   auto list = std::make_shared<AppList>();
-  runtime->stage().addChild(list);
+  root->addChild(list);
   EXPECT_TRUE(list->grid()->tiles().empty());
   tap(list->getChildByName("promotedBtn"));
   EXPECT_EQ(links, std::vector<std::string>{kLink});
@@ -340,7 +315,7 @@ class PromoScrollTest : public PromoEnv, public ::testing::WithParamInterface<bo
     setLayout(GetParam());
     fillSettings(PromoSettings::APP_LIST, 20);
     list = std::make_shared<AppList>();
-    runtime->stage().addChild(list);
+    root->addChild(list);
     ASSERT_TRUE(list->grid()->scrollable());
   }
   std::shared_ptr<List> grid() const { return list->grid(); }
@@ -393,8 +368,8 @@ TEST_P(PromoScrollTest, TheGridStaysBetweenItsLimits) {
   settle();
   EXPECT_NEAR(grid()->y() + grid()->gridHeight(), GlobalConsts::STAGE_HEIGHT, 0.001);
   // Closing and opening again shows the top.
-  runtime->stage().removeChild(list);
-  runtime->stage().addChild(list);
+  root->removeChild(list);
+  root->addChild(list);
   EXPECT_DOUBLE_EQ(grid()->y(), 273);
 }
 
@@ -437,9 +412,6 @@ class PromoModuleTest : public PromoEnv, public ::testing::WithParamInterface<bo
   void SetUp() override {
     PromoEnv::SetUp();
     setLayout(GetParam());
-    MyContainer::predchoziScena.reset();
-    SoundManager::resetInstance();
-    RateManager::resetInstance();
     for (std::string cls : {"Menu", "Menu_TV", "Players", "Players_TV", "Default", "Default_TV"})
       regs.push_back(std::make_unique<SceneRegistry::Scoped>(
           "norvane.scenes." + cls, [cls](const std::any&) { return std::make_shared<StandIn>(cls); }));
@@ -447,17 +419,14 @@ class PromoModuleTest : public PromoEnv, public ::testing::WithParamInterface<bo
       return std::make_shared<GateStandIn>(&gates, arg);
     }));
     box = std::make_shared<MyContainer>("norvane.scenes");
-    runtime->stage().addChild(box);
+    root->addChild(box);
     load("Menu");
   }
   void TearDown() override {
-    if (box) runtime->stage().removeChild(box);
+    if (box) root->removeChild(box);
     box.reset();
     regs.clear();
-    SoundManager::resetInstance();
-    RateManager::resetInstance();
-    MyContainer::predchoziScena.reset();
-    if (plat::Runtime::exists()) plat::rt().setFrameRate(GlobalConsts::DEFAULT_FPS);
+    runtime->setFrameRate(GlobalConsts::DEFAULT_FPS);
     PromoEnv::TearDown();
   }
   void load(const std::string& name) {
@@ -535,11 +504,11 @@ TEST_P(PromoModuleTest, TheClickActions) {
                                              {PromoSettings::FULLSCREEN_BANNER, "FullBanner"}}) {
     SCOPED_TRACE(a.action);
     box->removeChildren();
-    runtime->stage().removeChild(box);
+    root->removeChild(box);
     Promo::resetInstance();
     gates.clear();
     box = std::make_shared<MyContainer>("norvane.scenes");
-    runtime->stage().addChild(box);
+    root->addChild(box);
     load("Menu");
     ready(a.action);
     tap(promo()->banner());
@@ -605,7 +574,7 @@ TEST_F(PromoFullBannerTest, SkipLiesOverTryWhereTheyOverlap) {
   PromoSettings::fullBannerTryBtnRect = {100, 100, 400, 300};
   PromoSettings::fullBannerSkipBtnRect = {350, 120, 100, 100};
   auto holder = std::make_shared<plat::Container>();
-  runtime->stage().addChild(holder);
+  root->addChild(holder);
   auto fb = std::make_shared<FullBanner>();
   holder->addChild(fb);
   tap(200, 300);  // try only
@@ -651,9 +620,9 @@ TEST_P(PromoGoldenTest, Banner) {
   auto backdrop = std::make_shared<plat::Shape>();
   backdrop->beginFill(0xDCF4FC);
   backdrop->drawRect(0, 0, GlobalConsts::STAGE_WIDTH, GlobalConsts::STAGE_HEIGHT);
-  runtime->stage().addChild(backdrop);
+  root->addChild(backdrop);
   auto promo = Promo::getInstance();
-  runtime->stage().addChild(promo);
+  root->addChild(promo);
   promo->dataReady();
   runtime->advance(1000);
   expectGolden("promo-banner");
@@ -661,14 +630,14 @@ TEST_P(PromoGoldenTest, Banner) {
 
 TEST_P(PromoGoldenTest, AppList) {
   fillSettings(PromoSettings::APP_LIST);
-  runtime->stage().addChild(std::make_shared<AppList>());
+  root->addChild(std::make_shared<AppList>());
   runtime->runFrames(1);
   expectGolden("promo-applist");
 }
 
 TEST_P(PromoGoldenTest, FullBanner) {
   fillSettings(PromoSettings::FULLSCREEN_BANNER);
-  runtime->stage().addChild(std::make_shared<FullBanner>());
+  root->addChild(std::make_shared<FullBanner>());
   runtime->runFrames(1);
   expectGolden("promo-fullbanner");
 }
