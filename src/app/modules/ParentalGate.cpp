@@ -82,7 +82,7 @@ void ParentalGate::inicPriklad() {
 void ParentalGate::added() {
   if (!_maVzhled) {
     // Without its layout there is no question to answer: the gate closes unanswered on the next turn.
-    if (plat::Runtime::exists()) _zavri = plat::Runtime::get().post([this] { odpovez(); });
+    _zavri = plat::rt().post([this] { odpovez(); });
     return;
   }
   setText(child<plat::TextField>("priklad"), std::to_string(_num1) + " + " + std::to_string(_num2) + " =", 49,

@@ -225,7 +225,7 @@ void MoreGames::dojezd(double v) {
     return;
   }
   _dojezdY = 2 * v;
-  if (plat::Runtime::exists()) _coast = plat::rt().onFrame([this] { coastStep(); });
+  _coast = plat::rt().onFrame([this] { coastStep(); });
 }
 
 void MoreGames::coastStep() {

@@ -92,7 +92,7 @@ void Promo::bannerOnClick(plat::Event& e) {
     return;
   }
   if (_screenExit.connected()) return;
-  if (plat::Runtime::exists()) plat::rt().setFrameRate(_FRAMERATE);
+  plat::rt().setFrameRate(_FRAMERATE);
   GameEvent promo(GameEvent::PROMO);
   dispatch(promo);  // the container removes the main menu
   if (_banner && _banner->parent() == this) removeChild(_banner);

@@ -55,7 +55,7 @@ void ButtHold::stavListeneru(bool on) {
 void ButtHold::added() {
   stavListeneru(true);
   setMouseChildren(false);
-  double fps = plat::Runtime::exists() ? plat::rt().frameRate() : 0;
+  double fps = plat::rt().frameRate();
   if (!(fps > 0) || !std::isfinite(fps)) fps = GlobalConsts::DEFAULT_FPS;
   double frames = std::min(std::floor(fps * _delay), kMaxFrames);
   _maxEnter = std::max(1, static_cast<int>(frames));
@@ -77,7 +77,7 @@ void ButtHold::buttDown(plat::Event& e) {
   }
   _poc = 0;
   _pressed = true;
-  if (plat::Runtime::exists()) _frameListener = plat::rt().onFrame([this] { enterFrame(); });
+  _frameListener = plat::rt().onFrame([this] { enterFrame(); });
 }
 
 void ButtHold::enterFrame() {

@@ -217,7 +217,7 @@ void Kolo::deaktivuj() {
 void Kolo::protocKolo() {
   prepniMod(PLACED);
   SoundManager::getInstance().playSound(DIR + "hra5_cvrcek.mp3", false, false, ProjectVars::efekty);
-  if (_turn.connected() || !plat::Runtime::exists()) return;
+  if (_turn.connected()) return;
   _turnFrames = 0;
   _turn = plat::rt().onFrame([this] {
     setRotation(rotation() + _smer * TURN_STEP);
@@ -230,7 +230,7 @@ void Kolo::protocKolo() {
 
 void Kolo::toceniKola() {
   _turn.disconnect();
-  if (_spin.connected() || !plat::Runtime::exists()) return;
+  if (_spin.connected()) return;
   _spin = plat::rt().onFrame([this] { setRotation(rotation() + _smer * SPIN_STEP * _rychlost); });
 }
 

@@ -6,6 +6,7 @@
 #include "events/PurchaseEvent.h"
 #include "helpers/DisplayHelper.h"
 #include "helpers/LayoutHelper.h"
+#include "helpers/PointerHelper.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
@@ -74,8 +75,7 @@ std::string Game::link() const {
 }
 
 int Game::slideFrames() {
-  double fps = plat::Runtime::exists() ? plat::rt().frameRate() : GlobalConsts::DEFAULT_FPS;
-  return static_cast<int>(fps * 0.2);
+  return static_cast<int>(plat::rt().frameRate() * 0.2);
 }
 
 void Game::added() {
@@ -150,9 +150,9 @@ void Game::armPress() {
 }
 
 namespace {
-double logicalY(plat::Event& e, double fallback) {
-  auto* p = dynamic_cast<plat::PointerEvent*>(&e);
-  return p ? p->stageY / GlobalConsts::SCALE_Y : fallback;
+double logicalY(const plat::Event& e, double fallback) {
+  const auto p = PointerHelper::logical(e);
+  return p ? p->y : fallback;
 }
 }  // namespace
 

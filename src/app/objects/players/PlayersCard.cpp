@@ -7,7 +7,6 @@
 #include "platform/core/Trace.h"
 #include "platform/display/Layouts.h"
 #include "platform/time/Runtime.h"
-#include "utils/GlobalConsts.h"
 #include "utils/GlobalSettings.h"
 #include "utils/ProfileManager.h"
 #include "utils/ProjectVars.h"
@@ -85,8 +84,7 @@ void PlayersCard::posun(int cilX, double time, bool rychle) {
     setStartX(x());
     return;
   }
-  double fps = plat::Runtime::exists() ? plat::rt().frameRate() : GlobalConsts::DEFAULT_FPS;
-  int frames = std::max(1, static_cast<int>(fps * time));
+  int frames = std::max(1, static_cast<int>(plat::rt().frameRate() * time));
   // Finished slides are dropped; the running ones stay until the card leaves the view.
   std::erase_if(_posuny, [](const plat::Tween& t) { return !t.running(); });
   auto me = std::static_pointer_cast<PlayersCard>(self());

@@ -118,7 +118,7 @@ void Poklop::stavListeneru(bool stav) {
 }
 
 void Poklop::startStep() {
-  if (_step.connected() || !plat::Runtime::exists()) return;
+  if (_step.connected()) return;
   _step = plat::rt().onFrame([this] { animEnter(); });
 }
 

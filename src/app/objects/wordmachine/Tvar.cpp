@@ -54,7 +54,6 @@ void Tvar::inicModule() {
 void Tvar::probud() {
   inicModule();
   _step.disconnect();
-  if (!plat::Runtime::exists()) return;
   _step = plat::rt().onFrame([this] { probouzeni(); });
 }
 

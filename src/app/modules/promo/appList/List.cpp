@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "helpers/PointerHelper.h"
 #include "modules/promo/PromoSettings.h"
 #include "modules/promo/appList/App.h"
 #include "platform/display/Shape.h"
@@ -101,6 +102,10 @@ bool List::underPointer() const {
   return hit && contains(hit.get());
 }
 
+double List::pointerLogicalY() const {
+  return PointerHelper::logical(plat::Point{_pointerX, _pointerY}).y;
+}
+
 double List::pointerYInGrid() const {
   return globalToLocal({_pointerX, _pointerY}).y;
 }
@@ -108,7 +113,7 @@ double List::pointerYInGrid() const {
 void List::onPress(plat::Event& e) {
   auto* p = dynamic_cast<plat::PointerEvent*>(&e);
   plat::Stage* s = stage();
-  if (!p || !s || !plat::Runtime::exists()) return;
+  if (!p || !s) return;
   endPress();  // a press we never saw end
   _pointerX = p->stageX;
   _pointerY = p->stageY;
@@ -146,14 +151,14 @@ void List::startScroll() {
   _restoreTiles.disconnect();
   setMouseChildren(false);  // the tiles stop taking the pointer
   _offsetY = pointerYInGrid();
-  _destinationY = _pointerY / GlobalConsts::SCALE_Y;
+  _destinationY = pointerLogicalY();
   _speed = DRAG_SPEED;
   _dragging = true;
   if (!_follow.connected()) _follow = plat::rt().onFrame([this] { followMouse(); });
 }
 
 void List::followMouse() {
-  if (_dragging) _destinationY = _pointerY / GlobalConsts::SCALE_Y;
+  if (_dragging) _destinationY = pointerLogicalY();
   _addY = (y() - (_destinationY - _offsetY)) / _speed;
   double ny = y() - _addY / 2;
   if (ny > _startY) {
@@ -186,14 +191,10 @@ void List::stopScroll() {
   _destinationY -= FLICK * _addY;
   // The tiles take the pointer again once this release is over, so that it is no tap on the tile
   // that the drag ended on.
-  if (plat::Runtime::exists()) {
-    _restoreTiles = plat::rt().onFrame([this] {
-      _restoreTiles.disconnect();
-      setMouseChildren(true);
-    });
-  } else {
+  _restoreTiles = plat::rt().onFrame([this] {
+    _restoreTiles.disconnect();
     setMouseChildren(true);
-  }
+  });
 }
 
 void List::onRemoved() {

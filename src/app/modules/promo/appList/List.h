@@ -84,6 +84,7 @@ class List : public plat::Container {
   plat::Connection _exitListener;
 
   double pointerYInGrid() const;
+  double pointerLogicalY() const;  // the pointer in logical pixels
   bool underPointer() const;  // the grid is what the pointer is on
   void onPress(plat::Event& e);
   void onPointerMove(plat::Event& e);
