@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "AppTestEnv.h"
+#include "AppEnv.h"
 #include "platform/store/Files.h"
-#include "platform/time/Runtime.h"
 #include "utils/AvatarManager.h"
 #include "utils/ProfileManager.h"
 #include "utils/WordsManager.h"
@@ -11,29 +10,27 @@ namespace {
 
 using Ints = std::vector<int>;
 
-class CatalogueTest : public AppStoreTest {
+class CatalogueTest : public AppTest {
  protected:
   void SetUp() override {
-    AppStoreTest::SetUp();
+    AppTest::SetUp();
     oldInstall_ = plat::Files::installDir();
   }
   void TearDown() override {
     plat::Files::setInstallDir(oldInstall_);
-    AppStoreTest::TearDown();
+    AppTest::TearDown();
   }
   // An install folder of this test with one file under xml/.
   void installXml(const std::string& name, const std::string& text) {
     ASSERT_TRUE(plat::Files::write(dir / ("install/xml/" + name), text));
     plat::Files::setInstallDir(dir / "install/");
   }
-  static std::string words(const std::string& items) { return "<databaze>" + items + "</databaze>"; }
+  static std::string wordList(const std::string& items) { return "<databaze>" + items + "</databaze>"; }
   static std::string item(const std::string& w, const std::string& k) {
     return "<polozka><slovo>" + w + "</slovo><kategorie>" + k + "</kategorie></polozka>";
   }
   WordsManager& wm() { return WordsManager::getInstance(); }
   AvatarManager& am() { return AvatarManager::getInstance(); }
-
-  plat::Runtime rt{std::make_unique<plat::ManualClock>()};
 
  private:
   std::string oldInstall_;
@@ -44,7 +41,7 @@ TEST_F(CatalogueTest, WordListLoadsLaterAndStartsTheProfiles) {
   wm().init();
   EXPECT_EQ(wm().pocetSlov(), 0);  // never inside the call that starts the load
   EXPECT_EQ(ProjectVars::aktProfile, -1);
-  rt.advance(100);
+  runtime->advance(100);
   ASSERT_EQ(wm().pocetSlov(), 8);
   EXPECT_EQ(wm().pocetKategorii(), 3);
   EXPECT_EQ(wm().rozsahKategorii(), 4);
@@ -77,7 +74,7 @@ TEST_F(CatalogueTest, IndexesOutsideTheCataloguesGiveEmptyResults) {
 }
 
 TEST_F(CatalogueTest, DistinctCategoriesAndTheirHighestNumber) {
-  EXPECT_TRUE(wm().nactiXML(words(item("Go", "0") + item("Red", "2") + item("Me", "0"))));
+  EXPECT_TRUE(wm().nactiXML(wordList(item("Go", "0") + item("Red", "2") + item("Me", "0"))));
   EXPECT_EQ(wm().pocetKategorii(), 2);
   EXPECT_EQ(wm().rozsahKategorii(), 3);
   EXPECT_EQ(wm().getWordsAtLevel(0), (Ints{0, 2}));
@@ -85,7 +82,7 @@ TEST_F(CatalogueTest, DistinctCategoriesAndTheirHighestNumber) {
 }
 
 TEST_F(CatalogueTest, AnEntryWithoutAValidCategoryKeepsItsIndexButJoinsNoCategory) {
-  EXPECT_TRUE(wm().nactiXML(words(item("Go", "0") + item("Bad", "x") + item("Neg", "-1") +
+  EXPECT_TRUE(wm().nactiXML(wordList(item("Go", "0") + item("Bad", "x") + item("Neg", "-1") +
                                   item("Half", "1.5") + item("None", "") + item("Big", " 1 "))));
   EXPECT_EQ(wm().pocetSlov(), 6);
   EXPECT_EQ(wm().getWordAtIndex(5), "Big");
@@ -101,14 +98,14 @@ TEST_F(CatalogueTest, AHugeCategoryNumberJoinsNoCategory) {
   for (const char* k : {"2147483647", "1000000000", "100"}) {
     SCOPED_TRACE(k);
     traces.clear();
-    EXPECT_TRUE(wm().nactiXML(words(item("Go", "0") + item("Huge", k) + item("Red", "2"))));
+    EXPECT_TRUE(wm().nactiXML(wordList(item("Go", "0") + item("Huge", k) + item("Red", "2"))));
     EXPECT_EQ(wm().pocetSlov(), 3);
     EXPECT_EQ(wm().getWordsAtLevel(2), (Ints{2}));
     EXPECT_EQ(wm().pocetKategorii(), 2);
     EXPECT_EQ(wm().rozsahKategorii(), 3);
     EXPECT_TRUE(traced("Huge"));
   }
-  EXPECT_TRUE(wm().nactiXML(words(item("Go", "0") + item("Top", "99"))));
+  EXPECT_TRUE(wm().nactiXML(wordList(item("Go", "0") + item("Top", "99"))));
   EXPECT_EQ(wm().rozsahKategorii(), 100);  // the highest number a list may use
 }
 
@@ -134,7 +131,7 @@ TEST_F(CatalogueTest, AWordListThatCannotBeReadOrParsedLeavesTheCatalogueEmpty) 
       plat::Files::setInstallDir(dir / "nothing/");
     }
     wm().init();
-    rt.advance(100);
+    runtime->advance(100);
     EXPECT_EQ(wm().pocetSlov(), 0);
     EXPECT_EQ(wm().pocetKategorii(), 0);
     EXPECT_FALSE(wm().nacteno());
@@ -153,7 +150,7 @@ TEST_F(CatalogueTest, AvatarGroupsByIndex) {
   plat::Files::setInstallDir(std::string(LUMEKO_FIXTURES_DIR) + "/");
   am().init();
   EXPECT_EQ(am().pocetTypu(), 0);
-  rt.advance(100);
+  runtime->advance(100);
   EXPECT_EQ(am().pocetTypu(), 2);
   EXPECT_EQ(am().getAvatarsIndexesByType(0), (Ints{0, 1, 3}));
   EXPECT_EQ(am().getAvatarsIndexesByType(1), (Ints{2, 4}));
@@ -164,7 +161,7 @@ TEST_F(CatalogueTest, AvatarGroupsByIndex) {
 TEST_F(CatalogueTest, AnAvatarListThatCannotBeReadLeavesTheCatalogueEmpty) {
   installXml("avatars.xml", "<databaze><polozka typ=\"0\"");
   am().init();
-  rt.advance(100);
+  runtime->advance(100);
   EXPECT_EQ(am().pocetTypu(), 0);
   EXPECT_EQ(am().getAvatarsIndexesByType(0), Ints{});
   ASSERT_FALSE(traces.empty());
@@ -178,7 +175,7 @@ TEST_F(CatalogueTest, ShippedLists) {
   plat::Files::setInstallDir(assets + "/");
   wm().init();
   am().init();
-  rt.advance(100);
+  runtime->advance(100);
 
   ASSERT_GT(wm().pocetSlov(), 40);
   EXPECT_EQ(wm().pocetKategorii(), 6);

@@ -15,8 +15,6 @@
 #include "scenes/Gears.h"
 #include "utils/GlobalSettings.h"
 #include "utils/ProjectVars.h"
-#include "utils/SoundCache.h"
-#include "utils/SoundLoad.h"
 #include "utils/SoundManager.h"
 
 namespace {
@@ -25,23 +23,13 @@ class GearsPiecesTest : public WordMachineEnv {
  protected:
   void SetUp() override {
     WordMachineEnv::SetUp();
-    input = std::make_unique<plat::Input>(runtime->stage());
-    oldSnd = ProjectVars::SND_DIR;
     ProjectVars::SND_DIR = std::string(LUMEKO_ASSETS_DIR) + "/snd/";
-    SoundManager::resetInstance();
-    SoundCache::instance().clear();
-    SoundLoad::setExtraLatency([this](const std::string& path) {
-      sounds.push_back(path.substr(ProjectVars::SND_DIR.size()));
-      return 0.0;
-    });
     ProjectVars::efekty = -1;
     gearLayout = {
         {300, 200, 100, 650, 4, -1, 1},   // gear 0
         {600, 300, 400, 650, 2, 1, 1.6},  // gear 1
         {700, 450, 500, 700, 12, 1, 1},   // gear 2: no pictures of typ 12
     };
-    root = std::make_shared<plat::Container>();
-    runtime->stage().addChild(root);
     for (const char* t : {GameEvent::OBJECT_DRAGGED, GameEvent::OBJECT_DROPPED, GameEvent::CARD_CLICKED})
       conns += runtime->stage().on(t, [this](plat::Event& e) {
         auto* d = std::any_cast<std::shared_ptr<plat::DisplayObject>>(&e.val);
@@ -49,15 +37,6 @@ class GearsPiecesTest : public WordMachineEnv {
       });
   }
   void TearDown() override {
-    conns.clear();
-    root.reset();
-    input.reset();
-    SoundManager::resetInstance();
-    SoundLoad::setExtraLatency(nullptr);
-    SoundCache::instance().clear();
-    ProjectVars::SND_DIR = oldSnd;
-    ProjectVars::efekty = 0;
-    GlobalConsts::SCALE_X = GlobalConsts::SCALE_Y = 1;
     gearLayout.clear();
     WordMachineEnv::TearDown();
   }
@@ -83,12 +62,7 @@ class GearsPiecesTest : public WordMachineEnv {
     return v;
   }
 
-  std::unique_ptr<plat::Input> input;
-  std::shared_ptr<plat::Container> root;
   std::vector<std::pair<std::string, plat::DisplayObject*>> got;
-  std::vector<std::string> sounds;
-  plat::Connections conns;
-  std::string oldSnd;
   // The gears of the scene being played, as the game gives them to its pieces.
   std::vector<GearEntry> gearLayout;
   std::optional<GearEntry> entry(int id) const {

@@ -13,10 +13,8 @@
 #include "objects/gears/Repro.h"
 #include "platform/input/Input.h"
 #include "scenes/Gears.h"
-#include "utils/MyContainer.h"
 #include "utils/ProjectVars.h"
 #include "utils/SceneRegistry.h"
-#include "utils/SoundCache.h"
 #include "utils/SoundManager.h"
 #include "utils/WordsManager.h"
 #include "helpers/StringHelper.h"
@@ -45,32 +43,20 @@ class GearsTest : public WordMachineEnv {
   }
   void SetUp() override {
     WordMachineEnv::SetUp();
-    input = std::make_unique<plat::Input>(runtime->stage());
     oldXml = ProjectVars::XML_DIR;
     ProjectVars::XML_DIR = xml.path();
     std::string text = "<databaze>";
     for (int i = 0; i < Gears::MAX_SCENES; ++i) text += kScene;
     std::ofstream(xml / "gears.xml") << text << "</databaze>";
-    SoundManager::resetInstance();
-    SoundCache::instance().clear();
     ProjectVars::efekty = -1;
     ProjectVars::assetVersion = "";
     ProjectVars::spustenaHra = 4;
-    conns += runtime->stage().on(GameEvent::LOAD_SCENE, [this](plat::Event& e) {
-      requests.push_back(std::any_cast<std::string>(e.val));
-    });
   }
   void TearDown() override {
-    conns.clear();
     runtime->stage().removeChildren();
     scene.reset();
-    input.reset();
-    SoundManager::resetInstance();
-    SoundCache::instance().clear();
     ProjectVars::XML_DIR = oldXml;
-    ProjectVars::efekty = 0;
     ProjectVars::spustenaHra = 0;
-    MyContainer::predchoziScena.reset();
     WordMachineEnv::TearDown();
   }
   void start() {
@@ -100,10 +86,7 @@ class GearsTest : public WordMachineEnv {
 
   TempDir xml;
   std::string oldXml;
-  std::unique_ptr<plat::Input> input;
   std::shared_ptr<Gears> scene;
-  std::vector<std::string> requests;
-  plat::Connections conns;
 };
 
 TEST_F(GearsTest, LayoutFileIsReadWithTheWideShiftAndMissingValuesAsZero) {
@@ -171,9 +154,9 @@ TEST_F(GearsTest, DropsScoreWithTheMultiplierAndTheWinWaitsForTheLastBadge) {
   ASSERT_TRUE(win);
   EXPECT_EQ(scene->getChildIndex(win.get()), scene->numChildren() - 1) << "the banner lies above back";
   for (auto& k : scene->kola()) EXPECT_TRUE(k->spinning());
-  EXPECT_TRUE(requests.empty());
+  EXPECT_TRUE(loads.empty());
   scene->keyBackClick();
-  EXPECT_EQ(requests, std::vector<std::string>{"GameSelect"});
+  EXPECT_EQ(loads, std::vector<std::string>{"GameSelect"});
 }
 
 TEST_F(GearsTest, BackWorksFromTheStartAndLeavesOnce) {
@@ -181,21 +164,21 @@ TEST_F(GearsTest, BackWorksFromTheStartAndLeavesOnce) {
   scene = makeGears();
   runtime->stage().addChild(scene);
   scene->keyBackClick();
-  EXPECT_EQ(requests, std::vector<std::string>{"GameSelect"}) << "before the layout file has loaded";
+  EXPECT_EQ(loads, std::vector<std::string>{"GameSelect"}) << "before the layout file has loaded";
   frames(60);
   EXPECT_FALSE(scene->built()) << "nothing is built after leaving";
   EXPECT_TRUE(scene->kola().empty());
   scene->keyBackClick();
-  EXPECT_EQ(requests.size(), 1u);
+  EXPECT_EQ(loads.size(), 1u);
 }
 
 TEST_F(GearsTest, BackLeavesOnceTheGearsAreBuilt) {
   start();
   scene->keyBackClick();
-  EXPECT_EQ(requests, std::vector<std::string>{"GameSelect"});
+  EXPECT_EQ(loads, std::vector<std::string>{"GameSelect"});
   EXPECT_TRUE(scene->kola().empty()) << "the pieces are gone";
   scene->keyBackClick();
-  EXPECT_EQ(requests.size(), 1u);
+  EXPECT_EQ(loads.size(), 1u);
 }
 
 // A gear whose type has no picture is logged and left out with its loudspeaker: the other three
@@ -274,7 +257,7 @@ TEST_F(GearsTest, UnreadableLayoutFileIsLoggedAndBackStillLeaves) {
   EXPECT_TRUE(traced("gears.xml neexistuje, nemohlo byt stazeno"));
   EXPECT_TRUE(scene->kola().empty());
   scene->keyBackClick();
-  EXPECT_EQ(requests, std::vector<std::string>{"GameSelect"});
+  EXPECT_EQ(loads, std::vector<std::string>{"GameSelect"});
 }
 
 TEST_F(GearsTest, WithNoWordsItSaysSoAndOffersOnlyTheWayBack) {
@@ -286,7 +269,7 @@ TEST_F(GearsTest, WithNoWordsItSaysSoAndOffersOnlyTheWayBack) {
   EXPECT_TRUE(traced("Gears: no words to play; only the way back"));
   EXPECT_TRUE(scene->kola().empty());
   scene->keyBackClick();
-  EXPECT_EQ(requests, std::vector<std::string>{"GameSelect"});
+  EXPECT_EQ(loads, std::vector<std::string>{"GameSelect"});
 }
 
 }  // namespace

@@ -169,13 +169,12 @@ TEST_F(HintManagerTest, TapsPassThroughTheArrow) {
   runtime->stage().addChild(below);
   auto& m = withHints({hint("play", 200, 200, "1")});
   m.addSipku("play");
-  plat::Input input(runtime->stage());
   // A point on the arrow's shaft, above its tip.
   auto b = m.sipka()->getBounds(nullptr);
   double x = b.x + b.width / 2, y = b.y + b.height / 4;
   ASSERT_TRUE(m.sipka()->hitTestPoint(x, y));
-  input.pointerDown(x, y);
-  input.pointerUp(x, y);
+  input->pointerDown(x, y);
+  input->pointerUp(x, y);
   EXPECT_EQ(taps, 1);
 }
 
