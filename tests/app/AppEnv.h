@@ -13,7 +13,8 @@
 // A fixture sets what it needs in its constructor before SetUp runs: `words` (the fixture word list
 // and the profiles), `avatars` (the packaged avatar list), `settings` (GlobalSettings loaded),
 // `catchLoads` (false: "loadScene" bubbles on to a container in the view), `soundAndPictureFolders`
-// (false: the sound and picture folders stay relative to the install folder).
+// (false: the sound and picture folders stay relative to the install folder), `layoutsAndFonts`
+// (false: none loaded, for tests of start-up, which loads them, and of probes that need none).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -47,6 +48,7 @@ class AppTest : public AppStoreTest {
   bool settings = false;
   bool catchLoads = true;
   bool soundAndPictureFolders = true;  // false: ProjectVars' folders stay relative to the install folder
+  bool layoutsAndFonts = true;
 
   std::unique_ptr<plat::Runtime> runtime;
   std::unique_ptr<plat::Input> input;
@@ -61,10 +63,12 @@ class AppTest : public AppStoreTest {
     input = std::make_unique<plat::Input>(runtime->stage());
     oldHeadless_ = plat::Device::headless();
     plat::Device::setHeadless(true);
-    ASSERT_TRUE(plat::Fonts::loadFolder(LUMEKO_ASSETS_DIR "/fonts"));
     plat::Layouts::clear();
-    plat::Layouts::setPictureFolder(LUMEKO_ASSETS_DIR "/pic/");
-    ASSERT_TRUE(plat::Layouts::loadFolder(LUMEKO_ASSETS_DIR "/layouts"));
+    if (layoutsAndFonts) {
+      ASSERT_TRUE(plat::Fonts::loadFolder(LUMEKO_ASSETS_DIR "/fonts"));
+      plat::Layouts::setPictureFolder(LUMEKO_ASSETS_DIR "/pic/");
+      ASSERT_TRUE(plat::Layouts::loadFolder(LUMEKO_ASSETS_DIR "/layouts"));
+    }
     oldW_ = GlobalConsts::STAGE_WIDTH, oldH_ = GlobalConsts::STAGE_HEIGHT;
     oldSnd_ = ProjectVars::SND_DIR;
     oldPic_ = ProjectVars::PIC_DIR;

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "AppTestEnv.h"
+#include "AppEnv.h"
 #include "Lumeko.h"
 #include "events/GameEvent.h"
 #include "interfaces/IBackableScene.h"
+#include "modules/promo/Promo.h"
 #include "platform/media/Audio.h"
 #include "platform/display/Bitmap.h"
 #include "platform/device/Device.h"
@@ -36,20 +37,25 @@ class StartProbe : public plat::Container, public IBackableScene {
   plat::Connections c_;
 };
 
-class LumekoStartTest : public AppStoreTest {
+// The app's root on the stage of the shared environment, which leaves the fonts and layouts to the
+// app's own start-up; probes stand in for the logo intro and a scene with a parent.
+class LumekoStartTest : public AppTest {
  protected:
-  std::unique_ptr<plat::Runtime> runtime;
+  LumekoStartTest() {
+    catchLoads = false;
+    layoutsAndFonts = false;
+  }
+
   std::shared_ptr<Lumeko> app;
   std::vector<std::unique_ptr<SceneRegistry::Scoped>> regs;
   std::vector<std::pair<double, std::string>> timed;  // trace lines with the clock time
 
   void SetUp() override {
-    AppStoreTest::SetUp();
+    AppTest::SetUp();
     plat::setTraceSink([this](const std::string& l) {
       traces.push_back(l);
       timed.emplace_back(plat::Runtime::exists() ? plat::rt().now() : -1, l);
     });
-    runtime = std::make_unique<plat::Runtime>(std::make_unique<plat::ManualClock>());
     plat::Files::setInstallDir(LUMEKO_ASSETS_DIR);
     plat::Device::setOsOverride("Linux 6.1.0-18-amd64");
     plat::Audio::setMasterVolume(1);
@@ -62,16 +68,16 @@ class LumekoStartTest : public AppStoreTest {
   }
 
   void TearDown() override {
+    if (app && app->parent()) runtime->stage().removeChild(app);
     app.reset();
-    runtime.reset();
+    Promo::resetInstance();  // the start step initiates it once per run
     regs.clear();
     plat::Device::setOsOverride("");
     plat::Device::keepAwake(false);
     plat::Audio::setMasterVolume(1);
-    MyContainer::predchoziScena.reset();
     Lumeko::chooseLayout(1280, 800);
     Lumeko::computeScale(1280, 800);
-    AppStoreTest::TearDown();
+    AppTest::TearDown();
   }
 
   void boot(int w = 1280, int h = 800) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "AppEnv.h"
 #include "events/GameEvent.h"
 #include "events/PurchaseEvent.h"
 #include "interfaces/IBackableScene.h"
@@ -63,24 +64,26 @@ struct SceneSpec {
   bool backable;
 };
 
-class MyContainerTest : public ::testing::Test {
+// The container at the root of the shared environment, with probes in place of the scenes and the
+// overlays; "loadScene" reaches the container.
+class MyContainerTest : public AppTest {
  protected:
-  std::unique_ptr<plat::Runtime> runtime =
-      std::make_unique<plat::Runtime>(std::make_unique<plat::ManualClock>());
+  MyContainerTest() {
+    catchLoads = false;
+    layoutsAndFonts = false;
+  }
+
   plat::Stage& stage() { return runtime->stage(); }
   std::shared_ptr<MyContainer> box;
-  std::vector<std::string> traces, log;
+  std::vector<std::string> log;
   std::vector<std::unique_ptr<SceneRegistry::Scoped>> regs;
   std::vector<std::shared_ptr<Overlay>> gates, alerts;
   std::shared_ptr<Overlay> promoSprite = std::make_shared<Overlay>(std::any{});
-  std::function<void(const std::string&)> oldSink;
 
   void SetUp() override {
-    oldSink = plat::setTraceSink([this](const std::string& l) { traces.push_back(l); });
+    AppTest::SetUp();
     g_log = &log;
-    ProjectVars::assetVersion = "";
     ProjectVars::iPhone_export = false;
-    MyContainer::predchoziScena.reset();
     const SceneSpec specs[] = {
         {"Default", "", false},
         {"Default_TV", "", false},
@@ -124,10 +127,8 @@ class MyContainerTest : public ::testing::Test {
     box.reset();
     regs.clear();
     g_log = nullptr;
-    plat::setTraceSink(oldSink);
-    MyContainer::predchoziScena.reset();
-    GlobalSettings::getInstance().displayIntroPromo = false;
-    SoundManager::resetInstance();
+    ProjectVars::iPhone_export = false;
+    AppTest::TearDown();
   }
 
   // The container on the stage, showing the logo intro.
@@ -145,6 +146,7 @@ class MyContainerTest : public ::testing::Test {
   }
 
   std::string current() const { return box->currentScene() ? box->currentScene()->className() : "(none)"; }
+  // This exact trace line was written.
   bool traced(const std::string& line) const {
     return std::find(traces.begin(), traces.end(), line) != traces.end();
   }
