@@ -175,3 +175,20 @@ TEST(RunnerE2E, BadLineFromStandardInputStopsTheRunWithItsNumber) {
   EXPECT_NE(slurp(dir / "err.txt").find("line 2"), std::string::npos);
   fs::remove_all(dir);
 }
+
+// ./run names a headless script for a machine without a display: that script exists and plays
+// through the screens to its end.
+TEST(RunnerE2E, HeadlessScriptNamedByTheRunScriptPlaysThrough) {
+  const std::string runScript = slurp(fs::path(LUMEKO_SOURCE_DIR) / "run");
+  const std::string flag = "--script ";
+  auto at = runScript.find(flag);
+  ASSERT_NE(at, std::string::npos);
+  at += flag.size();
+  const std::string script = runScript.substr(at, runScript.find_first_of(" \"\n", at) - at);
+  const fs::path file = fs::path(LUMEKO_SOURCE_DIR) / script;
+  ASSERT_TRUE(fs::is_regular_file(file)) << script;
+  auto r = runLumeko("run_hint", slurp(file), e2e::appArgs());
+  EXPECT_EQ(r.code, 0) << r.err;
+  for (const char* screen : {"nacti Menu", "nacti GameSelect", "nacti WordMachine"}) EXPECT_TRUE(r.has(screen)) << screen;
+  fs::remove_all(r.dir);
+}
