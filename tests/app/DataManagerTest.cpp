@@ -275,6 +275,22 @@ TEST_F(DataManagerTest, FullScreenPictureOfTheRunningLayoutOnlyWhenUsed) {
   wide();
 }
 
+// Deeply nested settings from a hostile server: read as usual and cached in a size that grows with
+// the answer's, not with the square of its depth.
+TEST_F(DataManagerTest, DeeplyNestedSettingsAreCachedInTheirOwnSize) {
+  Settings s;
+  std::string nest;
+  for (int i = 0; i < 4000; ++i) nest += "<x>";
+  for (int i = 0; i < 4000; ++i) nest += "</x>";
+  s.skip += nest;
+  serveFolder("3926B/", s);
+  EXPECT_EQ(run(), "dataReady");
+  auto cachedText = plat::Files::read(cachePath("promo/promoSettings.xml"));
+  ASSERT_TRUE(cachedText);
+  EXPECT_LT(cachedText->size(), 2 * s.text().size());
+  EXPECT_EQ(PromoSettings::apps.size(), 2u);
+}
+
 TEST_F(DataManagerTest, HostileNamesLinksAndNumbers) {
   Settings s;
   s.tile1 = "../../escape.png";

@@ -98,6 +98,23 @@ TEST_F(XMLSettingsTest, CacheServerAndFallback) {
   }
 }
 
+// A hostile server's deeply nested answer is applied and cached in a size that grows with the
+// answer's, not with the square of its depth (an indented copy of 200000 levels takes tens of GB).
+TEST_F(XMLSettingsTest, DeeplyNestedAnswerIsCachedInItsOwnSize) {
+  const int depth = 4000;
+  std::string nest;
+  for (int i = 0; i < depth; ++i) nest += "<x>";
+  for (int i = 0; i < depth; ++i) nest += "</x>";
+  const std::string answer = "<s><introPromo><display>yes</display></introPromo>" + nest + "</s>";
+  serve(kIdPath, answer);
+  run();
+  EXPECT_TRUE(wall());
+  auto cached = plat::Files::read(cachePath("projectSettings.xml"));
+  ASSERT_TRUE(cached);
+  EXPECT_LT(cached->size(), 2 * answer.size());
+  EXPECT_TRUE(XMLSettings::apply(*cached));
+}
+
 TEST_F(XMLSettingsTest, ApplyReadsYesExactly) {
   struct Case {
     std::string xml;

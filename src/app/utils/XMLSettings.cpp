@@ -57,7 +57,8 @@ void XMLSettings::downloaded() {
   }
   trace(FILE_NAME + " stazeno");
   std::ostringstream text;
-  doc.save(text, "  ", pugi::format_default, pugi::encoding_utf8);
+  // Unindented: an indented copy grows with the square of the nesting depth.
+  doc.save(text, "", pugi::format_raw, pugi::encoding_utf8);
   CacheHelper::putInCacheUTF(FILE_NAME, text.str());
   apply(text.str());
 }

@@ -141,7 +141,8 @@ void DataManager::Impl::xmlLoaded() {
   CacheHelper::deleteCacheDir(PromoSettings::PROMO_SUBDIR);
   CacheHelper::cacheDirExists(PromoSettings::PROMO_SUBDIR);
   std::ostringstream out;
-  xmlLoader->loadedXML().save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+  // Unindented: an indented copy grows with the square of the nesting depth.
+  xmlLoader->loadedXML().save(out, "", pugi::format_raw, pugi::encoding_utf8);
   CacheHelper::putInCacheUTF(xmlKey(), out.str());
   CacheHelper::putInCacheUTF(sourceKey(), PromoSettings::promoDir);
   parseXML(xmlLoader->loadedXML());
