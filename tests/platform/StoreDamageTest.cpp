@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -241,6 +243,44 @@ TEST_F(StoreDamageTest, ALockedFileIsLeftAlone) {
   for (auto& [k, v] : rows) EXPECT_EQ(Store::open(k.first)->get(k.second), v) << k.first << "/" << k.second;
   EXPECT_EQ(Store::open("after")->get("k"), Json("saved"));
   newSaveSurvivesARestart();
+}
+
+// A folder that cannot be written (the stores file read-only in it, its journal not creatable) is
+// no damage: every row is read, nothing is set aside, and saving fails, logged. Root may write
+// anywhere, so the reading runs in a child that has given up root.
+TEST_F(StoreDamageTest, AReadOnlyFolderIsReadAsItIs) {
+  ASSERT_TRUE(StoreDatabase::open(db()));
+  auto rows = fill();
+  StoreDatabase::close();
+  ::chmod(dir.path().c_str(), 0555);
+  ::chmod(db().c_str(), 0444);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
+    if (::access(dir.path().c_str(), W_OK) == 0) ::_exit(11);  // still writable: nothing to test
+    if (!StoreDatabase::open(db())) ::_exit(1);
+    for (auto& [k, v] : rows)
+      if (Store::open(k.first)->get(k.second) != v) ::_exit(2);
+    auto s = Store::open("store100");
+    s->set("key100", "changed");
+    if (s->flush()) ::_exit(3);
+    if (!logged("cannot flush store100")) ::_exit(4);
+    if (fs::exists(db() + ".damaged")) ::_exit(5);
+    StoreDatabase::close();
+    ::_exit(0);
+  }
+  ASSERT_GT(pid, 0);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ::chmod(dir.path().c_str(), 0700);
+  ::chmod(db().c_str(), 0644);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 10 || WEXITSTATUS(status) == 11) GTEST_SKIP() << "cannot make a folder read-only here";
+  // 1: not opened, 2: a row missing, 3: a save claimed, 4: not logged, 5: set aside.
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_TRUE(StoreDatabase::open(db()));
+  EXPECT_EQ(Store::open("store100")->get("key100"), rows.at({"store100", "key100"}));
+  EXPECT_FALSE(fs::exists(db() + ".damaged"));
 }
 
 // Values nested 50,000 deep or of megabytes read as absent, logged, and are never copied.

@@ -287,6 +287,36 @@ bool replace(const std::string& path, const std::string& why, const std::vector<
   return true;
 }
 
+// A database whose file or folder cannot be written: opened for reading only, without locks or a
+// journal (nothing else writes to it meanwhile), so that its rows are read; every flush fails, logged.
+bool openReadOnly(const std::string& path) {
+  closeHandle();
+  std::string uri = "file:";
+  for (char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      static const char* hex = "0123456789abcdef";
+      uri += '%';
+      uri += hex[static_cast<unsigned char>(c) >> 4];
+      uri += hex[c & 15];
+    } else {
+      uri += c;
+    }
+  }
+  uri += "?immutable=1";
+  if (sqlite3_open_v2(uri.c_str(), &state().db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                      nullptr) != SQLITE_OK) {
+    closeHandle();
+    return false;
+  }
+  bool locked = false;
+  if (!check(locked).empty() || locked) {
+    closeHandle();
+    return false;
+  }
+  trace("store: " + fileName(path) + " cannot be written (read-only); its stores are read, changes are not saved");
+  return true;
+}
+
 }  // namespace
 
 bool StoreDatabase::open(const std::string& path) {
@@ -307,6 +337,7 @@ bool StoreDatabase::open(const std::string& path) {
       locked = true;
     } else {
       why = std::string("cannot be read as a stores database: ") + sqlite3_errmsg(state().db);
+      if ((sqlite3_errcode(state().db) & 0xFF) == SQLITE_READONLY && openReadOnly(path)) return true;
     }
   } else {
     why = check(locked);

@@ -64,7 +64,8 @@ class StoreDatabase {
   // A file that is not a sound stores database (it fails its check, cannot be read, is empty, is a
   // link to nothing or has a table of other columns) is replaced by a new one holding every row that
   // could still be read; the old file is kept beside it as "<file>.damaged" (".damaged.2", ... when
-  // that is taken), logged. A file locked by another program is left alone: false, logged.
+  // that is taken), logged. A file locked by another program is left alone: false, logged. A sound
+  // file that cannot be written (it or its folder read-only) is read as it is; every flush fails.
   static bool open(const std::string& path);
   static void close();
   static bool isOpen();
