@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -281,6 +283,43 @@ TEST_F(StoreDamageTest, AReadOnlyFolderIsReadAsItIs) {
   ASSERT_TRUE(StoreDatabase::open(db()));
   EXPECT_EQ(Store::open("store100")->get("key100"), rows.at({"store100", "key100"}));
   EXPECT_FALSE(fs::exists(db() + ".damaged"));
+}
+
+// A full disk is no damage either: the stores are read, nothing is set aside, saving fails (logged)
+// and, once there is room again, the next start finds every row where it was. The child's file size
+// limit of 0 bytes stands for the full disk: no file can grow, the database's journal included.
+TEST_F(StoreDamageTest, AFullDiskLeavesTheStoresWhereTheyAre) {
+  ASSERT_TRUE(StoreDatabase::open(db()));
+  auto rows = fill();
+  StoreDatabase::close();
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit none{0, 0};
+    if (::setrlimit(RLIMIT_FSIZE, &none) != 0) ::_exit(10);
+    StoreDatabase::open(db());
+    for (auto& [k, v] : rows)
+      if (Store::open(k.first)->get(k.second) != v) ::_exit(2);
+    auto s = Store::open("store100");
+    s->set("key100", "changed");
+    if (s->flush()) ::_exit(3);
+    if (fs::exists(db() + ".damaged")) ::_exit(5);
+    StoreDatabase::close();
+    ::_exit(0);
+  }
+  ASSERT_GT(pid, 0);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 10) GTEST_SKIP() << "no file size limit here";
+  // 2: a row missing, 3: a save claimed, 5: set aside.
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_FALSE(fs::exists(db() + ".damaged"));
+  lines.clear();
+  ASSERT_TRUE(StoreDatabase::open(db()));
+  EXPECT_FALSE(logged("kept as"));
+  for (auto& [k, v] : rows) EXPECT_EQ(Store::open(k.first)->get(k.second), v) << k.first << "/" << k.second;
+  newSaveSurvivesARestart();
 }
 
 // Values nested 50,000 deep or of megabytes read as absent, logged, and are never copied.

@@ -287,9 +287,26 @@ bool replace(const std::string& path, const std::string& why, const std::vector<
   return true;
 }
 
-// A database whose file or folder cannot be written: opened for reading only, without locks or a
-// journal (nothing else writes to it meanwhile), so that its rows are read; every flush fails, logged.
+// Whether the last error came from where the file lies (read-only, full, failing to write), not from
+// what it holds.
+bool cannotWrite() {
+  switch (sqlite3_errcode(state().db) & 0xFF) {
+    case SQLITE_READONLY:
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A database whose file or folder cannot be written, or whose disk is full: opened for reading only,
+// without locks or a journal (nothing else writes to it meanwhile), so that its rows are read; every
+// flush fails, logged. False when the file is not a sound stores database.
 bool openReadOnly(const std::string& path) {
+  const std::string why = sqlite3_errmsg(state().db);
   closeHandle();
   std::string uri = "file:";
   for (char c : path) {
@@ -313,7 +330,7 @@ bool openReadOnly(const std::string& path) {
     closeHandle();
     return false;
   }
-  trace("store: " + fileName(path) + " cannot be written (read-only); its stores are read, changes are not saved");
+  trace("store: " + fileName(path) + " cannot be written (" + why + "); its stores are read, changes are not saved");
   return true;
 }
 
@@ -337,7 +354,7 @@ bool StoreDatabase::open(const std::string& path) {
       locked = true;
     } else {
       why = std::string("cannot be read as a stores database: ") + sqlite3_errmsg(state().db);
-      if ((sqlite3_errcode(state().db) & 0xFF) == SQLITE_READONLY && openReadOnly(path)) return true;
+      if (cannotWrite() && openReadOnly(path)) return true;
     }
   } else {
     why = check(locked);
