@@ -14,6 +14,7 @@
 #include "platform/runner/Script.h"
 #include "platform/runner/SdlBackend.h"
 #include "platform/media/Sound.h"
+#include "platform/core/Memory.h"
 #include "platform/core/Trace.h"
 #include "platform/display/TreeDump.h"
 
@@ -56,6 +57,7 @@ std::shared_ptr<DisplayObject> Runner::findVisible(DisplayObject& root, const st
 }
 
 bool Runner::open() {
+  Memory::keepLargeBlocksMapped();
   RunOptions::current() = opts_;
   if (opts_.os) Device::setOsOverride(*opts_.os);
   Device::setHeadless(opts_.headless);
