@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "AppEnv.h"
 #include "events/SoundManagerEvent.h"
 #include "platform/core/Background.h"
+#include "platform/media/Audio.h"
+#include "platform/media/Mixer.h"
+#include "platform/media/Pcm.h"
+#include "platform/media/Sound.h"
 #include "platform/time/Runtime.h"
 #include "platform/media/SoundChannel.h"
 #include "platform/core/Trace.h"
@@ -23,24 +29,15 @@ namespace {
 
 const std::string kDir = LUMEKO_FIXTURES_DIR "/snd/";
 
-class SoundManagerTest : public ::testing::Test {
+class SoundManagerTest : public AppTest {
  protected:
-  std::unique_ptr<plat::Runtime> runtime;
+  SoundManagerTest() { layoutsAndFonts = false; }
   std::map<std::string, double> latency;  // file name (no folder) -> ms
-  std::vector<std::string> traces;
-  std::vector<double> completes;  // clock times of "SoundsComplete"
-  plat::Connections conns;
-  std::function<void(const std::string&)> oldSink;
-  std::string oldDir;
+  std::vector<double> completes;          // clock times of "SoundsComplete"
 
   void SetUp() override {
-    runtime = std::make_unique<plat::Runtime>(std::make_unique<plat::ManualClock>());
-    oldSink = plat::setTraceSink([this](const std::string& l) { traces.push_back(l); });
-    oldDir = ProjectVars::SND_DIR;
+    AppTest::SetUp();
     ProjectVars::SND_DIR = kDir;
-    GlobalSettings::resetInstance();
-    SoundManager::resetInstance();
-    SoundCache::instance().clear();
     SoundLoad::setExtraLatency([this](const std::string& path) {
       auto it = latency.find(path.substr(kDir.size()));
       return it == latency.end() ? 0.0 : it->second;
@@ -48,20 +45,12 @@ class SoundManagerTest : public ::testing::Test {
     conns +=
         sm().on(SoundManagerEvent::SOUNDS_COMPLETE, [this](plat::Event&) { completes.push_back(now()); });
   }
-
   void TearDown() override {
-    conns.clear();
-    SoundManager::resetInstance();
-    GlobalSettings::resetInstance();
-    SoundLoad::setExtraLatency(nullptr);
-    SoundCache::instance().clear();
-    ProjectVars::SND_DIR = oldDir;
-    plat::setTraceSink(oldSink);
-    runtime.reset();
+    SoundCache::instance().setBudget(SoundCache::DEFAULT_BUDGET);
+    AppTest::TearDown();
   }
 
   static SoundManager& sm() { return SoundManager::getInstance(); }
-  double now() const { return runtime->now(); }
   void advanceTo(double t) { runtime->advance(t - now()); }
 
   // The file names of the effect sounds that play, the current queued one first.
@@ -69,11 +58,6 @@ class SoundManagerTest : public ::testing::Test {
     std::vector<std::string> out;
     for (auto& p : sm().playingSounds()) out.push_back(p.path.substr(kDir.size()));
     return out;
-  }
-  bool traced(const std::string& part) const {
-    for (auto& l : traces)
-      if (l.find(part) != std::string::npos) return true;
-    return false;
   }
 };
 
@@ -366,6 +350,91 @@ TEST_F(SoundManagerTest, ASoundPlayedAgainIsNotDecodedAgain) {
 TEST_F(SoundManagerTest, SecondInstanceIsRefused) {
   sm();
   EXPECT_THROW(SoundManager(), std::logic_error);
+}
+
+// The decoded sounds of the cache, dropped to keep within the budget.
+
+std::shared_ptr<plat::Sound> pcmSound(double seconds) {
+  auto pcm = std::make_shared<plat::Pcm>();
+  pcm->samples.resize(static_cast<std::size_t>(seconds * plat::Mixer::kRate) * 2);
+  auto s = std::make_shared<plat::Sound>();
+  s->setPcm(pcm);
+  return s;
+}
+
+std::vector<float> mixed(std::size_t frames) {
+  std::vector<float> out(frames * 2);
+  plat::Audio::mixer().mix(out.data(), frames);
+  return out;
+}
+
+TEST_F(SoundManagerTest, CacheKeepsTheMostRecentWithinItsBudgetAndNoLongSound) {
+  auto& cache = SoundCache::instance();
+  auto one = SoundCache::decodedBytes(*pcmSound(1));
+  cache.setBudget(3 * one);
+  for (const char* p : {"w1", "w2", "w3"}) cache.put(p, pcmSound(1));
+  ASSERT_TRUE(cache.get("w1"));  // used again: w2 is now the least recently used
+  cache.put("w4", pcmSound(1));
+  EXPECT_EQ(cache.size(), 3u);
+  EXPECT_LE(cache.bytes(), 3 * one);
+  EXPECT_FALSE(cache.get("w2"));
+  for (const char* p : {"w1", "w3", "w4"}) EXPECT_TRUE(cache.get(p)) << p;
+
+  // A sound longer than MAX_SOUND (music) is never kept, whatever the budget.
+  cache.setBudget(std::size_t(1) << 30);
+  auto music = pcmSound(32);
+  ASSERT_GT(SoundCache::decodedBytes(*music), SoundCache::MAX_SOUND);
+  cache.put("music", music);
+  EXPECT_FALSE(cache.get("music"));
+}
+
+TEST_F(SoundManagerTest, AnEvictedSoundIsDecodedAgainAndPlaysTheSame) {
+  auto& cache = SoundCache::instance();
+  sm().playSound("c", false, false);
+  advanceTo(10);
+  const auto first = mixed(4096);
+  ASSERT_NE(*std::max_element(first.begin(), first.end()), 0.0f) << "c is heard";
+  sm().playSound("a", false, false);
+  advanceTo(600);
+  ASSERT_EQ(cache.size(), 2u);
+  // Room for c and a only: b drops c, the least recently used, and a stays.
+  cache.setBudget(cache.bytes());
+  sm().playSound("b", false, false);
+  advanceTo(1000);
+  EXPECT_FALSE(cache.get(kDir + "c.mp3"));
+  EXPECT_TRUE(cache.get(kDir + "a.mp3"));
+  EXPECT_TRUE(cache.get(kDir + "b.mp3"));
+
+  sm().playSound("c", false, false);
+  EXPECT_EQ(plat::Background::outstanding(), 1) << "decoded again";
+  advanceTo(1010);
+  ASSERT_EQ(playing(), Names{"c.mp3"});
+  EXPECT_EQ(mixed(4096), first);
+}
+
+TEST_F(SoundManagerTest, ASoundPlayingIsNeverFreedUnderIt) {
+  auto& cache = SoundCache::instance();
+  auto pcm = std::make_shared<plat::Pcm>();
+  pcm->samples.assign(std::size_t(plat::Mixer::kRate) / 2 * 2, 0.25f);  // 500 ms
+  std::weak_ptr<const plat::Pcm> samples = pcm;
+  auto sound = std::make_shared<plat::Sound>();
+  sound->setPcm(std::move(pcm));
+  cache.put("s", sound);
+  auto channel = sound->play();
+  ASSERT_TRUE(channel);
+  // Dropped by the cache and by its owner while it plays: the channel keeps the samples.
+  cache.setBudget(0);
+  EXPECT_EQ(cache.size(), 0u);
+  sound.reset();
+  const auto out = mixed(1000);
+  EXPECT_FLOAT_EQ(out.front(), 0.25f);
+  EXPECT_FLOAT_EQ(out.back(), 0.25f);
+  EXPECT_TRUE(channel->playing());
+  EXPECT_FALSE(samples.expired());
+  // Freed once it has played.
+  advanceTo(600);
+  EXPECT_FALSE(channel->playing());
+  EXPECT_TRUE(samples.expired());
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ void SoundCache::put(const std::string& path, std::shared_ptr<plat::Sound> sound
     index_.erase(it);
   }
   std::size_t b = decodedBytes(*sound);
-  if (b > budget_) return;
+  if (b > budget_ || b > MAX_SOUND) return;
   entries_.push_front({path, std::move(sound), b});
   index_[path] = entries_.begin();
   bytes_ += b;
