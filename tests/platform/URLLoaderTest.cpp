@@ -52,6 +52,7 @@ class LoaderTest : public ::testing::Test {
       res.set_redirect("http://127.0.0.1:" + std::to_string(server.port()) + "/ok.txt");
     });
     s.Get("/to-https", [this](auto&, auto& res) { res.set_redirect(server.url("/ok.txt")); });
+    s.Get("/moved-nowhere", [](auto&, auto& res) { res.status = 301, res.set_content("<r/>", "text/xml"); });
     server.start();
     saved = Http::options();
     Http::options().caFile = server.caFile();
@@ -98,6 +99,7 @@ TEST_F(LoaderTest, HttpsAnswersAndFailures) {
       {"/big-chunked", "ioError", 200, "larger than"},  // over the cap, no length given
       {"/to-http", "ioError", 302, "rotocol"},          // a redirect to plain http is not followed
       {"/to-https", "complete", 200, ""},
+      {"/moved-nowhere", "ioError", 301, "301"},        // a redirect without a target is no answer
   };
   for (auto& c : cases) {
     // Only the stalled answer gets the short total time, so a slow machine fails no other case.

@@ -80,7 +80,7 @@ HttpResult Http::get(const std::string& url, const HttpOptions& o, const std::at
     r.error = "answer larger than " + std::to_string(o.maxBody) + " bytes";
   } else if (rc != CURLE_OK) {
     r.error = err[0] ? err : curl_easy_strerror(rc);
-  } else if (status >= 400) {
+  } else if (status >= 300 || status < 200) {  // 3xx here: a redirect with nowhere to go
     r.error = "HTTP status " + std::to_string(status);
   } else {
     r.ok = true;

@@ -19,8 +19,8 @@ struct HttpResult {
   std::string error;  // why it failed
 };
 
-// Blocking HTTPS GET for worker threads: https only (redirects too), certificates checked, status
-// 400 and above is a failure, timeouts and a body cap.
+// Blocking HTTPS GET for worker threads: https only (redirects too), certificates checked, a final
+// status outside 200 to 299 is a failure, timeouts and a body cap.
 class Http {
  public:
   // The options new loads use; set on the main thread (the runner's --ca-file, tests).
