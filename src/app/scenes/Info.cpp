@@ -58,8 +58,7 @@ void Info::leaving() {
 void Info::removeListeners() {
   _inputListeners.clear();
   _releaseListeners.clear();
-  _frame.disconnect();
-  _dragging = false;
+  _follow.stop();
 }
 
 void Info::onDown(plat::Event& e) {
@@ -73,13 +72,12 @@ void Info::onDown(plat::Event& e) {
   }
   if (!_text) return;
   _pointerY = logicalY(e, _pointerY);
-  _offset = _pointerY - _text->y();
   // A release before the first step must not coast from an earlier target or step.
-  _aktY = _pointerY;
-  _addY = 0;
-  _dragging = true;
-  _speed = DRAG_SPEED;
-  if (!_frame.connected()) _frame = plat::rt().onFrame([this] { followMouse(); });
+  _follow.forgetStep();
+  // A text shorter than the space below its rest position stays at rest.
+  const DragBounds bounds{std::min(_start, bottomLimit() - _text->height()), _start};
+  _follow.grab(_pointerY, _pointerY - _text->y(), bounds, [this] { return _text->y(); },
+               [this](double v) { _text->setY(v); });
   if (_releaseListeners.empty()) {
     for (const char* t : {plat::events::MOUSE_UP, plat::events::RELEASE_OUTSIDE})
       _releaseListeners += on(t, [this](plat::Event&) { stopScroll(); });
@@ -87,8 +85,9 @@ void Info::onDown(plat::Event& e) {
 }
 
 void Info::onMove(plat::Event& e) {
-  if (!_dragging) return;
+  if (!_follow.held()) return;
   _pointerY = logicalY(e, _pointerY);
+  _follow.point(_pointerY);
   if (auto* s = stage()) s->requestRedraw();
 }
 
@@ -97,31 +96,8 @@ void Info::testDblClickComplete() {
   _dblClick = 0;
 }
 
-void Info::followMouse() {
-  if (!_text) {
-    _frame.disconnect();
-    return;
-  }
-  if (_dragging) _aktY = _pointerY;
-  _addY = (_text->y() - (_aktY - _offset)) / _speed;
-  double y = _text->y() - _addY / 2;
-  // A text shorter than the space below its rest position stays at rest.
-  const double lowest = std::min(_start, bottomLimit() - _text->height());
-  if (y > _start) {
-    y = _start;
-    _addY = 0;
-  } else if (y < lowest) {
-    y = lowest;
-    _addY = 0;
-  }
-  _text->setY(y);
-  if (!_dragging && std::abs(_addY) < SETTLED) _frame.disconnect();
-}
-
 void Info::stopScroll() {
-  _dragging = false;
-  _speed = COAST_SPEED;
-  _aktY = _aktY - FLICK * _addY;
+  _follow.release();
   _releaseListeners.clear();
 }
 

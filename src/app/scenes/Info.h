@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "helpers/Drag.h"
 #include "platform/core/EventDispatcher.h"
 #include "platform/time/Timer.h"
 #include "scenes/Scene.h"
@@ -18,6 +19,7 @@ class Info : public Scene {
   static constexpr double COAST_SPEED = 4;   // easing divisor after the release
   static constexpr double FLICK = 5.6;       // last steps the coasting target is pushed on by
   static constexpr double SETTLED = 0.1;     // a step below this ends the coasting
+  static constexpr EasedFollow::Rules FOLLOW{DRAG_SPEED, COAST_SPEED, FLICK, SETTLED};
   static constexpr double DBL_CLICK_MS = 300;
   static constexpr const char* PARENT = "Menu";
 
@@ -37,9 +39,9 @@ class Info : public Scene {
   const Values& layoutValues() const { return _values; }
   const plat::DisplayObjectPtr& text() const { return _text; }
   double start() const { return _start; }
-  double addY() const { return _addY; }
-  bool dragging() const { return _dragging; }
-  bool stepping() const { return _frame.connected(); }
+  double addY() const { return _follow.step(); }
+  bool dragging() const { return _follow.held(); }
+  bool stepping() const { return _follow.moving(); }
   bool waitingForSecondTap() const { return _dblClick == 1; }
 
  protected:
@@ -51,23 +53,17 @@ class Info : public Scene {
   Values _values;
   plat::DisplayObjectPtr _text;
   double _start = 0;
-  double _offset = 0;
-  bool _dragging = false;
   double _pointerY = 0;  // the pointer's last logical y
-  double _aktY = 0;
-  double _addY = 0;
-  double _speed = DRAG_SPEED;
   int _dblClick = 0;
   std::unique_ptr<plat::Timer>& _dblTimer = life().slot<std::unique_ptr<plat::Timer>>();
 
   plat::Connections& _inputListeners = life().slot<plat::Connections>();
   plat::Connections& _releaseListeners = life().slot<plat::Connections>();
-  plat::Connection& _frame = life().slot<plat::Connection>();
+  EasedFollow _follow{FOLLOW, &life().slot<plat::Connection>()};
 
   void removeListeners();
   void onDown(plat::Event& e);
   void onMove(plat::Event& e);
   void testDblClickComplete();
-  void followMouse();
   void stopScroll();
 };

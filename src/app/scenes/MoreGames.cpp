@@ -183,7 +183,7 @@ void MoreGames::armTiles(bool on) {
 }
 
 void MoreGames::objectDragged() {
-  stopCoast();
+  _coast.stop();
   if (effectsOn()) playEffect("dragEffect.mp3");
 }
 
@@ -199,54 +199,30 @@ void MoreGames::objectDropped(plat::Event& e) {
   e.stopPropagation();
   auto t = tileOf(e);
   if (!t || _items.empty()) return;
-  if (t->y() > t->startY - TAP && t->y() < t->startY + TAP) {
+  if (TAP.allows(t->y() - t->startY)) {
     if (effectsOn()) playEffect("effects/button3.mp3");
     GameEvent ev(GameEvent::PARENTAL_END, t->link());
     dispatch(ev);
     return;
   }
   const double first = _items.front()->y();
-  double correction = 0;
-  if (first > _beginY)
-    correction = _beginY - first;
-  else if (first < _minY)
-    correction = _minY - first;
+  const double correction = bounds().clamp(first) - first;
   if (correction != 0) {
     for (auto& tile : _items) tile->posun(static_cast<int>(std::lround(tile->y() + correction)));
     return;
   }
-  dojezd(t->deltaY);
+  dojezd(t->lastStep());
 }
 
 void MoreGames::dojezd(double v) {
-  stopCoast();
-  if (std::abs(v) <= COAST_MIN) {
-    restAll();
-    return;
-  }
-  _dojezdY = 2 * v;
-  _coast = plat::rt().onFrame([this] { coastStep(); });
-}
-
-void MoreGames::coastStep() {
-  if (_items.empty()) {
-    stopCoast();
-    return;
-  }
-  const double first = _items.front()->y();
-  if (first > _minY && first < _beginY) {
-    const double step = std::trunc(COAST_DECAY * _dojezdY);
-    for (auto& t : _items) t->setY(t->y() - step);
-    _dojezdY *= COAST_DECAY;
-    if (std::abs(_dojezdY) >= COAST_END) return;
-  }
-  stopCoast();
-  restAll();
-}
-
-void MoreGames::stopCoast() {
-  _coast.disconnect();
-  _dojezdY = 0;
+  _coast.start(
+      v,
+      [this](double step) {
+        if (_items.empty() || !bounds().inside(_items.front()->y())) return false;
+        for (auto& t : _items) t->setY(t->y() + step);
+        return true;
+      },
+      [this] { restAll(); });
 }
 
 void MoreGames::restAll() {
@@ -258,7 +234,7 @@ void MoreGames::goBack() {
   if (_left) return;
   _dragEvents.clear();
   armTiles(false);
-  stopCoast();
+  _coast.stop();
   Scene::goBack();
 }
 

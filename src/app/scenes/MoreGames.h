@@ -22,10 +22,9 @@ class MoreGames : public Scene {
   static const Table<> TABLE;
   static inline const std::string LIST_FILE = "more_games.xml";
   static constexpr int COLUMNS = 3;
-  static constexpr double TAP = 10;        // a release closer than this to the rest y is a tap
-  static constexpr double COAST_MIN = 5;   // a last step up to this size rests at once
-  static constexpr double COAST_END = 2;   // coasting stops below this speed
-  static constexpr double COAST_DECAY = 0.8;
+  static constexpr TapLimit TAP{10, false};  // a release closer than this to the rest y is a tap
+  // A last step over 5 coasts on from twice that step, slowing by a fifth a frame until under 2.
+  static constexpr Coast::Rules COAST{5, 2, 0.8, 2};
 
   struct Place {
     double x, y, scale;
@@ -47,10 +46,10 @@ class MoreGames : public Scene {
   const std::shared_ptr<plat::Container>& kont() const { return _kont; }
   bool started() const { return _started; }
   bool dragMode() const { return _dragMode; }
-  bool coasting() const { return _coast.connected(); }
+  bool coasting() const { return _coast.running(); }
   double beginY() const { return _beginY; }
   double minY() const { return _minY; }
-  double dojezdY() const { return _dojezdY; }
+  double dojezdY() const { return _coast.speed(); }
 
  private:
   int _columns = COLUMNS;
@@ -61,13 +60,12 @@ class MoreGames : public Scene {
   std::vector<Game::Item> _xml_items;
   double _beginY = 0;
   double _minY = 0;
-  double _dojezdY = 0;
   bool _entered = false, _started = false, _dragMode = false, _left = false;
   std::unique_ptr<plat::URLLoader>& _loader = life().slot<std::unique_ptr<plat::URLLoader>>();
   plat::Connections& _loaderConns = life().slot<plat::Connections>();
   plat::Connections& _dragEvents = life().slot<plat::Connections>();
   plat::Connections& _loadedListener = life().slot<plat::Connections>();
-  plat::Connection& _coast = life().slot<plat::Connection>();
+  Coast _coast{COAST, &life().slot<plat::Connection>()};
 
  protected:
   void entered() override;
@@ -82,8 +80,7 @@ class MoreGames : public Scene {
   void objectDragged();
   void objectMoved(plat::Event& e);
   void objectDropped(plat::Event& e);
+  DragBounds bounds() const { return {_minY, _beginY}; }
   void dojezd(double v);
-  void coastStep();
-  void stopCoast();
   void restAll();
 };

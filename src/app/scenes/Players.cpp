@@ -107,7 +107,7 @@ void Players::stavListeneru(bool on) {
 }
 
 void Players::leaving() {
-  _dragging = false;
+  _drag.release();
   for (auto& c : _poleKaret) removeChild(c);
   _poleKaret.clear();
 }
@@ -116,7 +116,7 @@ PlayersCardPtr Players::novaKarta(int slot, int place, double x) {
   auto card = std::make_shared<PlayersCard>(slot);
   card->ID_stage = place;
   card->setPosition(x, _rowY);
-  card->setStartX(x - _deltaPosun);
+  card->setStartX(x - (_drag.pressed() ? _drag.moved() : 0));
   return card;
 }
 
@@ -172,10 +172,7 @@ void Players::loadCards() {
 
 void Players::onDrag(plat::Event& e) {
   e.stopPropagation();
-  deltaX = 0;
-  _deltaPosun = 0;
-  _dragX = _offsetX = _oldX = logicalX(e);
-  _dragging = true;
+  _drag.press(logicalX(e));
   _dragListeners.clear();
   _dragListeners += _aktivni->on(plat::events::MOUSE_MOVE, [this](plat::Event& ev) { onMove(ev); });
   _dragListeners += _aktivni->on(plat::events::MOUSE_UP, [this](plat::Event& ev) { onUp(ev); });
@@ -185,7 +182,7 @@ void Players::onDrag(plat::Event& e) {
   for (auto& c : _poleKaret)
     if (c->slides()) slides = true;
   if (coasting() || slides) {
-    _dojezd.disconnect();
+    _coast.stop();
     for (auto& c : _poleKaret) c->zastavPosun();
     zafixuj();
   }
@@ -193,23 +190,19 @@ void Players::onDrag(plat::Event& e) {
 }
 
 void Players::onMove(plat::Event& e) {
-  if (!_dragging) return;
-  int x = logicalX(e);
-  _deltaPosun = x - _dragX;
-  deltaX = _oldX - x;
-  _oldX = x;
-  for (auto& c : _poleKaret) c->setX(c->startX() + _deltaPosun);
+  if (!_drag.pressed()) return;
+  _drag.move(logicalX(e));
+  for (auto& c : _poleKaret) c->setX(c->startX() + _drag.moved());
   checkPosition();
   if (auto* s = stage()) s->requestRedraw();
 }
 
 void Players::onUp(plat::Event& e) {
-  if (!_dragging) return;
-  _dragging = false;
+  if (!_drag.pressed()) return;
+  _drag.release();
   _dragListeners.clear();
-  _deltaPosun = 0;
-  if (std::abs(_oldX - _dragX) > TAP_PIXELS) {
-    dojezd(deltaX);
+  if (!_drag.tap()) {
+    dojezd(_drag.lastStep());
     return;
   }
   auto p = logicalPosition(e);
@@ -236,27 +229,15 @@ void Players::tap(double lx, double ly) {
   card->zvolAvatar();
 }
 
-void Players::dojezd(int v) {
-  _dojezd.disconnect();
-  if (v > 5 || v < -5) {
-    _dojezdX = 2.0 * v;
-    _dojezd = plat::rt().onFrame([this] { dojezdFrame(); });
-  } else {
-    zafixuj();
-  }
-}
-
-void Players::dojezdFrame() {
-  const int step = static_cast<int>(_dojezdX * 0.8);
-  for (auto& c : _poleKaret) c->setX(c->x() - step);
-  _dojezdX *= 0.8;
-  checkPosition();
-  if (_dojezdX > -2 && _dojezdX < 2) zastavDojezd();
-}
-
-void Players::zastavDojezd() {
-  _dojezd.disconnect();
-  zafixuj();
+void Players::dojezd(double v) {
+  _coast.start(
+      v,
+      [this](double step) {
+        for (auto& c : _poleKaret) c->setX(c->x() + step);
+        checkPosition();
+        return true;
+      },
+      [this] { zafixuj(); });
 }
 
 // A slide stopped half-way leaves fractions; every card is rounded alike, so the pitch stays exact.
@@ -272,7 +253,10 @@ void Players::arrowClick(int smer) {
 
 void Players::vytvorPosunKaret(int smer) {
   // An arrow stops a coast first.
-  if (coasting()) zastavDojezd();
+  if (coasting()) {
+    _coast.stop();
+    zafixuj();
+  }
   if (effectsOn()) SoundManager::getInstance().playSound("effects/avatarSlide", false, false);
   for (auto& c : _poleKaret) c->posun(static_cast<int>(c->x()) + smer * _deltaWidth);
   if (_changeTimer) {

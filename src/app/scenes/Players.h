@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "helpers/Drag.h"
 #include "objects/players/PlayersCard.h"
 #include "platform/display/Shape.h"
 #include "platform/time/Timer.h"
@@ -20,6 +21,9 @@ class Players : public Scene {
   static constexpr int _FPS = 30;
   static constexpr double LOCK_MS = 500;
   static constexpr int TAP_PIXELS = 10;  // a release at most this far from the press is a tap
+  // A release whose last step is over 5 pixels coasts on from twice that step, slowing by a fifth a
+  // frame until under 2.
+  static constexpr Coast::Rules COAST{5, 2, 0.8, 2};
 
   struct Values {
     double rowY;  // the cards' y
@@ -36,7 +40,7 @@ class Players : public Scene {
   const std::vector<PlayersCardPtr>& cards() const { return _poleKaret; }
   const std::vector<double>& homeX() const { return _poleSouradnic; }
   double rowY() const { return _rowY; }
-  bool coasting() const { return _dojezd.connected(); }
+  bool coasting() const { return _coast.running(); }
   bool questionShown() const;
   bool locked() const { return _posunuji; }
   int askedSlot() const { return _aktSlot; }
@@ -56,10 +60,7 @@ class Players : public Scene {
   bool _posunuji = false;
   std::unique_ptr<plat::Timer>& _changeTimer = life().slot<std::unique_ptr<plat::Timer>>();
 
-  bool _dragging = false;
-  int _dragX = 0, _offsetX = 0, _oldX = 0;
-  int deltaX = 0, _deltaPosun = 0;
-  double _dojezdX = 0;
+  DragTrack _drag{{TAP_PIXELS}};
 
   plat::DisplayObjectPtr _zpet, _dale, _guest, _eraseBack, _buttYes, _buttNo;
   plat::ShapePtr _aktivni;
@@ -68,7 +69,7 @@ class Players : public Scene {
   plat::Connection& _backPress = life().slot<plat::Connection>();
   plat::Connection& _layerPress = life().slot<plat::Connection>();
   plat::Connections& _dragListeners = life().slot<plat::Connections>();  // a drag in progress
-  plat::Connection& _dojezd = life().slot<plat::Connection>();
+  Coast _coast{COAST, &life().slot<plat::Connection>()};
 
   void stavListeneru(bool on);
 
@@ -80,9 +81,7 @@ class Players : public Scene {
   void onDrag(plat::Event& e);
   void onMove(plat::Event& e);
   void onUp(plat::Event& e);
-  void dojezd(int v);
-  void dojezdFrame();
-  void zastavDojezd();
+  void dojezd(double v);
   void zafixuj();  // every card's startX = x
   void tap(double logicalX, double logicalY);
 

@@ -158,9 +158,8 @@ double logicalY(const plat::Event& e, double fallback) {
 
 void Game::onPress(plat::Event& e) {
   e.stopPropagation();
-  deltaY = 0;
-  _oldY = y();
-  _offsetY = logicalY(e, _oldY) - y();
+  _drag.press(y());
+  _offsetY = logicalY(e, y()) - y();
   _dragListeners.clear();
   _dragListeners += on(plat::events::MOUSE_MOVE, [this](plat::Event& ev) { onMove(ev); });
   for (const char* t : {plat::events::MOUSE_UP, plat::events::RELEASE_OUTSIDE})
@@ -169,13 +168,13 @@ void Game::onPress(plat::Event& e) {
 }
 
 void Game::onMove(plat::Event& e) {
-  deltaY = _oldY - y();
-  _oldY = y();
+  _drag.move(y());
   send(GameEvent::OBJECT_MOVED, logicalY(e, _offsetY + startY) - _offsetY - startY);
   if (auto* s = stage()) s->requestRedraw();
 }
 
 void Game::onRelease() {
+  _drag.release();
   _dragListeners.clear();
   send(GameEvent::OBJECT_DROPPED, std::static_pointer_cast<plat::DisplayObject>(shared_from_this()));
 }

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "helpers/Drag.h"
 #include "platform/display/Clip.h"
 #include "platform/core/EventDispatcher.h"
 #include "platform/text/TextField.h"
@@ -40,7 +41,8 @@ class Game : public plat::Clip {
   const Item& item() const { return _item; }
   bool nacteno = false;
   double startY = 0;
-  double deltaY = 0;
+  // The tile's y at the latest move of a drag minus its y at the move before (0 at the press).
+  double lastStep() const { return _drag.lastStep(); }
   bool sliding() const { return _slide.running(); }
   bool dragging() const { return !_dragListeners.empty(); }
   // The number of frames a slide lasts at the current frame rate.
@@ -50,7 +52,7 @@ class Game : public plat::Clip {
   Item _item;
   std::string _link;
   double _offsetY = 0;
-  double _oldY = 0;
+  DragTrack _drag;
   bool _moveMode = false;
   bool _clickMode = false;
   std::shared_ptr<plat::TextField> _text;

@@ -1,7 +1,6 @@
 #include "modules/promo/appList/List.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "helpers/PointerHelper.h"
 #include "modules/promo/PromoSettings.h"
@@ -117,8 +116,7 @@ void List::onPress(plat::Event& e) {
   endPress();  // a press we never saw end
   _pointerX = p->stageX;
   _pointerY = p->stageY;
-  _firstTouchY = pointerYInGrid();
-  _pressing = true;
+  _press.press(pointerYInGrid());
   // The release is taken at the stage as well, wherever it lands.
   _pressListeners += s->on(plat::events::MOUSE_MOVE, [this](plat::Event& ev) { onPointerMove(ev); });
   _pressListeners += s->on(plat::events::MOUSE_UP, [this](plat::Event&) { endPress(); });
@@ -132,63 +130,46 @@ void List::onPointerMove(plat::Event& e) {
   if (!p) return;
   _pointerX = p->stageX;
   _pointerY = p->stageY;
+  _follow.point(pointerLogicalY());
   // Once dragging, leaving the grid ends the press.
-  if (_dragging && !underPointer()) {
+  if (_follow.held() && !underPointer()) {
     endPress();
     return;
   }
-  if (_dragging) {
+  if (_follow.held()) {
     if (auto* s = stage()) s->requestRedraw();
   }
 }
 
 void List::checkIfScroll() {
-  if (std::abs(pointerYInGrid() - _firstTouchY) > _SCROLL_DETECT_Y_DIFFERENCE) startScroll();
+  _press.move(pointerYInGrid());
+  if (!_press.tap()) startScroll();
 }
 
 void List::startScroll() {
   _check.disconnect();
   _restoreTiles.disconnect();
   setMouseChildren(false);  // the tiles stop taking the pointer
-  _offsetY = pointerYInGrid();
-  _destinationY = pointerLogicalY();
-  _speed = DRAG_SPEED;
-  _dragging = true;
-  if (!_follow.connected()) _follow = plat::rt().onFrame([this] { followMouse(); });
-}
-
-void List::followMouse() {
-  if (_dragging) _destinationY = pointerLogicalY();
-  _addY = (y() - (_destinationY - _offsetY)) / _speed;
-  double ny = y() - _addY / 2;
-  if (ny > _startY) {
-    ny = _startY;
-    _addY = 0;
-  } else if (ny + _gridHeight < GlobalConsts::STAGE_HEIGHT) {
-    ny = GlobalConsts::STAGE_HEIGHT - _gridHeight;
-    _addY = 0;
-  }
-  setY(ny);
-  if (!_dragging && std::abs(_addY) < SETTLED) _follow.disconnect();
+  // Between its start y and the stage's bottom edge.
+  const DragBounds bounds{GlobalConsts::STAGE_HEIGHT - _gridHeight, _startY};
+  _follow.grab(pointerLogicalY(), pointerYInGrid(), bounds, [this] { return y(); }, [this](double v) { setY(v); });
 }
 
 void List::endPress() {
-  if (!_pressing) return;
+  if (!_press.pressed()) return;
   stopCheckingIfScroll();
   stopScroll();
 }
 
 void List::stopCheckingIfScroll() {
-  _pressing = false;
+  _press.release();
   _check.disconnect();
   _pressListeners.clear();
 }
 
 void List::stopScroll() {
-  if (!_dragging) return;  // a tap: nothing moves
-  _dragging = false;
-  _speed = COAST_SPEED;
-  _destinationY -= FLICK * _addY;
+  if (!_follow.held()) return;  // a tap: nothing moves
+  _follow.release();
   // The tiles take the pointer again once this release is over, so that it is no tap on the tile
   // that the drag ended on.
   _restoreTiles = plat::rt().onFrame([this] {
@@ -199,9 +180,8 @@ void List::stopScroll() {
 
 void List::onRemoved() {
   endPress();
-  _follow.disconnect();
+  _follow.stop();
   _restoreTiles.disconnect();
   setMouseChildren(true);
-  _addY = 0;
   setY(_START_Y);
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "helpers/Drag.h"
 #include "platform/core/Geometry.h"
 #include "platform/display/Container.h"
 #include "platform/core/EventDispatcher.h"
@@ -34,6 +35,7 @@ class List : public plat::Container {
   static constexpr double COAST_SPEED = 4;        // easing divisor while coasting
   static constexpr double FLICK = 2.6;            // last steps the coasting target is pushed on by
   static constexpr double SETTLED = 0.1;          // a step below this ends the coasting
+  static constexpr EasedFollow::Rules FOLLOW{DRAG_SPEED, COAST_SPEED, FLICK, SETTLED};
 
   // Where the tiles and the headers go, in the grid's own space.
   struct Header {
@@ -59,9 +61,9 @@ class List : public plat::Container {
   // For tests and the tree dump.
   const std::vector<std::shared_ptr<App>>& tiles() const { return _tiles; }
   bool scrollable() const { return _scrollable; }
-  bool pressing() const { return _pressing; }
-  bool dragging() const { return _dragging; }
-  bool moving() const { return _follow.connected(); }
+  bool pressing() const { return _press.pressed(); }
+  bool dragging() const { return _follow.held(); }
+  bool moving() const { return _follow.moving(); }
   double gridHeight() const { return _gridHeight; }
 
  private:
@@ -69,18 +71,13 @@ class List : public plat::Container {
   double _gridHeight = 0;
   std::vector<std::shared_ptr<App>> _tiles;
   bool _scrollable = false;
-  bool _pressing = false;
-  bool _dragging = false;
   double _pointerX = 0, _pointerY = 0;  // the pointer in screen pixels
-  double _firstTouchY = 0;
-  double _offsetY = 0;
-  double _destinationY = 0;
-  double _speed = DRAG_SPEED;
-  double _addY = 0;
+  DragTrack _press{{_SCROLL_DETECT_Y_DIFFERENCE}};  // the pointer's y in the grid since the press
+  EasedFollow _follow{FOLLOW};
 
   plat::Connection _pressListener;
   plat::Connections _pressListeners;  // while a press lasts
-  plat::Connection _check, _follow, _restoreTiles;
+  plat::Connection _check, _restoreTiles;
   plat::Connection _exitListener;
 
   double pointerYInGrid() const;
@@ -90,7 +87,6 @@ class List : public plat::Container {
   void onPointerMove(plat::Event& e);
   void checkIfScroll();
   void startScroll();
-  void followMouse();
   void endPress();
   void stopCheckingIfScroll();
   void stopScroll();
