@@ -33,6 +33,8 @@
 #include "platform/runner/Runner.h"
 #include "platform/runner/Services.h"
 #include "platform/time/Runtime.h"
+#include "objects/wordmachine/Poklop.h"
+#include "scenes/WordMachine.h"
 
 using namespace plat;
 
@@ -55,6 +57,7 @@ struct App {
   Runtime& rt() { return runner.runtime(); }
   Input& in() { return runner.input(); }
   int w, h;
+  bool reached = true;  // false: the row's screen was not reached (the row fails)
   void ms(double t) { rt().advance(t); }
   double frameMs() { return 1000.0 / rt().frameRate(); }
   void load(const std::string& scene, double settle = 2000) {
@@ -98,6 +101,33 @@ struct App {
     Rect b = o.getBounds(nullptr);
     return {b.x + b.width / 2, b.y + b.height / 2};
   }
+  template <class T>
+  T* findType(DisplayObject& o) {
+    if (auto* t = dynamic_cast<T*>(&o)) return t;
+    if (auto* c = dynamic_cast<Container*>(&o))
+      for (auto& ch : c->children())
+        if (auto* t = findType<T>(*ch)) return t;
+    return nullptr;
+  }
+  // Plays the word machine up to its win: the lid with the spoken word is tapped once it takes taps.
+  void winWordMachine() {
+    reached = false;
+    for (int i = 0; i < 6000; ++i) {
+      auto* wm = findType<WordMachine>(rt().stage());
+      if (!wm) return;
+      if (auto z = wm->getChildByName("winZare"); z && z->visible()) {
+        reached = true;
+        return;
+      }
+      for (auto& lid : wm->poklopy())
+        if (lid->takesTaps() && lid->slovo() == wm->aktSlovo()) {
+          Point p = centre(*lid);
+          tap(p.x, p.y);
+          break;
+        }
+      ms(50);
+    }
+  }
 };
 
 struct Row {
@@ -136,6 +166,8 @@ std::vector<Row> rows() {
        },
        [](App& a) { a.ms(kRest); }},
       {"word machine mid-game", [](App& a) { a.ms(9500), a.load("WordMachine", 9000); },
+       [](App& a) { a.ms(kRest); }},
+      {"word machine win", [](App& a) { a.ms(9500), a.load("WordMachine", 100), a.winWordMachine(); },
        [](App& a) { a.ms(kRest); }},
       {"gears drag", [](App& a) { a.ms(9500), a.load("Gears", 6000); },
        [](App& a) {
@@ -213,6 +245,11 @@ Result runRow(const Row& row, int w, int h) {
   runner.run();  // no script: the app's root is on the stage now
   App app{runner, w, h};
   row.reach(app);
+  if (!app.reached) {
+    Services::stop();
+    std::filesystem::remove_all(data);
+    return r;
+  }
   std::vector<double> starts;
   Connection c = runner.runtime().onFrame([&] { starts.push_back(wallMs()); });
   std::uint64_t renders0 = runner.runtime().renderCount();
