@@ -12,7 +12,10 @@ BIN=build/default/lumeko
 STARTUP=build/default/bench/bench_startup
 if ! command -v Xvfb >/dev/null 2>&1; then
   echo "Xvfb is missing: installing xvfb and xdotool" >&2
-  if [ "$(id -u)" = 0 ]; then apt-get install -y xvfb xdotool; else sudo apt-get install -y xvfb xdotool; fi
+  SUDO=""
+  [ "$(id -u)" = 0 ] || SUDO=sudo
+  # A fresh machine has no package lists yet.
+  $SUDO apt-get update -qq && $SUDO apt-get install -y xvfb xdotool
 fi
 for f in "$BIN" "$STARTUP"; do
   [ -x "$f" ] || { echo "$f is missing: cmake --preset default && cmake --build --preset default -j4" >&2; exit 1; }
