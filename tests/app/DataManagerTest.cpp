@@ -216,6 +216,33 @@ TEST_F(DataManagerTest, DeadEndsAndTheirCache) {
   EXPECT_TRUE(cached("promoSettings.xml"));
 }
 
+// A picture larger than the screen (a hostile or careless server) counts as one that failed: it
+// would be shown at its own size over the whole list, and kept and cached at tens of megabytes on
+// the main thread. The same holds for one found in the cache: it is fetched again.
+TEST_F(DataManagerTest, APictureLargerThanTheScreenCountsAsFailed) {
+  serveFolder("3926B/", {});
+  serve(kRoot + "3926B/images/b_82.png", png(1281, 4, 0.5));
+  newRun();
+  EXPECT_EQ(run(), "");
+  EXPECT_EQ(requested().size(), 3u) << "settings, a_82, b_82 and no further";
+  EXPECT_TRUE(traced("obrazek b_82.png je vetsi nez obrazovka (1281 x 4)"));
+  EXPECT_TRUE(cached("images/a_82.png"));
+  EXPECT_FALSE(cached("images/b_82.png"));
+
+  // The screen-sized full picture is fine; an oversized one already in the cache is fetched again.
+  serveFolder("3926B/", {});
+  newRun();
+  ASSERT_EQ(run(), "dataReady");
+  plat::BitmapData big(4, 801, false, 0xFF336699u);
+  ASSERT_TRUE(CacheHelper::cacheBitmap("promo/images/p_110.png", big));
+  newRun();
+  EXPECT_EQ(run(), "dataReady");
+  EXPECT_EQ(requested(), picturesOf("3926B/", kPictures));
+  ASSERT_TRUE(PromoSettings::pictures.banner);
+  EXPECT_EQ(PromoSettings::pictures.banner->width(), 4);
+  EXPECT_EQ(PromoSettings::pictures.banner->height(), 4);
+}
+
 TEST_F(DataManagerTest, SwitchedOffAndExpired) {
   Settings off;
   off.display = "no";

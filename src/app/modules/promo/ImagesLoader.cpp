@@ -5,12 +5,19 @@
 #include "modules/promo/PromoSettings.h"
 #include "platform/core/Trace.h"
 #include "platform/time/Runtime.h"
+#include "utils/GlobalConsts.h"
 
 using plat::trace;
 
 namespace {
 std::string cacheKey(const std::string& name) {
   return PromoSettings::PROMO_SUBDIR + PromoSettings::IMAGES_SUBDIR + name;
+}
+
+// No promotion picture is shown larger than the screen; a larger one would cover the whole list at
+// its own size and cost tens of megabytes to keep and cache.
+bool fitsTheScreen(const plat::BitmapData& b) {
+  return b.width() <= GlobalConsts::STAGE_WIDTH && b.height() <= GlobalConsts::STAGE_HEIGHT;
 }
 }  // namespace
 
@@ -40,7 +47,7 @@ void ImagesLoader::retrieveImages() {
   bool all = true;
   for (auto& name : _imagesToLoad) {
     auto bmp = CacheHelper::getBitmapFromCache(cacheKey(name));
-    if (!bmp) {
+    if (!bmp || !fitsTheScreen(*bmp)) {
       all = false;
       break;
     }
@@ -77,6 +84,12 @@ void ImagesLoader::downloaded() {
     return;
   }
   const std::string& name = _imagesToLoad[_next];
+  if (!fitsTheScreen(*_loader->bitmap())) {
+    trace("obrazek " + name + " je vetsi nez obrazovka (" + std::to_string(_loader->bitmap()->width()) + " x " +
+          std::to_string(_loader->bitmap()->height()) + ")");
+    failed();
+    return;
+  }
   _images[name] = _loader->bitmap();
   CacheHelper::cacheBitmap(cacheKey(name), *_loader->bitmap());
   trace("soubor " + name + " stazen");
@@ -85,7 +98,7 @@ void ImagesLoader::downloaded() {
 }
 
 void ImagesLoader::failed() {
-  trace(_loader->error());
+  if (!_loader->error().empty()) trace(_loader->error());
   trace("CHYBA - obrazek " + _imagesDir + encodeName(_imagesToLoad[_next]) +
         " nebyl nalezen a nemohl byt proto stazen");
 }

@@ -17,7 +17,8 @@ class ImagesLoaderEvent {
 // The promotion pictures: all from the cache, or, when one is missing and there is a connection, all
 // downloaded again one after another from PromoSettings::rootDir + promoDir + "images/" and cached.
 // Sends "imageLoaded" (always on a later loop turn) once every picture is there; nothing when one is
-// missing offline or fails to download.
+// missing offline or fails to download. A picture larger than the screen counts as failed (from the
+// cache: as missing).
 class ImagesLoader : public plat::EventDispatcher {
  public:
   explicit ImagesLoader(std::vector<std::string> imagesToLoad);
