@@ -96,11 +96,8 @@ void MoreGames::entered() {
   if (_entered) return;
   _entered = true;
   if (backButton()) DisplayHelper::moveToTop(backButton());
-  _loader = std::make_unique<plat::URLLoader>();
-  _loaderConns += _loader->on(plat::events::COMPLETE, [this](plat::Event&) { listLoaded(); });
-  _loaderConns += _loader->on(plat::events::IO_ERROR,
-                              [this](plat::Event&) { listFailed(_loader ? _loader->error() : LIST_FILE); });
-  _loader->load(ProjectVars::XML_DIR + LIST_FILE);
+  _load.start([this] { listLoaded(); }, [this] { listFailed(_load ? _load->error() : LIST_FILE); })
+      .load(ProjectVars::XML_DIR + LIST_FILE);
 }
 
 void MoreGames::leaving() {
@@ -108,17 +105,16 @@ void MoreGames::leaving() {
   armTiles(false);
 }
 
-void MoreGames::listFailed(const std::string& error) {
-  _loaderConns.clear();
+void MoreGames::listFailed(std::string error) {
+  _load.end();
   plat::trace(error);
   PurchaseEvent ev(PurchaseEvent::SHOW_ALERT, std::vector<std::string>{error, "error"});
   dispatch(ev);
 }
 
 void MoreGames::listLoaded() {
-  std::string text = _loader ? _loader->data() : "";
-  _loaderConns.clear();
-  _loader.reset();
+  std::string text = _load ? _load->data() : "";
+  _load.end();
   std::string error;
   if (!parseList(text, _xml_items, error)) {
     listFailed(error);

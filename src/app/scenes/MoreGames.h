@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "helpers/Load.h"
 #include "objects/moregames/Game.h"
 #include "platform/core/EventDispatcher.h"
 #include "platform/display/Bitmap.h"
@@ -61,8 +62,7 @@ class MoreGames : public Scene {
   double _beginY = 0;
   double _minY = 0;
   bool _entered = false, _started = false, _dragMode = false, _left = false;
-  std::unique_ptr<plat::URLLoader>& _loader = life().slot<std::unique_ptr<plat::URLLoader>>();
-  plat::Connections& _loaderConns = life().slot<plat::Connections>();
+  Load<plat::URLLoader>& _load = life().slot<Load<plat::URLLoader>>();
   plat::Connections& _dragEvents = life().slot<plat::Connections>();
   plat::Connections& _loadedListener = life().slot<plat::Connections>();
   Coast _coast{COAST, &life().slot<plat::Connection>()};
@@ -74,7 +74,7 @@ class MoreGames : public Scene {
 
  private:
   void listLoaded();
-  void listFailed(const std::string& error);
+  void listFailed(std::string error);
   void itemLoaded();
   void armTiles(bool on);
   void objectDragged();

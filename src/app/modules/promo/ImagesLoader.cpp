@@ -65,40 +65,36 @@ void ImagesLoader::retrieveImages() {
 }
 
 void ImagesLoader::downloadNext() {
-  _listeners.clear();
-  _finished = std::move(_loader);  // the loader whose report may be running now
   if (_next >= _imagesToLoad.size()) {
+    _load.end();
     trace("all loaded");
     allThere();
     return;
   }
-  _loader = std::make_unique<plat::ImageLoader>();
-  _listeners += _loader->on(plat::events::COMPLETE, [this](plat::Event&) { downloaded(); });
-  _listeners += _loader->on(plat::events::IO_ERROR, [this](plat::Event&) { failed(); });
-  _loader->load(_imagesDir + encodeName(_imagesToLoad[_next]));
+  _load.start([this] { downloaded(); }, [this] { failed(); }).load(_imagesDir + encodeName(_imagesToLoad[_next]));
 }
 
 void ImagesLoader::downloaded() {
-  if (!_loader->bitmap()) {
+  if (!_load->bitmap()) {
     failed();
     return;
   }
   const std::string& name = _imagesToLoad[_next];
-  if (!fitsTheScreen(*_loader->bitmap())) {
-    trace("obrazek " + name + " je vetsi nez obrazovka (" + std::to_string(_loader->bitmap()->width()) + " x " +
-          std::to_string(_loader->bitmap()->height()) + ")");
+  if (!fitsTheScreen(*_load->bitmap())) {
+    trace("obrazek " + name + " je vetsi nez obrazovka (" + std::to_string(_load->bitmap()->width()) + " x " +
+          std::to_string(_load->bitmap()->height()) + ")");
     failed();
     return;
   }
-  _images[name] = _loader->bitmap();
-  CacheHelper::cacheBitmap(cacheKey(name), *_loader->bitmap());
+  _images[name] = _load->bitmap();
+  CacheHelper::cacheBitmap(cacheKey(name), *_load->bitmap());
   trace("soubor " + name + " stazen");
   ++_next;
   downloadNext();
 }
 
 void ImagesLoader::failed() {
-  if (!_loader->error().empty()) trace(_loader->error());
+  if (!_load->error().empty()) trace(_load->error());
   trace("CHYBA - obrazek " + _imagesDir + encodeName(_imagesToLoad[_next]) +
         " nebyl nalezen a nemohl byt proto stazen");
 }

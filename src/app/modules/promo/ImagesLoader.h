@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "helpers/Load.h"
 #include "platform/core/EventDispatcher.h"
 #include "platform/display/BitmapData.h"
 #include "platform/net/ImageLoader.h"
@@ -35,8 +36,7 @@ class ImagesLoader : public plat::EventDispatcher {
   std::string _imagesDir;
   std::map<std::string, plat::BitmapDataPtr> _images;
   std::size_t _next = 0;
-  std::unique_ptr<plat::ImageLoader> _loader, _finished;
-  plat::Connections _listeners;
+  Load<plat::ImageLoader> _load;
   plat::Connection _later;
 
   void downloadNext();

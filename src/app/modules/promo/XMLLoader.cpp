@@ -13,17 +13,12 @@ XMLLoader::~XMLLoader() = default;
 void XMLLoader::loadAndCacheXML() { request(); }
 
 void XMLLoader::request() {
-  _listeners.clear();
-  _finished = std::move(_loader);  // the loader whose report may be running now
-  _loader = std::make_unique<plat::URLLoader>();
-  _listeners += _loader->on(plat::events::COMPLETE, [this](plat::Event&) { loaded(); });
-  _listeners += _loader->on(plat::events::IO_ERROR, [this](plat::Event&) { failed(); });
-  _loader->load(PromoSettings::rootDir + PromoSettings::promoDir + PromoSettings::XML_FILENAME);
+  _load.start([this] { loaded(); }, [this] { failed(); }).load(PromoSettings::rootDir + PromoSettings::promoDir + PromoSettings::XML_FILENAME);
 }
 
 void XMLLoader::loaded() {
   trace("nastaveni reklamy stazeno");
-  const std::string& text = _loader->data();
+  const std::string& text = _load->data();
   _doc->reset();
   if (text.empty() || !_doc->load_buffer(text.data(), text.size()) || !_doc->document_element()) {
     trace("nastaveni reklamy neni platne XML, zahazuje se");
@@ -34,7 +29,7 @@ void XMLLoader::loaded() {
 }
 
 void XMLLoader::failed() {
-  trace(_loader->error());
+  trace(_load->error());
   trace("nastaveni reklamy neexistuje");
   if (PromoSettings::promoDir != PromoSettings::DEFAULT_PROMO_DIR) {
     trace("zkousi se default");

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "helpers/Load.h"
 #include "platform/core/EventDispatcher.h"
 #include "platform/net/URLLoader.h"
 
@@ -29,8 +30,7 @@ class XMLLoader : public plat::EventDispatcher {
 
  private:
   std::unique_ptr<pugi::xml_document> _doc;
-  std::unique_ptr<plat::URLLoader> _loader, _finished;
-  plat::Connections _listeners;
+  Load<plat::URLLoader> _load;
 
   void request();
   void loaded();

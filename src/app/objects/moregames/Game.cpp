@@ -81,25 +81,20 @@ int Game::slideFrames() {
 void Game::added() {
   setMouseChildren(false);
   startY = y();
-  if (nacteno || _loader) return;
-  _loader = std::make_unique<plat::ImageLoader>();
-  _loaderConns += _loader->on(plat::events::COMPLETE, [this](plat::Event&) { iconLoaded(); });
-  _loaderConns += _loader->on(plat::events::IO_ERROR, [this](plat::Event&) { iconFailed(); });
-  _loader->load(ProjectVars::PIC_DIR + _item.icon);
+  if (nacteno || _load) return;
+  _load.start([this] { iconLoaded(); }, [this] { iconFailed(); }).load(ProjectVars::PIC_DIR + _item.icon);
 }
 
 void Game::uklid() {
   stavListeneruMove(false);
   stavListeneruClick(false);
   _slide.stop();
-  _loaderConns.clear();
-  _loader.reset();
+  _load.end();
 }
 
 void Game::iconLoaded() {
-  auto data = _loader ? _loader->bitmap() : nullptr;
-  _loaderConns.clear();
-  _loader.reset();
+  auto data = _load ? _load->bitmap() : nullptr;
+  _load.end();
   if (!data) return;
   _holder->addChild(std::make_shared<plat::Bitmap>(data, true));
   if (_maska) {
@@ -112,9 +107,8 @@ void Game::iconLoaded() {
 }
 
 void Game::iconFailed() {
-  std::string error = _loader ? _loader->error() : ProjectVars::PIC_DIR + _item.icon;
-  _loaderConns.clear();
-  _loader.reset();
+  std::string error = _load ? _load->error() : ProjectVars::PIC_DIR + _item.icon;
+  _load.end();
   plat::trace(error);
   PurchaseEvent ev(PurchaseEvent::SHOW_ALERT, std::vector<std::string>{error, "error"});
   dispatch(ev);

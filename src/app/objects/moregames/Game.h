@@ -3,6 +3,7 @@
 #include <string>
 
 #include "helpers/Drag.h"
+#include "helpers/Load.h"
 #include "platform/display/Clip.h"
 #include "platform/core/EventDispatcher.h"
 #include "platform/text/TextField.h"
@@ -58,9 +59,9 @@ class Game : public plat::Clip {
   std::shared_ptr<plat::TextField> _text;
   plat::DisplayObjectPtr _maska, _back;
   std::shared_ptr<plat::Container> _holder;
-  std::unique_ptr<plat::ImageLoader> _loader;
+  Load<plat::ImageLoader> _load;
   plat::Tween _slide;
-  plat::Connections _stage, _loaderConns, _pressListeners, _dragListeners;
+  plat::Connections _stage, _pressListeners, _dragListeners;
 
   void added();
   void uklid();
