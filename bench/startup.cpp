@@ -1,7 +1,7 @@
-// Start-up time: from process start to the first rendered frame that shows the splash picture, with
-// the SDL backend (SDL_VIDEODRIVER=dummy) on the real clock. Each iteration starts a fresh process
-// that runs the real runner and app (src/main.cpp is compiled in below) and reports on a pipe once
-// that frame has been presented. Goal: median of 10 runs at most 250 ms.
+// Start-up time: from process start to the first presented frame that shows the splash picture,
+// with the SDL backend (SDL_VIDEODRIVER=dummy) on the real clock. Each iteration starts a fresh
+// process that runs the real runner and app (src/main.cpp is compiled in below) and reports on a
+// pipe when the backend has presented that frame. Goal: median of 10 runs at most 250 ms.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -45,24 +45,16 @@ bool splashShown(const plat::DisplayObject& o) {
   return false;
 }
 
-// Child: the real runner and app; writes one byte to fd 3 once a frame with the splash has been
-// presented, then quits.
+// Child: the real runner and app; writes one byte to fd 3 as soon as the backend has presented a
+// frame with the splash, then quits.
 int child(int argc, char** argv) {
-  static plat::Connection frameHook, afterRender;
-  plat::AppFactory app = plat::registeredApp();
-  plat::registerApp([app] {
-    auto root = app();
-    frameHook = plat::rt().onFrame([] {
-      // Frame subscribers run before this frame's render: once the splash is on the stage, the
-      // next loop turn comes after the frame that shows it has been presented.
-      if (afterRender.connected() || !splashShown(plat::rt().stage())) return;
-      afterRender = plat::rt().post([] {
-        char b = 1;
-        if (::write(3, &b, 1) != 1) std::_Exit(3);
-        plat::rt().requestQuit();
-      });
-    });
-    return root;
+  plat::setPresentObserver([] {
+    static bool told = false;
+    if (told || !splashShown(plat::rt().stage())) return;
+    told = true;
+    char b = 1;
+    if (::write(3, &b, 1) != 1) std::_Exit(3);
+    plat::rt().requestQuit();
   });
   return lumeko_main(argc, argv);
 }

@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include "platform/runner/App.h"
 #include "platform/time/Runtime.h"
 
 namespace plat {
@@ -24,6 +25,7 @@ void HeadlessBackend::render(Stage& stage) {
   }
   renderer_.render(stage, surface_);
   cairo_surface_flush(surface_);
+  framePresented();
 }
 
 bool HeadlessBackend::shot(const std::string& path) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/input/Input.h"
+#include "platform/runner/App.h"
 #include "platform/runner/RunOptions.h"
 #include "platform/time/Runtime.h"
 
@@ -104,6 +105,7 @@ void SdlBackend::render(Stage& stage) {
     std::vector<SDL_Rect> rects;
     for (auto& r : drawn) rects.push_back({r.x, r.y, r.w, r.h});
     SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    framePresented();
     return;
   }
   if (!surface_ || !texture_) return;
@@ -114,6 +116,7 @@ void SdlBackend::render(Stage& stage) {
   SDL_RenderClear(sdlRenderer_);
   SDL_RenderCopy(sdlRenderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(sdlRenderer_);
+  framePresented();
 }
 
 void SdlBackend::handle(const SDL_Event& e) {
