@@ -178,8 +178,17 @@ void Lumeko::startApp(plat::Event& e) {
   GlobalSettings::getInstance().load();
   // 10.
   AvatarManager::getInstance().init();
-  // 11. The container starts the logo intro at once, above the splash.
+  // 11. The container starts the logo intro at once, above the splash. A scene over the whole stage
+  // hides the splash for the rest of the run (every screen does): it leaves the view.
   addChild(displayContainer);
+  if (coversStage(displayContainer->currentScene().get())) _zipManager->removeSplash();
+}
+
+bool Lumeko::coversStage(const plat::DisplayObject* scene) const {
+  if (!scene) return false;
+  plat::Rect b = scene->getBounds(this);
+  return b.x <= 0 && b.y <= 0 && b.x + b.width >= GlobalConsts::STAGE_WIDTH &&
+         b.y + b.height >= GlobalConsts::STAGE_HEIGHT;
 }
 
 void Lumeko::handleKeysDown(plat::KeyEvent& e) {

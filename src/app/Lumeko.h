@@ -47,6 +47,8 @@ class Lumeko : public plat::Container {
   void handleResize();
   void added();
   void startApp(plat::Event& e);
+  // Whether the scene's bounds take in the whole logical stage.
+  bool coversStage(const plat::DisplayObject* scene) const;
   void handleKeysDown(plat::KeyEvent& e);
   void sleepDown();
   void wakeUp();

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 
 #include "AppEnv.h"
 #include "Lumeko.h"
@@ -9,10 +14,15 @@
 #include "modules/promo/Promo.h"
 #include "platform/media/Audio.h"
 #include "platform/display/Bitmap.h"
+#include "platform/display/Layouts.h"
+#include "platform/display/Renderer.h"
+#include "platform/display/Shape.h"
 #include "platform/device/Device.h"
 #include "platform/core/Event.h"
 #include "platform/store/Files.h"
+#include "platform/text/Fonts.h"
 #include "platform/time/Runtime.h"
+#include "scenes/Scene.h"
 #include "utils/GlobalConsts.h"
 #include "utils/MyContainer.h"
 #include "utils/ProjectVars.h"
@@ -21,10 +31,18 @@
 
 namespace {
 
-// The logo intro and one scene with a parent, as far as start-up needs them.
+// The logo intro and one scene with a parent, as far as start-up needs them; a covering probe lies
+// over the whole logical stage, as every screen does.
 class StartProbe : public plat::Container, public IBackableScene {
  public:
-  explicit StartProbe(std::optional<std::string> writes) : writes_(std::move(writes)) {
+  explicit StartProbe(std::optional<std::string> writes, bool covers = true) : writes_(std::move(writes)) {
+    if (covers) {
+      auto back = std::make_shared<plat::Shape>();
+      back->beginFill(0x336699);
+      back->drawRect(0, 0, GlobalConsts::STAGE_WIDTH, GlobalConsts::STAGE_HEIGHT);
+      back->endFill();
+      addChild(back);
+    }
     c_ += on(plat::events::ADDED_TO_STAGE, [this](plat::Event& e) {
       if (e.target == this && writes_) MyContainer::predchoziScena = *writes_;
     });
@@ -121,6 +139,10 @@ TEST_F(LumekoStartTest, SplashThenStartOneSecondLaterThenTheContainer) {
   EXPECT_EQ(ProjectVars::PIC_DIR, std::string(LUMEKO_ASSETS_DIR) + "/pic/");
   runtime->advance(999);
   ASSERT_TRUE(splash()) << "the splash is shown before start-up goes on";
+  auto bitmap = std::dynamic_pointer_cast<plat::Bitmap>(splash());
+  ASSERT_TRUE(bitmap);
+  std::weak_ptr<plat::BitmapData> picture = bitmap->bitmapData();
+  bitmap.reset();
   EXPECT_FALSE(has("start app"));
   EXPECT_EQ(app->displayContainer->parent(), nullptr);
   runtime->advance(1);
@@ -131,7 +153,81 @@ TEST_F(LumekoStartTest, SplashThenStartOneSecondLaterThenTheContainer) {
   ASSERT_TRUE(scene()) << "the container starts the logo intro at once";
   EXPECT_EQ(MyContainer::predchoziScena, "");
   EXPECT_TRUE(plat::Device::keepingAwake());
-  EXPECT_TRUE(splash()->onStage()) << "the splash stays beneath the container";
+  EXPECT_EQ(splash(), nullptr) << "the intro covers the stage: the splash has left the view";
+  EXPECT_TRUE(picture.expired()) << "and its picture is let go";
+  EXPECT_EQ(app->getChildAt(0), zip()) << "its holder stays";
+}
+
+TEST_F(LumekoStartTest, SplashStaysUnderAnIntroThatDoesNotCoverTheStage) {
+  for (const char* cls : {"norvane.scenes.Default", "norvane.scenes.Default_TV"})
+    regs.push_back(std::make_unique<SceneRegistry::Scoped>(
+        cls, [](const std::any&) { return std::make_shared<StartProbe>(std::string(), false); }));
+  boot();
+  runtime->advance(1000);
+  ASSERT_TRUE(scene());
+  ASSERT_TRUE(splash());
+  EXPECT_TRUE(splash()->onStage());
+}
+
+// The first frame shows the splash; the fonts and the layouts are read after it has been drawn and
+// before start-up goes on.
+TEST_F(LumekoStartTest, FontsAndLayoutsAreReadOnceTheSplashIsOnTheScreen) {
+  plat::Fonts::clear();
+  struct Drawn {
+    double at;
+    bool splash, layouts, fonts;
+  };
+  std::vector<Drawn> renders;
+  runtime->setRenderer([&](plat::Stage&) {
+    renders.push_back(
+        {runtime->now(), splash() != nullptr, plat::Layouts::has("Default"), plat::Fonts::has("ArialBold")});
+  });
+  boot();
+  EXPECT_FALSE(plat::Layouts::has("Default"));
+  while (renders.empty() || !renders.back().splash) {
+    ASSERT_LT(runtime->now(), 100) << "the splash is drawn at once";
+    runtime->advance(1);
+  }
+  EXPECT_FALSE(renders.back().layouts);
+  EXPECT_FALSE(renders.back().fonts);
+  const double shown = renders.back().at;
+  runtime->advance(1);
+  EXPECT_TRUE(plat::Layouts::has("Default"));
+  EXPECT_TRUE(plat::Fonts::has("ArialBold"));
+  EXPECT_FALSE(has("start app"));
+  runtime->advance(1000);
+  EXPECT_DOUBLE_EQ(timeOf("start app"), shown + 1000) << "the second counts from the splash";
+  runtime->setRenderer(nullptr);
+}
+
+// A broken layout file is named in the trace, with a line of the start-up step after it; the other
+// files are read.
+TEST_F(LumekoStartTest, ABrokenLayoutFileIsLoggedAndTheOthersRead) {
+  TempDir install;
+  namespace fs = std::filesystem;
+  fs::copy_file(LUMEKO_ASSETS_DIR "/loading.jpg", install / "loading.jpg");
+  fs::create_directories(install / "layouts");
+  std::ofstream(install / "layouts/a.xml") << "<layouts><symbol name=\"Good\"><rect w=\"4\" h=\"4\" fill=\"#ff0000\"/>"
+                                                    << "</symbol></layouts>";
+  std::ofstream(install / "layouts/b.xml") << "<layouts><symbol name=\"Bad\">";
+  plat::Files::setInstallDir(install.path());
+  boot();
+  runtime->advance(999);
+  ASSERT_TRUE(splash());
+  EXPECT_TRUE(plat::Layouts::has("Good"));
+  EXPECT_FALSE(plat::Layouts::has("Bad"));
+  auto at = [&](const std::string& part) {
+    for (std::size_t i = 0; i < traces.size(); ++i)
+      if (traces[i].find(part) != std::string::npos) return static_cast<int>(i);
+    return -1;
+  };
+  int fault = at("Layouts: " + install / "layouts/b.xml:");
+  int summary = at("ZipManager: not every layout of " + install / "layouts could be read");
+  EXPECT_GE(fault, 0);
+  EXPECT_GT(summary, fault);
+  EXPECT_GT(summary, at("add app"));
+  runtime->advance(1);
+  EXPECT_GT(at("start app"), summary);
 }
 
 TEST_F(LumekoStartTest, MissingSplashStillStartsOneSecondLater) {
@@ -251,6 +347,49 @@ TEST_F(LumekoStartTest, HomeKeyAndBackgroundMuteUntilTheAppIsBack) {
   EXPECT_FALSE(plat::Device::keepingAwake());
   runtime->stage().dispatch(plat::events::ACTIVATE);
   EXPECT_DOUBLE_EQ(plat::Audio::masterVolume(), 1);
+}
+
+// Every screen lies opaque over the whole logical stage, in both layouts, when it starts and a
+// second later: nothing under a scene is ever seen, so the splash can leave the view.
+class ScreensHideTheSplash : public AppTest {
+ protected:
+  ScreensHideTheSplash() { words = avatars = settings = true; }
+
+  // Pixels of the stage that the root's drawing leaves not fully opaque.
+  long uncovered() {
+    const int w = GlobalConsts::STAGE_WIDTH, h = GlobalConsts::STAGE_HEIGHT;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(s);
+    plat::Renderer().drawObject(*root, cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    long n = 0;
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < h; ++y) {
+      auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+      for (int x = 0; x < w; ++x) n += (row[x] >> 24) != 0xff;
+    }
+    cairo_surface_destroy(s);
+    return n;
+  }
+};
+
+TEST_F(ScreensHideTheSplash, EveryScreenCoversTheWholeStage) {
+  ASSERT_FALSE(Scene::all().empty());
+  for (bool tv : {false, true}) {
+    for (const auto& listing : Scene::all()) {
+      const std::string at = listing.name + (tv ? " (4:3)" : " (wide)");
+      useLayout(tv);
+      auto scene = open(listing.name);
+      ASSERT_TRUE(scene) << at;
+      frames(1);
+      EXPECT_EQ(uncovered(), 0) << at << " on its first frame";
+      frames(20);
+      EXPECT_EQ(uncovered(), 0) << at << " a second later";
+      root->removeChild(scene);
+    }
+  }
 }
 
 }  // namespace

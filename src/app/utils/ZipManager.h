@@ -9,8 +9,9 @@
 #include "platform/time/Timer.h"
 
 // The start-up step: points the asset folders at the install folder, shows the splash picture and,
-// one second later, reports "checkComplete" (it bubbles to the root). Also the splash's holder in
-// the view, where the picture stays for the whole run.
+// one second later, reports "checkComplete" (it bubbles to the root). The embedded fonts and the
+// layouts are read once the splash is on the screen, before "checkComplete". Also the splash's
+// holder in the view, where the picture stays until a scene covers it (removeSplash).
 class ZipManager : public plat::Container {
  public:
   static constexpr const char* SND = "snd";
@@ -27,6 +28,8 @@ class ZipManager : public plat::Container {
   void load();
   // The splash picture's file name chosen by the last load() ("loading_TV@2x.jpg").
   const std::string& splashName() const { return _splashName; }
+  // Takes the picture out of the view and lets it go; for when a scene covers the whole stage.
+  void removeSplash();
 
  private:
   std::string _fileName = "loading", _fileExt = ".jpg";
@@ -35,8 +38,12 @@ class ZipManager : public plat::Container {
   std::shared_ptr<plat::Container> _holder;
   plat::Timer _timer{1000, 1};
   plat::Connections _listeners;
+  plat::Connection _assetsTask;
+  bool _assetsRead = false;
 
   void showSplash(const plat::BitmapDataPtr& picture);
   void splashFailed(const std::string& error);
+  void readAssetsSoon();
+  void readAssets();
   void checkComplete();
 };
