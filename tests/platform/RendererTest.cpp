@@ -1,9 +1,14 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/display/Bitmap.h"
+#include "platform/display/Container.h"
 #include "platform/display/Picture.h"
 #include "platform/display/Renderer.h"
 #include "platform/display/Shape.h"
@@ -145,4 +150,163 @@ TEST(Renderer, AnObjectScaledToNothingDoesNotStopTheFrame) {
   f.render();
   EXPECT_EQ(f.px(25, 25), 0xFFFF0000u);
   EXPECT_EQ(f.px(65, 65), 0xFF000000u) << "a flat mask shows nothing";
+}
+
+namespace {
+// A stage drawn by a caching renderer with dirty regions, as the app draws it, and the same stage
+// drawn whole by a renderer that keeps no rasters.
+struct CacheRun {
+  std::shared_ptr<Stage> stage = std::make_shared<Stage>();
+  Renderer cached;
+  cairo_surface_t* a = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 120, 100);
+  CacheRun() { stage->setSize(120, 100); }
+  ~CacheRun() { cairo_surface_destroy(a); }
+  void renders(int n) {
+    for (int i = 0; i < n; ++i) cached.render(*stage, a);
+  }
+  // How far the cached drawing is from a fresh uncached one: the largest difference of one channel,
+  // and how many pixels differ by more than rounding (two levels).
+  struct Difference {
+    int worst = 0, pixels = 0;
+  };
+  Difference difference() {
+    cairo_surface_t* b = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 120, 100);
+    Renderer plain;
+    plain.setCaching(false);
+    plain.render(*stage, b);
+    cairo_surface_flush(a), cairo_surface_flush(b);
+    Difference d;
+    const unsigned char *pa = cairo_image_surface_get_data(a), *pb = cairo_image_surface_get_data(b);
+    for (int i = 0, n = cairo_image_surface_get_stride(a) * 100; i < n; i += 4) {
+      int worst = 0;
+      for (int k = 0; k < 4; ++k) worst = std::max(worst, std::abs(int(pa[i + k]) - int(pb[i + k])));
+      d.worst = std::max(d.worst, worst);
+      d.pixels += worst > 2;
+    }
+    cairo_surface_destroy(b);
+    return d;
+  }
+};
+
+std::shared_ptr<Shape> badge(std::uint32_t fill) {
+  auto s = std::make_shared<Shape>();
+  s->lineStyle(3, 0x202020);
+  s->beginFill(fill);
+  s->drawRoundRect(0, 0, 40, 30, 12);
+  s->endFill();
+  return s;
+}
+}  // namespace
+
+// A shape, and a static layer of two, drawn from rasters once they stay the same; after each kind of
+// change the picture is what an uncached draw gives (within two levels of rounding), on the render
+// of the change and once the changed state is cached in its turn.
+TEST(RendererCache, AChangedObjectDrawsWhatAnUncachedDrawDraws) {
+  struct Case {
+    const char* what;
+    std::function<void(Shape& s, Container& layer, Shape& mask, Stage& stage)> change;
+  };
+  const Case cases[] = {
+      {"redrawn", [](Shape& s, Container&, Shape&,
+                     Stage&) { s.clear(), s.beginFill(0x3050F0), s.drawCircle(20, 15, 14); }},
+      {"recoloured", [](Shape& s, Container&, Shape&,
+                        Stage&) { s.clear(), s.beginFill(0x10C040), s.drawRoundRect(0, 0, 40, 30, 12); }},
+      {"moved by a fraction of a pixel", [](Shape& s, Container&, Shape&, Stage&) { s.setX(s.x() + 0.4); }},
+      {"moved by whole pixels",
+       [](Shape& s, Container&, Shape&, Stage&) { s.setPosition(s.x() + 7, s.y() - 3); }},
+      {"scaled", [](Shape& s, Container&, Shape&, Stage&) { s.setScale(1.3); }},
+      {"rotated", [](Shape& s, Container&, Shape&, Stage&) { s.setRotation(20); }},
+      {"faded", [](Shape& s, Container&, Shape&, Stage&) { s.setAlpha(0.4); }},
+      {"its layer faded", [](Shape&, Container& l, Shape&, Stage&) { l.setAlpha(0.6); }},
+      {"its layer moved by a fraction", [](Shape&, Container& l, Shape&, Stage&) { l.setY(l.y() + 0.7); }},
+      {"masked", [](Shape& s, Container&, Shape& m, Stage&) { s.setMask(m.self()); }},
+      {"its mask moved",
+       [](Shape& s, Container&, Shape& m, Stage&) { s.setMask(m.self()), m.setX(m.x() + 9); }},
+      {"a shadow given", [](Shape& s, Container&, Shape&, Stage&) { s.setDropShadow(DropShadow{}); }},
+      {"hidden", [](Shape& s, Container&, Shape&, Stage&) { s.setVisible(false); }},
+      {"moved above its neighbour",
+       [](Shape& s, Container& l, Shape&, Stage&) { l.setChildIndex(s.self(), 1); }},
+      {"taken from its layer",
+       [](Shape& s, Container& l, Shape&, Stage& st) { l.removeChild(&s), st.addChild(s.self()); }},
+  };
+  // Still before the change (drawn in a static layer with its neighbour), or moving by whole pixels
+  // on every render (drawn from a raster of its own).
+  for (bool moving : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (moving ? ", while moving" : ""));
+      CacheRun run;
+      auto back = std::make_shared<Shape>();
+      back->beginFill(0xE0D0B0);
+      back->drawRect(0, 0, 120, 100);
+      auto layer = std::make_shared<Container>();
+      layer->setPosition(10.25, 20.5);
+      auto s = badge(0xF04030);
+      auto other = badge(0xF0C020);
+      other->setPosition(30, 20);
+      layer->addChild(s), layer->addChild(other);
+      auto mask = std::make_shared<Shape>();
+      mask->beginFill(0);
+      mask->drawCircle(25, 30, 18);
+      run.stage->addChild(back), run.stage->addChild(layer), run.stage->addChild(mask);
+      auto renders = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+          if (moving) s->setX(s->x() + (i % 2 ? -1 : 1));
+          run.renders(1);
+        }
+      };
+      if (std::string(c.what) == "its mask moved") s->setMask(mask);
+      renders(12);
+      ASSERT_GT(run.cached.cachedRasters(), 0) << "the still layer is drawn from a raster";
+      // A raster copied through a mask blends the mask's edge with the picture's as two coverages, a
+      // direct draw as one outline: they may differ where the two edges cross, on a few pixels.
+      const int pixels = std::string(c.what).find("mask") != std::string::npos ? 32 : 0;
+      ASSERT_LE(run.difference().pixels, pixels);
+      c.change(*s, *layer, *mask, *run.stage);
+      run.renders(1);
+      auto d = run.difference();
+      EXPECT_LE(d.pixels, pixels) << "on the render of the change, by at most " << d.worst;
+      renders(12);
+      d = run.difference();
+      EXPECT_LE(d.pixels, pixels) << "once cached again, by at most " << d.worst;
+    }
+}
+
+TEST(RendererCache, RastersOfObjectsThatLeftTheTreeAreFreedAndAllStayWithinABudget) {
+  CacheRun run;
+  std::vector<std::shared_ptr<Shape>> shapes;
+  for (int i = 0; i < 3; ++i) {
+    shapes.push_back(badge(0x4080F0));
+    shapes.back()->setPosition(5 + 38 * i, 10);
+    run.stage->addChild(shapes.back());
+  }
+  auto ticker = badge(0x101010);  // moves every render: splits the still shapes into layers
+  run.stage->addChildAt(ticker, 1);
+  for (int i = 0; i < 12; ++i) ticker->setY(50 + (i % 2) * 0.5), run.renders(1);
+  ASSERT_EQ(run.cached.cachedRasters(), 2);
+  std::int64_t before = run.cached.cachedBytes();
+  run.stage->removeChild(shapes[0]);
+  run.renders(1);
+  EXPECT_EQ(run.cached.cachedRasters(), 1);
+  EXPECT_LT(run.cached.cachedBytes(), before);
+  run.stage->removeChildren();
+  run.renders(1);
+  EXPECT_EQ(run.cached.cachedRasters(), 0);
+  EXPECT_EQ(run.cached.cachedBytes(), 0);
+
+  // Many large still objects that cannot share a raster: the rasters stay within four screens.
+  for (int i = 0; i < 12; ++i) {
+    auto big = badge(0x40F080);
+    big->setScale(3);
+    run.stage->addChild(big);
+    auto moving = badge(0x101010);
+    run.stage->addChild(moving);
+    shapes.push_back(moving);
+  }
+  for (int i = 0; i < 12; ++i) {
+    for (std::size_t k = 3; k < shapes.size(); ++k) shapes[k]->setX(i % 2 ? 0.5 : 0);
+    run.renders(1);
+  }
+  EXPECT_GT(run.cached.cachedRasters(), 0);
+  EXPECT_LE(run.cached.cachedBytes(), 4 * 120 * 100 * 4);
+  EXPECT_EQ(run.difference().pixels, 0);
 }

@@ -14,7 +14,7 @@ namespace {
 std::atomic<std::uint64_t> versions{0};
 }
 
-DisplayObject::DisplayObject() : version_(++versions) {}
+DisplayObject::DisplayObject() : version_(++versions), contentVersion_(version_) {}
 
 DisplayObject::~DisplayObject() {
   if (mask_) --mask_->maskUsers_;
@@ -24,7 +24,7 @@ DisplayObject::~DisplayObject() {
   void DisplayObject::fn(double v) { \
     if (field == v) return;          \
     field = v;                       \
-    invalidate();                    \
+    placed();                        \
   }
 PLAT_SETTER(setX, x_)
 PLAT_SETTER(setY, y_)
@@ -42,7 +42,7 @@ void DisplayObject::setPosition(double x, double y) {
 void DisplayObject::setVisible(bool v) {
   if (visible_ == v) return;
   visible_ = v;
-  invalidate();
+  placed();
 }
 
 Stage* DisplayObject::stage() const {
@@ -52,6 +52,11 @@ Stage* DisplayObject::stage() const {
 }
 
 void DisplayObject::invalidate() const {
+  contentVersion_ = version_ = ++versions;
+  if (Stage* s = stage()) s->markChanged();
+}
+
+void DisplayObject::placed() {
   version_ = ++versions;
   if (Stage* s = stage()) s->markChanged();
 }
@@ -157,7 +162,7 @@ void DisplayObject::paintContent(cairo_t* cr, double alpha, const PaintOptions&)
     drawContent(cr);
     return;
   }
-  Rect b = contentBounds();
+  Rect b = inkBounds();
   if (b.empty()) return;
   cairo_save(cr);
   cairo_rectangle(cr, b.x, b.y, b.width, b.height);

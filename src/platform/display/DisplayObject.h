@@ -129,6 +129,9 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   void invalidate() const;
   // Changes with every invalidate(); never the same for two objects or two states of one.
   std::uint64_t version() const { return version_; }
+  // Changes when the object's own drawing changes, not when it is only placed, faded or hidden
+  // anew (the setters of position, scale, rotation, alpha and visibility leave it).
+  std::uint64_t contentVersion() const { return contentVersion_; }
 
  protected:
   friend class Container;
@@ -147,7 +150,8 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   std::shared_ptr<DisplayObject> mask_;
   int maskUsers_ = 0;
   std::optional<DropShadow> shadow_;
-  mutable std::uint64_t version_;
+  mutable std::uint64_t version_, contentVersion_;
+  void placed();  // a new version for a new placement, opacity or visibility
 };
 
 using DisplayObjectPtr = std::shared_ptr<DisplayObject>;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/display/Bitmap.h"
@@ -111,6 +112,26 @@ Rect grown(const Rect& b, double by) {
   return {b.x - by, b.y - by, b.width + 2 * by, b.height + 2 * by};
 }
 
+bool meets(const cairo_rectangle_int_t& p, const cairo_rectangle_int_t& q) {
+  return p.x < q.x + q.width && q.x < p.x + p.width && p.y < q.y + q.height && q.y < p.y + p.height;
+}
+
+cairo_rectangle_int_t join(const cairo_rectangle_int_t& p, const cairo_rectangle_int_t& q) {
+  int x0 = std::min(p.x, q.x), y0 = std::min(p.y, q.y);
+  return {x0, y0, std::max(p.x + p.width, q.x + q.width) - x0, std::max(p.y + p.height, q.y + q.height) - y0};
+}
+
+std::int64_t size(const cairo_rectangle_int_t& r) {
+  return std::int64_t(r.width) * r.height;
+}
+
+Rect intersection(const Rect& p, const Rect& q) {
+  double x0 = std::max(p.x, q.x), y0 = std::max(p.y, q.y);
+  double x1 = std::min(p.right(), q.right()), y1 = std::min(p.bottom(), q.bottom());
+  if (!(x0 < x1 && y0 < y1)) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 bool sameMatrix(const Matrix& p, const Matrix& q) {
   return p.a == q.a && p.b == q.b && p.c == q.c && p.d == q.d && p.tx == q.tx && p.ty == q.ty;
 }
@@ -119,70 +140,256 @@ bool sameRect(const Rect& p, const Rect& q) {
   return p.x == q.x && p.y == q.y && p.width == q.width && p.height == q.height;
 }
 
+constexpr std::uint64_t kSeed = 0x6a09e667f3bcc908ull;
+
+std::uint64_t splitmix(std::uint64_t z) {
+  z += 0x9e3779b97f4a7c15ull;
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+  return z ^ (z >> 31);
+}
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
+  return splitmix(h ^ splitmix(v));
+}
+
+std::uint64_t bits(double v) {
+  v += 0.0;  // -0 as 0
+  std::uint64_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+
+// A transform up to whole-pixel moves (whole: the move too, rounded off to a millionth).
+std::uint64_t matrixKey(const Matrix& m, bool whole) {
+  std::uint64_t h = mix(mix(mix(mix(kSeed, bits(m.a)), bits(m.b)), bits(m.c)), bits(m.d));
+  if (whole) return mix(mix(h, bits(std::round(m.tx * 1e6))), bits(std::round(m.ty * 1e6)));
+  return mix(mix(h, bits(m.tx - std::floor(m.tx))), bits(m.ty - std::floor(m.ty)));
+}
+
 }  // namespace
 
 Renderer::Renderer() = default;
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+  for (auto& [k, r] : rasters_) cairo_surface_destroy(r.surface);
+}
 
 void Renderer::note(const DisplayObject& o, const Matrix& m, double alpha, Rect box) {
   auto [it, fresh] = now_.try_emplace(&o, Seen{o.version(), m, alpha, box});
   if (!fresh) it->second.box = it->second.box.united(box);  // a mask shared by several objects
 }
 
-// Walks the tree as draw() does, noting every object that draws and its device area; returns the
-// device bounds of the subtree.
-Rect Renderer::collect(const DisplayObject& o, const Matrix& parent, double alpha, double inflate, int w,
-                       int h) {
-  if (!o.visible() || o.isMask()) return {};
+// Walks the tree as draw() does, noting every object that draws and its device area, and what a
+// cached picture needs: the subtree's drawing signature and bounds. Returns the object's node, or -1.
+int Renderer::collect(const DisplayObject& o, const Matrix& parent, double alpha, double inflate,
+                      std::uint64_t parentKey) {
+  if (!o.visible() || o.isMask()) return -1;
   alpha *= std::min(o.alpha(), 1.0);
-  if (!(alpha > 0)) return {};
+  if (!(alpha > 0)) return -1;
   Matrix local = o.localMatrix();
-  if (!drawable(local)) return {};
+  if (!drawable(local)) return -1;
   Matrix m = parent * local;
-  Rect sub;
+  Node nd;
+  nd.o = &o, nd.m = m, nd.alpha = alpha;
+  std::uint64_t sig = mix(kSeed, o.contentVersion()), maskSig = kSeed;
+  const bool shadowed = bool(o.dropShadow());
   if (const auto& mask = o.mask()) {
     // What the mask covers, in its own place; its changes show there.
+    Matrix toLocal = m.inverted();
     std::vector<std::pair<const DisplayObject*, Matrix>> todo{{mask.get(), mask->globalMatrix()}};
     while (!todo.empty()) {
       auto [k, km] = todo.back();
       todo.pop_back();
+      maskSig = mix(mix(maskSig, k->version()), matrixKey(toLocal * km, true));
       if (!drawable(km)) continue;
       Rect b = km.mapRect(k->inkBounds());
       note(*k, km, 1, b.empty() ? b : grown(b, 1));
+      if (!b.empty()) nd.maskBox = nd.maskBox.united(grown(b, 1));
       if (auto* c = dynamic_cast<const Container*>(k))
         for (auto& ch : c->children())
           if (ch->visible()) todo.push_back({ch.get(), km * ch->localMatrix()});
     }
   }
+  double margin = 0;
   if (const auto& f = o.dropShadow()) {
-    double margin = f->blur + std::abs(f->distance) + 1;
+    margin = f->blur + std::abs(f->distance) + 1;
     if (std::isfinite(margin)) {
       inflate += margin;
       Rect whole = m.mapRect(o.localBounds());
-      if (!whole.empty()) shadowed_.push_back(grown(whole, margin + 1));
+      if (!whole.empty()) nd.sub = grown(whole, margin + 1);  // the shadowed area, until the plan
+    } else {
+      margin = 0;
     }
   }
   Rect ink = o.inkBounds();
+  nd.copied = true;
   if (!ink.empty()) {
-    Rect b = grown(m.mapRect(ink), 1 + inflate);
+    Rect dev = m.mapRect(ink);
+    Rect b = grown(dev, 1 + inflate);
     note(o, m, alpha, b);
-    sub = b;
+    nd.ink = b;
+    nd.tight = grown(dev, 1);
     // Only a picture copied opaque at whole pixels draws each pixel the same under a clip that cuts it.
     bool copied = false;
     if (alpha >= 1) {
       if (auto* p = dynamic_cast<const Picture*>(&o))
         copied = p->copiesPixels(m);
       else if (dynamic_cast<const Bitmap*>(&o))
-        copied = m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == std::floor(m.tx) && m.ty == std::floor(m.ty);
+        copied = m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == std::floor(m.tx) &&
+                 m.ty == std::floor(m.ty);
     }
-    if (!copied) sampled_.push_back(b);
+    nd.copied = copied;
   }
-  if (auto* c = dynamic_cast<const Container*>(&o))
-    for (auto& ch : c->children()) sub = sub.united(collect(*ch, m, alpha, inflate, w, h));
+  bool costly = !nd.copied || o.mask() || shadowed;
+  Rect sub = nd.ink, tight = nd.tight;
+  std::uint64_t key = matrixKey(m, false);
+  std::vector<std::pair<int, int>> kids;
+  if (auto* c = dynamic_cast<const Container*>(&o)) {
+    costly = costly || alpha < 1;
+    for (int i = 0, n = int(c->children().size()); i < n; ++i) {
+      const DisplayObject& ch = *c->children()[i];
+      int k = collect(ch, m, alpha, inflate, key);
+      sig = mix(sig, ch.version());
+      if (k < 0) continue;
+      sig = mix(sig, nodes_[k].sig);
+      sub = sub.united(nodes_[k].sub);
+      tight = tight.united(nodes_[k].tight);
+      costly = costly || nodes_[k].costly;
+      kids.emplace_back(i, k);
+    }
+  }
+  if (shadowed && !tight.empty()) tight = grown(tight, margin + 1);
+  Rect shadowArea = nd.sub;
+  nd.sub = sub.united(shadowArea);
+  nd.tight = tight;
+  nd.costly = costly;
+  nd.sig = o.mask() ? mix(sig, maskSig) : sig;
+  nd.kids = std::move(kids);
+  auto last = track_.find(&o);
+  // A layer holds the object without its mask (the mask clips the copy): it keeps while the object
+  // moves under its mask by whole pixels.
+  Track t{mix(mix(nd.sig, o.version()), parentKey), mix(sig, key), matrixKey(m, true), 0, 0, 0};
+  if (last != track_.end()) {
+    if (last->second.at == t.at) t.stillRenders = last->second.stillRenders + 1;
+    if (last->second.place == t.place) t.placeRenders = last->second.placeRenders + 1;
+    if (last->second.content == t.content) t.contentRenders = last->second.contentRenders + 1;
+  }
+  trackNow_[&o] = t;
+  subtree_[&o] = nd.sub;
+  nodes_.push_back(std::move(nd));
+  return int(nodes_.size()) - 1;
+}
+
+// Renders an object or a run must stay the same before it is drawn from a raster: a run of
+// children in place (each change splits and later joins a run, drawing its area anew), and an
+// object moving by whole pixels or fading.
+constexpr int kSettledRenders = 8, kSteadyRenders = 2;
+// All rasters together: at most this many screens of pixels.
+constexpr int kBudgetScreens = 4;
+// Rectangles redrawn apart in one render, at most (each walks the tree).
+constexpr std::size_t kMostAreas = 8;
+
+// Whether a raster of box (device pixels) may be kept: on the screen, not many times its size, within
+// what is left of the budget, which it then takes. A larger box is cut to the screen; such a raster
+// then holds for one whole-pixel place only (the key changes with it), and is kept only for what
+// stays in place (still).
+bool Renderer::fits(Rect& box, std::uint64_t& key, const Matrix& m, bool still, int w, int h) {
+  if (box.empty() || !std::isfinite(box.x) || !std::isfinite(box.y) || !std::isfinite(box.width) ||
+      !std::isfinite(box.height))
+    return false;
+  const std::int64_t most = 2 * std::int64_t(w) * h;
+  auto area = [](const Rect& r) {
+    return (std::ceil(r.right()) - std::floor(r.x)) * (std::ceil(r.bottom()) - std::floor(r.y));
+  };
+  Rect cut = intersection(box, Rect{0, 0, double(w), double(h)});
+  if (cut.empty()) return false;
+  if (area(box) > double(most) || box.width > 8192 || box.height > 8192) {
+    if (!still) return false;
+    box = cut;
+    key = mix(mix(mix(key, bits(std::floor(m.tx))), bits(std::floor(m.ty))),
+              std::uint64_t(w) << 32 | unsigned(h));
+  }
+  if (area(box) > double(most) || area(box) > double(budget_)) return false;
+  budget_ -= std::int64_t(area(box));
+  return true;
+}
+
+// Every object of the subtree is drawn from the raster `key`.
+void Renderer::fromRaster(int node, std::uint64_t key) {
+  const Node& nd = nodes_[node];
+  if (auto it = now_.find(nd.o); it != now_.end()) it->second.source = key;
+  for (auto& [i, k] : nd.kids) fromRaster(k, key);
+}
+
+// An object drawn directly: what it adds to the bands and shadows; its children planned in turn.
+void Renderer::plan(int node, int w, int h) {
+  const Node& nd = nodes_[node];
+  const DisplayObject& o = *nd.o;
+  if (!nd.ink.empty() && !nd.copied) sampled_.push_back(nd.ink);
+  if (o.dropShadow()) {
+    Rect whole = nd.m.mapRect(o.localBounds());
+    double margin = o.dropShadow()->blur + std::abs(o.dropShadow()->distance) + 1;
+    if (!whole.empty() && std::isfinite(margin)) shadowed_.push_back(grown(whole, margin + 1));
+  }
   // A group faded as one, or a masked subtree, is one operation over its whole area.
-  if ((alpha < 1 && dynamic_cast<const Container*>(&o)) || o.mask()) sampled_.push_back(sub);
-  subtree_[&o] = sub;
-  return sub;
+  auto* c = dynamic_cast<const Container*>(&o);
+  if (nd.alpha < 1 && c && !o.mask())
+    sampled_.push_back(nd.sub);
+  else if (o.mask())
+    sampled_.push_back(intersection(nd.sub, nd.maskBox));
+  if (c) planChildren(o, nd.m, nd.kids, w, h);
+}
+
+void Renderer::planChildren(const DisplayObject& parent, const Matrix& parentMatrix,
+                            const std::vector<std::pair<int, int>>& kids, int w, int h) {
+  auto up = trackNow_.find(&parent);
+  const bool parentStill = up == trackNow_.end() || up->second.stillRenders >= kSteadyRenders;  // the stage
+  auto settled = [&](int k) { return caching_ && trackNow_[nodes_[k].o].placeRenders >= kSettledRenders; };
+  auto single = [&](int k) {
+    const Node& nd = nodes_[k];
+    const Track& t = trackNow_[nd.o];
+    std::uint64_t key = mix(mix(t.content, reinterpret_cast<std::uintptr_t>(nd.o)), 1);
+    Rect box = nd.tight;
+    if (caching_ && nd.costly && t.contentRenders >= kSteadyRenders &&
+        fits(box, key, nd.m, t.stillRenders >= kSteadyRenders, w, h)) {
+      layers_[nd.o] = {key, box};
+      fromRaster(k, key);
+      if (nd.o->mask()) sampled_.push_back(intersection(box, nd.maskBox));  // the copy is clipped
+    } else {
+      plan(k, w, h);
+    }
+  };
+  for (std::size_t i = 0; i < kids.size();) {
+    std::size_t j = i;
+    while (j < kids.size() && settled(kids[j].second)) ++j;
+    if (j == i) {
+      single(kids[i++].second);
+      continue;
+    }
+    Rect box;
+    bool costly = false;
+    std::uint64_t key = mix(kSeed, 2);
+    for (std::size_t k = i; k < j; ++k) {
+      const Node& nd = nodes_[kids[k].second];
+      box = box.united(nd.tight);
+      costly = costly || nd.costly;
+      key = mix(mix(key, trackNow_[nd.o].place), reinterpret_cast<std::uintptr_t>(nd.o));
+    }
+    if (costly && fits(box, key, parentMatrix, parentStill, w, h)) {
+      runs_[&parent].push_back({kids[i].first, kids[j - 1].first, key, box});
+      for (std::size_t k = i; k < j; ++k) fromRaster(kids[k].second, key);
+    } else {
+      for (std::size_t k = i; k < j; ++k) single(kids[k].second);
+    }
+    i = j;
+  }
+}
+
+std::int64_t Renderer::cachedBytes() const {
+  std::int64_t n = 0;
+  for (auto& [k, r] : rasters_)
+    n += std::int64_t(cairo_image_surface_get_stride(r.surface)) * cairo_image_surface_get_height(r.surface);
+  return n;
 }
 
 void Renderer::render(Stage& stage, cairo_surface_t* target) {
@@ -191,7 +398,31 @@ void Renderer::render(Stage& stage, cairo_surface_t* target) {
   subtree_.clear();
   shadowed_.clear();
   sampled_.clear();
-  for (auto& c : stage.children()) collect(*c, Matrix{}, 1, 0, w, h);
+  nodes_.clear();
+  roots_.clear();
+  trackNow_.clear();
+  runs_.clear();
+  layers_.clear();
+  std::vector<std::pair<int, int>> roots;
+  const std::uint64_t rootKey = matrixKey(Matrix{}, false);
+  for (int i = 0, n = int(stage.children().size()); i < n; ++i)
+    if (int k = collect(*stage.children()[i], Matrix{}, 1, 0, rootKey); k >= 0) roots.emplace_back(i, k);
+  // What is drawn from rasters, and what directly; rasters no longer used are freed.
+  budget_ = kBudgetScreens * std::int64_t(w) * h;
+  planChildren(stage, Matrix{}, roots, w, h);
+  track_.swap(trackNow_);
+  std::unordered_map<std::uint64_t, bool> used;
+  for (auto& [o, runs] : runs_)
+    for (auto& r : runs) used[r.key] = true;
+  for (auto& [o, l] : layers_) used[l.key] = true;
+  for (auto it = rasters_.begin(); it != rasters_.end();) {
+    if (used.count(it->first)) {
+      ++it;
+    } else {
+      cairo_surface_destroy(it->second.surface);
+      it = rasters_.erase(it);
+    }
+  }
 
   bool full = !regions_ || stage.fullRedrawWanted() || target != lastTarget_ || w != lastW_ || h != lastH_ ||
               cairo_surface_get_user_data(target, &kDrawnBy) != this;
@@ -206,7 +437,8 @@ void Renderer::render(Stage& stage, cairo_surface_t* target) {
       if (it == last_.end()) {
         add(seen.box);
       } else if (it->second.version != seen.version || it->second.alpha != seen.alpha ||
-                 !sameMatrix(it->second.m, seen.m) || !sameRect(it->second.box, seen.box)) {
+                 !sameMatrix(it->second.m, seen.m) || !sameRect(it->second.box, seen.box) ||
+                 it->second.source != seen.source) {
         add(seen.box);
         add(it->second.box);
       }
@@ -235,57 +467,102 @@ void Renderer::render(Stage& stage, cairo_surface_t* target) {
 
   cairo_t* cr = cairo_create(target);
   lastRects_.clear();
+  std::vector<cairo_rectangle_int_t> areas;
   if (full) {
-    lastArea_ = std::int64_t(w) * h;
-    lastRects_.push_back({0, 0, w, h});
+    areas.push_back({0, 0, w, h});
   } else {
-    lastArea_ = 0;
-    // Full-width bands of rows, each holding whole every drawing operation that meets it (but for
-    // pictures copied at whole pixels): cairo then draws without a clip, as in a full redraw, and
-    // every pixel comes out the same (a cut operation may blend and sample otherwise by a level).
-    std::vector<std::pair<int, int>> rows;
+    // Rectangles, each holding whole every drawing operation that meets it (but for copies at whole
+    // pixels), each drawn on its own under that one rectangle as clip: cairo then draws as in a full
+    // redraw, and every pixel comes out the same (a cut operation may blend and sample otherwise by
+    // a level). Rectangles may overlap: each is cleared and drawn whole. Either rectangles grown
+    // round the changes, or full-width bands of rows, whichever draws fewer pixels.
+    std::vector<cairo_rectangle_int_t> dirtyRects;
     for (int i = 0, n = cairo_region_num_rectangles(dirty.r); i < n; ++i) {
       cairo_rectangle_int_t r;
       cairo_region_get_rectangle(dirty.r, i, &r);
-      rows.emplace_back(r.y, r.y + r.height);
+      dirtyRects.push_back(r);
     }
-    std::vector<std::pair<int, int>> bands;
-    for (bool grew = true; grew;) {
-      grew = false;
-      std::sort(rows.begin(), rows.end());
-      bands.clear();
-      for (std::size_t i = 0; i < rows.size();) {
-        int y0 = rows[i].first, y1 = rows[i].second;
-        for (++i; i < rows.size() && rows[i].first <= y1; ++i) y1 = std::max(y1, rows[i].second);
-        bands.emplace_back(y0, y1);
-      }
-      for (auto& band : bands)
-        for (auto& p : sampled_) {
-          cairo_rectangle_int_t r = pixels(p, w, h);
-          if (r.width <= 0 || r.y >= band.second || r.y + r.height <= band.first) continue;
-          if (r.y < band.first) band.first = r.y, grew = true;
-          if (r.y + r.height > band.second) band.second = r.y + r.height, grew = true;
+    std::vector<cairo_rectangle_int_t> ops;
+    for (auto& p : sampled_)
+      if (cairo_rectangle_int_t r = pixels(p, w, h); r.width > 0) ops.push_back(r);
+    auto grow = [&](std::vector<cairo_rectangle_int_t> rects) {
+      auto cheap = [&](const cairo_rectangle_int_t& p, const cairo_rectangle_int_t& q) {
+        return (size(join(p, q)) - size(p) - size(q)) * 4 <= size(p) + size(q);
+      };
+      for (bool grew = true; grew;) {
+        grew = false;
+        for (auto& r : rects)
+          for (auto& p : ops)
+            if (meets(r, p)) {
+              cairo_rectangle_int_t j = join(r, p);
+              if (j.x != r.x || j.y != r.y || j.width != r.width || j.height != r.height) r = j, grew = true;
+            }
+        // Two rectangles become one where that draws at most a quarter more.
+        for (std::size_t i = 0; i < rects.size(); ++i)
+          for (std::size_t k = i + 1; k < rects.size();) {
+            if (cheap(rects[i], rects[k])) {
+              rects[i] = join(rects[i], rects[k]);
+              rects[k] = rects.back();
+              rects.pop_back();
+              k = i + 1, grew = true;
+            } else {
+              ++k;
+            }
+          }
+        // Past the most, the two that cost least as one.
+        while (rects.size() > kMostAreas) {
+          std::size_t bi = 0, bk = 1;
+          std::int64_t best = 0;
+          for (std::size_t i = 0; i < rects.size(); ++i)
+            for (std::size_t k = i + 1; k < rects.size(); ++k) {
+              std::int64_t more = size(join(rects[i], rects[k])) - size(rects[i]) - size(rects[k]);
+              if ((i == 0 && k == 1) || more < best) best = more, bi = i, bk = k;
+            }
+          rects[bi] = join(rects[bi], rects[bk]);
+          rects[bk] = rects.back();
+          rects.pop_back();
+          grew = true;
         }
-      rows = bands;
-    }
-    Region clip;
-    for (auto& [y0, y1] : bands) {
-      cairo_rectangle_int_t r{0, y0, w, y1 - y0};
-      cairo_region_union_rectangle(clip.r, &r);
-      cairo_rectangle(cr, r.x, r.y, r.width, r.height);
-      lastArea_ += std::int64_t(r.width) * r.height;
-      lastRects_.push_back({r.x, r.y, r.width, r.height});
-    }
-    std::swap(dirty.r, clip.r);
-    cairo_clip(cr);
-    clip_ = &dirty;
+      }
+      return rects;
+    };
+    auto total = [&](const std::vector<cairo_rectangle_int_t>& rects) {
+      std::int64_t n = 0;
+      for (auto& r : rects) n += size(r);
+      return n;
+    };
+    areas = grow(dirtyRects);
+    for (auto& r : dirtyRects) r.x = 0, r.width = w;
+    std::vector<cairo_rectangle_int_t> bands = grow(dirtyRects);
+    // Bands that meet are one band.
+    std::sort(bands.begin(), bands.end(), [](auto& p, auto& q) { return p.y < q.y; });
+    std::vector<cairo_rectangle_int_t> joined;
+    for (auto& b : bands)
+      if (!joined.empty() && b.y <= joined.back().y + joined.back().height)
+        joined.back() = join(joined.back(), b);
+      else
+        joined.push_back(b);
+    if (total(joined) < total(areas)) areas = joined;
   }
-  if (full || lastArea_ > 0) {
+  lastArea_ = 0;
+  for (auto& r : areas) {
+    lastArea_ += std::int64_t(r.width) * r.height;
+    lastRects_.push_back({r.x, r.y, r.width, r.height});
+    Region clip;
+    cairo_region_union_rectangle(clip.r, &r);
+    cairo_save(cr);
+    if (!full) {
+      cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+      cairo_clip(cr);
+      clip_ = &clip;
+    }
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    for (auto& c : stage.children()) draw(*c, cr, 1, false);
+    drawChildren(stage, cr, 1);
+    cairo_restore(cr);
+    clip_ = nullptr;
   }
   clip_ = nullptr;
   cairo_destroy(cr);
@@ -303,7 +580,10 @@ bool Renderer::renderIfDirty(Stage& stage, cairo_surface_t* target) {
 }
 
 void Renderer::drawObject(const DisplayObject& o, cairo_t* cr, bool applyOwnTransform) {
+  bool was = building_;
+  building_ = true;  // from the objects themselves, not from the rasters of a render
   draw(o, cr, 1, !applyOwnTransform);
+  building_ = was;
 }
 
 void Renderer::draw(const DisplayObject& o, cairo_t* cr, double alpha, bool root) {
@@ -323,12 +603,83 @@ void Renderer::draw(const DisplayObject& o, cairo_t* cr, double alpha, bool root
   }
   cairo_save(cr);
   if (!root) transform(cr, o.localMatrix());
+  if (auto it = building_ || root ? layers_.end() : layers_.find(&o); it != layers_.end()) {
+    // Drawn with its shadow, unfaded, into its raster; the mask clips the copy.
+    if (o.mask()) clipToMask(o, *o.mask(), cr);
+    paintRaster(it->second.key, it->second.box, cr, alpha, [&](cairo_t* rc) {
+      if (o.dropShadow())
+        drawShadowed(o, rc, 1);
+      else
+        drawBody(o, rc, 1);
+    });
+    cairo_restore(cr);
+    return;
+  }
   if (o.mask()) clipToMask(o, *o.mask(), cr);
   if (o.dropShadow())
     drawShadowed(o, cr, alpha);
   else
     drawBody(o, cr, alpha);
   cairo_restore(cr);
+}
+
+// Draws into the raster `key` (made on first use, covering box, under the current transform of cr)
+// and copies it to the target at whole pixels, at the opacity.
+template <class Fn>
+void Renderer::paintRaster(std::uint64_t key, const Rect& box, cairo_t* cr, double alpha, Fn&& drawInto) {
+  cairo_matrix_t cm;
+  cairo_get_matrix(cr, &cm);
+  const double ox = std::floor(cm.x0), oy = std::floor(cm.y0);
+  auto it = rasters_.find(key);
+  if (it == rasters_.end()) {
+    const int x0 = int(std::floor(box.x)), y0 = int(std::floor(box.y));
+    const int rw = int(std::ceil(box.right())) - x0, rh = int(std::ceil(box.bottom())) - y0;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(rw, 1), std::max(rh, 1));
+    cairo_t* rc = cairo_create(s);
+    cairo_matrix_t rm = cm;
+    rm.x0 -= x0, rm.y0 -= y0;
+    cairo_set_matrix(rc, &rm);
+    bool was = building_;
+    Region* clip = clip_;
+    building_ = true, clip_ = nullptr;
+    drawInto(rc);
+    building_ = was, clip_ = clip;
+    cairo_destroy(rc);
+    cairo_surface_flush(s);
+    it = rasters_.emplace(key, Raster{s, int(x0 - ox), int(y0 - oy)}).first;
+  }
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_set_source_surface(cr, it->second.surface, ox + it->second.dx, oy + it->second.dy);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  if (alpha >= 1)
+    cairo_paint(cr);
+  else
+    cairo_paint_with_alpha(cr, alpha);
+  cairo_restore(cr);
+}
+
+void Renderer::drawChildren(const Container& c, cairo_t* cr, double alpha) {
+  const auto& ch = c.children();
+  auto runs = building_ ? runs_.end() : runs_.find(&c);
+  std::size_t next = 0;
+  for (int i = 0, n = int(ch.size()); i < n; ++i) {
+    if (runs != runs_.end() && next < runs->second.size() && runs->second[next].first == i) {
+      const Run& r = runs->second[next++];
+      bool skip = false;
+      if (clip_) {
+        cairo_rectangle_int_t b = pixels(r.box, 1 << 30, 1 << 30);
+        skip = b.width <= 0 || cairo_region_contains_rectangle(clip_->r, &b) == CAIRO_REGION_OVERLAP_OUT;
+      }
+      if (!skip)
+        paintRaster(r.key, r.box, cr, alpha, [&](cairo_t* rc) {
+          for (int k = r.first; k <= r.last; ++k) draw(*ch[k], rc, 1, false);
+        });
+      i = r.last;
+      continue;
+    }
+    draw(*ch[i], cr, alpha, false);
+  }
 }
 
 void Renderer::drawBody(const DisplayObject& o, cairo_t* cr, double alpha) {
@@ -349,8 +700,7 @@ void Renderer::drawBody(const DisplayObject& o, cairo_t* cr, double alpha) {
     return;
   }
   o.paintContent(cr, alpha, opt_);
-  if (c)
-    for (auto& ch : c->children()) draw(*ch, cr, alpha, false);
+  if (c) drawChildren(*c, cr, alpha);
 }
 
 void Renderer::drawShadowed(const DisplayObject& o, cairo_t* cr, double alpha) {

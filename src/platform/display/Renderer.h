@@ -21,6 +21,13 @@ class Stage;
 // subtrees outside them; what it draws there is exactly what a full redraw draws. A change the stage
 // cannot place (Stage::markDirty), a new target or size, or a change over most of the screen draws
 // everything.
+//
+// Cached pictures: what has stayed the same for a few renders is drawn once into a device-pixel
+// raster and copied from it afterwards, at whole pixels: a run of neighbouring children that keep
+// their drawing and their place in their parent (a static layer), or one object whose own drawing
+// stays while it moves by whole pixels or fades. A raster is keyed by the drawing of what it holds
+// (versions of the whole subtree, masks) and by the device transform up to whole pixels; one that
+// no object of this render uses is freed, and all of them together stay within a budget.
 class Renderer {
  public:
   Renderer();
@@ -47,6 +54,11 @@ class Renderer {
   void drawObject(const DisplayObject& o, cairo_t* cr, bool applyOwnTransform = true);
   // Every picture is sampled smoothly (drawing into a BitmapData with smoothing).
   void setSmoothing(bool smoothAll) { opt_.smoothAll = smoothAll; }
+  // Off: every object is drawn from its own drawing on every render, and no raster is kept.
+  void setCaching(bool on) { caching_ = on; }
+  // The rasters kept after the last render: how many and their bytes.
+  int cachedRasters() const { return int(rasters_.size()); }
+  std::int64_t cachedBytes() const;
 
  private:
   PaintOptions opt_;
@@ -55,7 +67,47 @@ class Renderer {
     Matrix m;
     double alpha;
     Rect box;  // device pixels, whole
+    std::uint64_t source = 0;  // the raster it is drawn from (0: drawn directly)
   };
+  // One drawn object of this render.
+  struct Node {
+    const DisplayObject* o;
+    Matrix m;                  // device transform
+    double alpha;              // with the parents'
+    Rect ink, sub, tight;      // own noted area; subtree (with shadows above); subtree for a raster
+    bool copied = false;       // own content copied at whole pixels (or none)
+    bool costly = false;       // something in the subtree is worth keeping drawn
+    std::uint64_t sig = 0;     // the drawing of the subtree, placement of the object itself aside
+    Rect maskBox;              // where its mask lets it draw
+    std::vector<std::pair<int, int>> kids;  // (index among the children, node) of drawn children
+  };
+  // How long an object stays the same: its drawing and place in its parent, its drawing alone, and
+  // its place on the screen.
+  struct Track {
+    std::uint64_t place, content, at;  // at: the device transform, whole-pixel moves too
+    int placeRenders, contentRenders, stillRenders;
+  };
+  struct Raster {
+    cairo_surface_t* surface;
+    int dx, dy;  // offset from the whole-pixel part of the device origin it was drawn under
+  };
+  struct Run {
+    int first, last;  // children indices
+    std::uint64_t key;
+    Rect box;
+  };
+  struct Layer {
+    std::uint64_t key;
+    Rect box;
+  };
+  std::vector<Node> nodes_;
+  std::vector<int> roots_;  // nodes of the stage's children
+  std::unordered_map<const DisplayObject*, Track> track_, trackNow_;
+  std::unordered_map<std::uint64_t, Raster> rasters_;
+  std::unordered_map<const DisplayObject*, std::vector<Run>> runs_;
+  std::unordered_map<const DisplayObject*, Layer> layers_;
+  bool caching_ = true, building_ = false;
+  std::int64_t budget_ = 0;
   using Frame = std::unordered_map<const DisplayObject*, Seen>;
   Frame last_, now_;
   // This render's device bounds of every drawn subtree (for skipping), and of shadowed objects.
@@ -69,10 +121,18 @@ class Renderer {
   std::vector<PixelRect> lastRects_;
   struct Region;
   Region* clip_ = nullptr;  // while drawing dirty regions only
-  Rect collect(const DisplayObject& o, const Matrix& parent, double alpha, double inflate, int w, int h);
+  int collect(const DisplayObject& o, const Matrix& parent, double alpha, double inflate, std::uint64_t parentKey);
   void note(const DisplayObject& o, const Matrix& m, double alpha, Rect box);
+  void plan(int node, int w, int h);
+  void planChildren(const DisplayObject& parent, const Matrix& parentMatrix,
+                    const std::vector<std::pair<int, int>>& kids, int w, int h);
+  bool fits(Rect& box, std::uint64_t& key, const Matrix& m, bool still, int w, int h);
+  void fromRaster(int node, std::uint64_t key);
   void draw(const DisplayObject& o, cairo_t* cr, double alpha, bool root);
   void drawBody(const DisplayObject& o, cairo_t* cr, double alpha);
+  void drawChildren(const Container& c, cairo_t* cr, double alpha);
+  template <class Fn>
+  void paintRaster(std::uint64_t key, const Rect& box, cairo_t* cr, double alpha, Fn&& drawInto);
   void drawShadowed(const DisplayObject& o, cairo_t* cr, double alpha);
   static void clipToMask(const DisplayObject& masked, const DisplayObject& mask, cairo_t* cr);
 };

@@ -140,7 +140,7 @@ Rect Shape::inkBounds() const {
   Rect r = contentBounds();
   double m = 1;
   for (auto& it : items_)
-    if (it.stroked) m = std::max(m, it.lineWidth * 5);  // cairo's mitre limit of 10 half-widths
+    if (it.stroked) m = std::max(m, it.lineWidth);  // round joins and caps: half a width beyond, and more
   if (r.empty()) return r;
   return {r.x - m, r.y - m, r.width + 2 * m, r.height + 2 * m};
 }

@@ -30,7 +30,7 @@ class Shape : public DisplayObject {
   void drawEllipse(double x, double y, double w, double h);  // inside the box x, y, w, h
 
   Rect contentBounds() const override;
-  Rect inkBounds() const override;  // with room for mitred line joins
+  Rect inkBounds() const override;  // with room for the lines and their anti-aliasing
   bool hitContent(Point local) const override;  // the filled area and the lines
   void drawContent(cairo_t* cr) const override { paintContent(cr, 1, {}); }
   void paintContent(cairo_t* cr, double alpha, const PaintOptions& opt) const override;

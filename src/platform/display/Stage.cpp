@@ -16,6 +16,9 @@ void Stage::setFocus(const std::shared_ptr<DisplayObject>& o) {
   if (old == o) return;
   focus_ = o;
   markDirty();  // the caret moves
+  // Their drawing shows the caret or not.
+  if (old) old->invalidate();
+  if (o) o->invalidate();
   if (old) {
     Event e(events::FOCUS_OUT, true);
     old->dispatch(e);
