@@ -256,7 +256,7 @@ void MyContainer::promo(plat::Event& e) {
 void MyContainer::promoClosed(plat::Event&) {
   _promoClosedListener.disconnect();
   if (_promo) removeChild(_promo);
-  if (plat::Runtime::exists()) plat::rt().setFrameRate(GlobalConsts::DEFAULT_FPS);
+  plat::rt().setFrameRate(GlobalConsts::DEFAULT_FPS);
   GameEvent ev(GameEvent::LOAD_SCENE, std::string("Menu"));
   dispatch(ev);
 }
