@@ -120,6 +120,25 @@ TEST_F(CacheHelperTest, DamagedPicturesReadAsAbsent) {
   EXPECT_TRUE(traced("soubor missing.bin nemohl byt nacten z cache"));
 }
 
+// A cached picture larger than the caller's bound reads as absent; the bound is kept within MAX_SIDE.
+TEST_F(CacheHelperTest, PicturesLargerThanTheBoundReadAsAbsent) {
+  ASSERT_TRUE(CacheHelper::cacheBitmap("p.bin", plat::BitmapData(10, 5, true, 0x80402010)));
+  struct Case {
+    int maxWidth, maxHeight;
+    bool read;
+  };
+  const Case cases[] = {{10, 5, true},  {82, 82, true}, {9, 5, false},
+                        {10, 4, false}, {0, 0, false},  {CacheHelper::MAX_SIDE + 100, -1, false}};
+  for (auto& c : cases) {
+    auto bmp = CacheHelper::getBitmapFromCache("p.bin", c.maxWidth, c.maxHeight);
+    EXPECT_EQ(bool(bmp), c.read) << c.maxWidth << "x" << c.maxHeight;
+    if (bmp) {
+      EXPECT_EQ(bmp->getPixel32(9, 4), 0x80402010u);
+    }
+  }
+  EXPECT_TRUE(traced("soubor p.bin neni platny obrazek"));
+}
+
 TEST_F(CacheHelperTest, ExpiryOfFilesAndFolders) {
   struct Case {
     double ageMinutes;

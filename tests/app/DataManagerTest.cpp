@@ -23,6 +23,7 @@ struct Settings {
   std::string display = "yes", action = "appList", posY = "150";
   std::string tile1 = "a_82.png", tile2 = "b_82.png", promoted = "p_110.png";
   std::string link = "market://details?id=com.norvane.p", tileLink = "https://example.com/a";
+  std::string moreApps;  // further <app> elements after the two
   std::string skip = "<skipButtonX>1250</skipButtonX><skipButtonY>10</skipButtonY>"
                      "<skipButtonWidth>10</skipButtonWidth><skipButtonHeight>90</skipButtonHeight>";
   std::string text() const {
@@ -38,7 +39,7 @@ struct Settings {
            "<tryButtonHeight>abc</tryButtonHeight>" + skip + "</fullScreenBanner_1280>"
            "<appList><app><name>A</name><link>" + tileLink + "</link><category>Reading</category><image82px>" +
            tile1 + "</image82px></app><!-- a comment --><app><name>B</name><link>market://details?id=b</link>"
-           "<category></category><image82px>" + tile2 + "</image82px></app></appList></promo>";
+           "<category></category><image82px>" + tile2 + "</image82px></app>" + moreApps + "</appList></promo>";
   }
 };
 
@@ -62,11 +63,12 @@ class DataManagerTest : public NetTest {
     PromoSettings::pictures = {};
     NetTest::TearDown();
   }
-  static void wide() {
-    ProjectVars::assetVersion = "";
-    GlobalConsts::STAGE_WIDTH = 1280;
-    GlobalConsts::STAGE_HEIGHT = 800;
+  static void layout(bool tv) {
+    ProjectVars::assetVersion = tv ? "_TV" : "";
+    GlobalConsts::STAGE_WIDTH = tv ? 1024 : 1280;
+    GlobalConsts::STAGE_HEIGHT = tv ? 768 : 800;
   }
+  static void wide() { layout(false); }
   // Like a new start: promoDir back to the application id's folder.
   void newRun() { PromoSettings::promoDir = "3926B/"; }
   // Serves the settings and every picture they name in a folder.
@@ -216,33 +218,6 @@ TEST_F(DataManagerTest, DeadEndsAndTheirCache) {
   EXPECT_TRUE(cached("promoSettings.xml"));
 }
 
-// A picture larger than the screen (a hostile or careless server) counts as one that failed: it
-// would be shown at its own size over the whole list, and kept and cached at tens of megabytes on
-// the main thread. The same holds for one found in the cache: it is fetched again.
-TEST_F(DataManagerTest, APictureLargerThanTheScreenCountsAsFailed) {
-  serveFolder("3926B/", {});
-  serve(kRoot + "3926B/images/b_82.png", png(1281, 4, 0.5));
-  newRun();
-  EXPECT_EQ(run(), "");
-  EXPECT_EQ(requested().size(), 3u) << "settings, a_82, b_82 and no further";
-  EXPECT_TRUE(traced("obrazek b_82.png je vetsi nez obrazovka (1281 x 4)"));
-  EXPECT_TRUE(cached("images/a_82.png"));
-  EXPECT_FALSE(cached("images/b_82.png"));
-
-  // The screen-sized full picture is fine; an oversized one already in the cache is fetched again.
-  serveFolder("3926B/", {});
-  newRun();
-  ASSERT_EQ(run(), "dataReady");
-  plat::BitmapData big(4, 801, false, 0xFF336699u);
-  ASSERT_TRUE(CacheHelper::cacheBitmap("promo/images/p_110.png", big));
-  newRun();
-  EXPECT_EQ(run(), "dataReady");
-  EXPECT_EQ(requested(), picturesOf("3926B/", kPictures));
-  ASSERT_TRUE(PromoSettings::pictures.banner);
-  EXPECT_EQ(PromoSettings::pictures.banner->width(), 4);
-  EXPECT_EQ(PromoSettings::pictures.banner->height(), 4);
-}
-
 TEST_F(DataManagerTest, SwitchedOffAndExpired) {
   Settings off;
   off.display = "no";
@@ -276,9 +251,7 @@ TEST_F(DataManagerTest, FullScreenPictureOfTheRunningLayoutOnlyWhenUsed) {
   for (auto& c : cases) {
     SCOPED_TRACE(c.action + (c.tv ? " 4:3" : " wide"));
     CacheHelper::deleteCacheDir();
-    ProjectVars::assetVersion = c.tv ? "_TV" : "";
-    GlobalConsts::STAGE_WIDTH = c.tv ? 1024 : 1280;
-    GlobalConsts::STAGE_HEIGHT = c.tv ? 768 : 800;
+    layout(c.tv);
     Settings s;
     s.action = c.action;
     serveFolder("3926B/", s);
@@ -300,6 +273,119 @@ TEST_F(DataManagerTest, FullScreenPictureOfTheRunningLayoutOnlyWhenUsed) {
     }
   }
   wide();
+}
+
+// A picture larger than it is ever shown is scaled down to fit its largest shown size, with its aspect
+// ratio, before it is kept and cached; one that fits is kept as it came.
+TEST_F(DataManagerTest, OversizedPicturesAreKeptAndCachedAtTheirLargestShownSize) {
+  struct Case {
+    const char* what;
+    bool tv;
+    std::string action, name, tile1;
+    int w, h, wantW, wantH;
+  };
+  const Case cases[] = {
+      {"tile", false, "appList", "a_82.png", "a_82.png", 1000, 1000, 82, 82},
+      {"wide tile", false, "appList", "b_82.png", "a_82.png", 400, 100, 82, 21},
+      {"thin tile", false, "appList", "b_82.png", "a_82.png", 1281, 4, 82, 1},
+      {"tile at its size", false, "appList", "a_82.png", "a_82.png", 82, 82, 82, 82},
+      {"promoted app", false, "appList", "p_110.png", "a_82.png", 900, 600, 110, 73},
+      {"promoted app, also a tile", false, "appList", "p_110.png", "p_110.png", 300, 300, 110, 110},
+      {"full-screen, double size", false, "fullScreenBanner", "f_1280.png", "a_82.png", 2560, 1600, 1280, 800},
+      {"full-screen 4:3, too high", true, "fullScreenBanner", "f_1024.png", "a_82.png", 1024, 1536, 512, 768},
+      {"full-screen at the stage size", false, "fullScreenBanner", "f_1280.png", "a_82.png", 1280, 800, 1280, 800},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CacheHelper::deleteCacheDir();
+    layout(c.tv);
+    Settings s;
+    s.action = c.action;
+    s.tile1 = c.tile1;
+    serveFolder("3926B/", s);
+    serve(kRoot + "3926B/images/" + c.name, png(c.w, c.h, 0.6));
+    const std::uint32_t colour = 0xFF998000u;
+    auto pictureOf = [&](const std::string& name) -> plat::BitmapDataPtr {
+      if (name == PromoSettings::promotedAppImageName) return PromoSettings::pictures.banner;
+      if (name == PromoSettings::fullBannerImageName) return PromoSettings::pictures.fullBanner;
+      for (auto& a : PromoSettings::apps)
+        if (a.imageFileName == name) return a.image;
+      return nullptr;
+    };
+    auto check = [&](const plat::BitmapDataPtr& p) {
+      ASSERT_TRUE(p);
+      EXPECT_EQ(p->width(), c.wantW);
+      EXPECT_EQ(p->height(), c.wantH);
+      // One colour to the edges: nothing skipped and nothing blended in from outside.
+      for (auto [x, y] : {std::pair{0, 0}, {c.wantW / 2, c.wantH / 2}, {c.wantW - 1, c.wantH - 1}})
+        EXPECT_EQ(p->getPixel32(x, y), colour) << x << "," << y;
+    };
+
+    newRun();
+    ASSERT_EQ(run(), "dataReady");
+    check(pictureOf(c.name));
+    if (c.tile1 == c.name) {
+      EXPECT_EQ(PromoSettings::apps[0].image, pictureOf(c.name)) << "one picture for both";
+    }
+    const bool scaled = c.w != c.wantW;
+    EXPECT_EQ(traced("obrazek " + c.name + " " + std::to_string(c.w) + "x" + std::to_string(c.h) + " zmensen na " +
+                     std::to_string(c.wantW) + "x" + std::to_string(c.wantH)),
+              scaled);
+    check(CacheHelper::getBitmapFromCache("promo/images/" + c.name));
+
+    newRun();
+    EXPECT_EQ(run(), "dataReady");
+    EXPECT_TRUE(requested().empty()) << "the cached picture fits its place";
+    check(pictureOf(c.name));
+  }
+  wide();
+
+  // A cached picture larger than its place (an earlier run's) counts as missing: all are fetched again.
+  CacheHelper::deleteCacheDir();
+  serveFolder("3926B/", {});
+  ASSERT_EQ(run(), "dataReady");
+  ASSERT_TRUE(CacheHelper::cacheBitmap("promo/images/b_82.png", plat::BitmapData(83, 10)));
+  newRun();
+  EXPECT_EQ(run(), "dataReady");
+  EXPECT_TRUE(traced("soubor promo/images/b_82.png neni platny obrazek"));
+  EXPECT_EQ(requested(), picturesOf("3926B/", kPictures));
+  ASSERT_TRUE(PromoSettings::apps.at(1).image);
+  EXPECT_EQ(PromoSettings::apps[1].image->width(), 4);
+}
+
+// A list longer than any real one: the first apps are taken, the rest left out with a log line and
+// their pictures never requested.
+TEST_F(DataManagerTest, TooLongAppListIsCut) {
+  struct Case {
+    std::size_t apps;
+    std::string line;
+  };
+  const auto max = PromoSettings::MAX_APPS;
+  const Case cases[] = {{max, ""}, {max + 1, "seznam aplikaci: 1 aplikaci nad 100 vynechano"},
+                        {3 * max, "seznam aplikaci: 200 aplikaci nad 100 vynechano"}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.apps);
+    CacheHelper::deleteCacheDir();
+    Settings s;
+    for (std::size_t i = 2; i < c.apps; ++i)
+      s.moreApps += "<app><name>X" + std::to_string(i) + "</name><image82px>" +
+                    (i + 1 == c.apps ? "z_82.png" : "") + "</image82px></app>";
+    serveFolder("3926B/", s);
+    serve(kRoot + "3926B/images/z_82.png", png(4, 4, 0.9));
+    newRun();
+    EXPECT_EQ(run(), "dataReady");
+    ASSERT_EQ(PromoSettings::apps.size(), max);
+    EXPECT_EQ(PromoSettings::apps.back().appName, "X" + std::to_string(max - 1));
+    auto want = picturesOf("3926B/", kPictures);
+    if (c.apps == max) want.insert(want.begin() + 2, kRoot + "3926B/images/z_82.png");
+    auto got = requested();
+    got.erase(got.begin());
+    EXPECT_EQ(got, want);
+    bool logged = false;
+    for (auto& l : traces) logged = logged || l.rfind("seznam aplikaci:", 0) == 0;
+    EXPECT_EQ(logged, !c.line.empty());
+    EXPECT_TRUE(c.line.empty() || traced(c.line)) << c.line;
+  }
 }
 
 // Deeply nested settings from a hostile server: read as usual and cached in a size that grows with

@@ -1,5 +1,6 @@
 #include "helpers/CacheHelper.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/core/Trace.h"
@@ -38,8 +39,6 @@ bool expired(const std::string& path, double minutes) {
   double age = (Files::wallClockMs() - *mtime) / 1000 / 60;
   return age < 0 || age > minutes;
 }
-
-constexpr std::size_t kMaxInflated = 4 + std::size_t(4) * CacheHelper::MAX_SIDE * CacheHelper::MAX_SIDE;
 
 }  // namespace
 
@@ -91,17 +90,19 @@ std::string CacheHelper::encodeBitmap(const plat::BitmapData& bitmap) {
   return plat::Zlib::compress(payload);
 }
 
-plat::BitmapDataPtr CacheHelper::decodeBitmap(const std::string& fileContent) {
-  auto raw = plat::Zlib::inflate(fileContent, kMaxInflated);
+plat::BitmapDataPtr CacheHelper::decodeBitmap(const std::string& fileContent, int maxWidth, int maxHeight) {
+  const auto maxW = static_cast<std::uint32_t>(std::clamp(maxWidth, 1, MAX_SIDE));
+  const auto maxH = static_cast<std::size_t>(std::clamp(maxHeight, 1, MAX_SIDE));
+  auto raw = plat::Zlib::inflate(fileContent, 4 + std::size_t(4) * maxW * maxH);
   if (!raw || raw->size() < 4) return nullptr;
   std::uint32_t w = 0;
   for (int i = 0; i < 4; ++i) w = (w << 8) | static_cast<unsigned char>((*raw)[i]);
-  if (w == 0 || w > MAX_SIDE) return nullptr;
+  if (w == 0 || w > maxW) return nullptr;
   std::size_t rowBytes = std::size_t(4) * w;
   std::size_t body = raw->size() - 4;
   if (body == 0 || body % rowBytes != 0) return nullptr;
   std::size_t h = body / rowBytes;
-  if (h > MAX_SIDE) return nullptr;
+  if (h > maxH) return nullptr;
   auto bmp = std::make_shared<plat::BitmapData>(int(w), int(h), true, 0);
   std::vector<std::uint8_t> pixels(raw->begin() + 4, raw->end());
   bmp->setPixels(bmp->rect(), pixels);
@@ -113,7 +114,7 @@ bool CacheHelper::cacheBitmap(const std::string& cacheKey, const plat::BitmapDat
   return store(cacheKey, encodeBitmap(bitmap));
 }
 
-plat::BitmapDataPtr CacheHelper::getBitmapFromCache(const std::string& cacheKey) {
+plat::BitmapDataPtr CacheHelper::getBitmapFromCache(const std::string& cacheKey, int maxWidth, int maxHeight) {
   if (!checked(cacheKey, false)) return nullptr;
   auto bytes = Files::isDir(pathOf(cacheKey)) ? std::nullopt : Files::read(pathOf(cacheKey));
   if (!bytes) {
@@ -121,7 +122,7 @@ plat::BitmapDataPtr CacheHelper::getBitmapFromCache(const std::string& cacheKey)
     return nullptr;
   }
   trace("soubor " + cacheKey + " nacten z cache");
-  auto bmp = decodeBitmap(*bytes);
+  auto bmp = decodeBitmap(*bytes, maxWidth, maxHeight);
   if (!bmp) trace("soubor " + cacheKey + " neni platny obrazek");
   return bmp;
 }

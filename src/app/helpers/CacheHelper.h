@@ -24,12 +24,15 @@ class CacheHelper {
   // Replaces the file through a temporary file and a rename. False when it was not stored.
   static bool putInCacheUTF(const std::string& cacheKey, const std::string& data);
   static bool cacheBitmap(const std::string& cacheKey, const plat::BitmapData& bitmap);
-  // A new transparent picture, or null when the file is missing or not a valid cached picture.
-  static plat::BitmapDataPtr getBitmapFromCache(const std::string& cacheKey);
+  // A new transparent picture, or null when the file is missing or not a valid cached picture of at
+  // most maxWidth x maxHeight; a larger one is refused without inflating more than such a picture.
+  static plat::BitmapDataPtr getBitmapFromCache(const std::string& cacheKey, int maxWidth = MAX_SIDE,
+                                                int maxHeight = MAX_SIDE);
 
   // The cached-picture payload and its reading (exposed for the format's tests).
   static std::string encodeBitmap(const plat::BitmapData& bitmap);
-  static plat::BitmapDataPtr decodeBitmap(const std::string& fileContent);
+  static plat::BitmapDataPtr decodeBitmap(const std::string& fileContent, int maxWidth = MAX_SIDE,
+                                          int maxHeight = MAX_SIDE);
 
   // Entries whose modification time lies more than `minutes` in the past, or in the future, are
   // deleted; missing entries are left alone.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 
 #include "helpers/CacheHelper.h"
@@ -94,6 +95,7 @@ struct DataManager::Impl {
   std::unique_ptr<XMLLoader> xmlLoader;
   std::unique_ptr<ImagesLoader> imagesLoader;
   std::vector<std::string> imagesToLoad;
+  std::map<std::string, PictureBound> bounds;  // a name shown in several places: the largest
   plat::Connections listeners;
   plat::Connection later;
 
@@ -102,6 +104,7 @@ struct DataManager::Impl {
   void start();
   void xmlLoaded();
   void parseXML(const pugi::xml_document& doc);
+  void toLoad(const std::string& name, int maxWidth, int maxHeight);
   void imagesRetrieved();
   void assignImages();
 };
@@ -172,26 +175,41 @@ void DataManager::Impl::parseXML(const pugi::xml_document& doc) {
   PromoSettings::apps.clear();
   PromoSettings::pictures = {};
   imagesToLoad.clear();
+  bounds.clear();
+  std::size_t leftOut = 0;
   for (auto app : root.child("appList").children()) {
     if (app.type() != pugi::node_element) continue;
+    if (PromoSettings::apps.size() == PromoSettings::MAX_APPS) {
+      ++leftOut;
+      continue;
+    }
     PromoApp a{text(app, "name"), allowedLink(text(app, "link")), text(app, "category"), text(app, "image82px"),
                nullptr};
-    if (pictureName(a.imageFileName)) imagesToLoad.push_back(a.imageFileName);
+    toLoad(a.imageFileName, PromoSettings::APP_IMAGE_SIDE, PromoSettings::APP_IMAGE_SIDE);
     PromoSettings::apps.push_back(std::move(a));
   }
-  if (pictureName(PromoSettings::promotedAppImageName)) imagesToLoad.push_back(PromoSettings::promotedAppImageName);
-  if (PromoSettings::bannerClickAction == PromoSettings::FULLSCREEN_BANNER &&
-      pictureName(PromoSettings::fullBannerImageName))
-    imagesToLoad.push_back(PromoSettings::fullBannerImageName);
+  if (leftOut > 0)
+    trace("seznam aplikaci: " + std::to_string(leftOut) + " aplikaci nad " + std::to_string(PromoSettings::MAX_APPS) +
+          " vynechano");
+  toLoad(PromoSettings::promotedAppImageName, PromoSettings::PROMOTED_IMAGE_SIDE, PromoSettings::PROMOTED_IMAGE_SIDE);
+  if (PromoSettings::bannerClickAction == PromoSettings::FULLSCREEN_BANNER)
+    toLoad(PromoSettings::fullBannerImageName, GlobalConsts::STAGE_WIDTH, GlobalConsts::STAGE_HEIGHT);
 
   if (!PromoSettings::bannerDisplay) {
     // On a later turn even when the settings came from the cache.
     later = plat::rt().post([this] { owner.dispatch(DataManagerEvent::PROMO_DISABLED); });
     return;
   }
-  imagesLoader = std::make_unique<ImagesLoader>(imagesToLoad);
+  imagesLoader = std::make_unique<ImagesLoader>(imagesToLoad, bounds);
   listeners += imagesLoader->on(ImagesLoaderEvent::RETRIEVED, [this](plat::Event&) { imagesRetrieved(); });
   imagesLoader->retrieveImages();
+}
+
+void DataManager::Impl::toLoad(const std::string& name, int maxWidth, int maxHeight) {
+  if (!pictureName(name)) return;
+  imagesToLoad.push_back(name);
+  auto [it, fresh] = bounds.try_emplace(name, PictureBound{maxWidth, maxHeight});
+  if (!fresh) it->second = {std::max(it->second.width, maxWidth), std::max(it->second.height, maxHeight)};
 }
 
 void DataManager::Impl::imagesRetrieved() {

@@ -15,14 +15,21 @@ class ImagesLoaderEvent {
   static constexpr const char* RETRIEVED = "imageLoaded";
 };
 
+// The largest size a picture is shown at, in pixels.
+struct PictureBound {
+  int width = 0, height = 0;
+};
+
 // The promotion pictures: all from the cache, or, when one is missing and there is a connection, all
 // downloaded again one after another from PromoSettings::rootDir + promoDir + "images/" and cached.
+// A downloaded picture larger than its bound is scaled down to fit it before it is kept and cached;
+// a cached one larger than its bound counts as missing. A name without a bound has the cache's
+// largest side, CacheHelper::MAX_SIDE, as its bound.
 // Sends "imageLoaded" (always on a later loop turn) once every picture is there; nothing when one is
-// missing offline or fails to download. A picture larger than the screen counts as failed (from the
-// cache: as missing).
+// missing offline or fails to download.
 class ImagesLoader : public plat::EventDispatcher {
  public:
-  explicit ImagesLoader(std::vector<std::string> imagesToLoad);
+  explicit ImagesLoader(std::vector<std::string> imagesToLoad, std::map<std::string, PictureBound> bounds = {});
   ~ImagesLoader() override;
 
   void retrieveImages();
@@ -30,9 +37,13 @@ class ImagesLoader : public plat::EventDispatcher {
 
   // A picture name as it goes into a request: every byte outside [A-Za-z0-9._~-] percent-encoded.
   static std::string encodeName(const std::string& name);
+  // The picture itself when it fits maxWidth x maxHeight, else a smoothed copy scaled down to fit,
+  // with its aspect ratio (each side at least 1).
+  static plat::BitmapDataPtr fitted(const plat::BitmapDataPtr& picture, int maxWidth, int maxHeight);
 
  private:
   std::vector<std::string> _imagesToLoad;
+  std::map<std::string, PictureBound> _bounds;
   std::string _imagesDir;
   std::map<std::string, plat::BitmapDataPtr> _images;
   std::size_t _next = 0;
@@ -43,4 +54,7 @@ class ImagesLoader : public plat::EventDispatcher {
   void downloaded();
   void failed();
   void allThere();
+  PictureBound boundOf(const std::string& name) const;
+  // The picture as it is kept: fitted to its bound, with a log line when it was scaled.
+  plat::BitmapDataPtr shown(const std::string& name, const plat::BitmapDataPtr& picture) const;
 };

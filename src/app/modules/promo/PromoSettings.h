@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,12 @@ class PromoSettings {
   static inline const std::string APP_LIST = "appList";
   static inline const std::string FULLSCREEN_BANNER = "fullScreenBanner";
   static inline const std::string PROMOTED_APP_LINK = "promotedAppLink";
+  // The most apps taken from the list; the rest are left out.
+  static constexpr std::size_t MAX_APPS = 100;
+  // The largest sides the pictures are shown at (logical pixels): an app's in its tile, the promoted
+  // app's in the app list's header (82 on the banner); the full-screen picture at the stage size.
+  static constexpr int APP_IMAGE_SIDE = 82;
+  static constexpr int PROMOTED_IMAGE_SIDE = 110;
 
   // Secure address of the module's server folder (ends in '/'); the build setting or --promo-url.
   static inline std::string rootDir;
