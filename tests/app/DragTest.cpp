@@ -6,16 +6,14 @@
 #include <memory>
 #include <vector>
 
+#include "AppEnv.h"
 #include "helpers/Drag.h"
-#include "platform/time/Clock.h"
-#include "platform/time/Runtime.h"
 
 namespace {
 
-class DragTest : public ::testing::Test {
+class DragTest : public AppTest {
  protected:
-  plat::Runtime runtime{std::make_unique<plat::ManualClock>()};
-  void frames(int n) { runtime.runFrames(n); }
+  DragTest() { layoutsAndFonts = false; }
 };
 
 TEST(DragPieces, TapLimitAndBounds) {
@@ -94,7 +92,7 @@ TEST_F(DragTest, CoastSlowsInWholeStepsAndRestsOnce) {
     EXPECT_EQ(moves, r.moves);
     EXPECT_EQ(rests, 1);
     EXPECT_FALSE(coast.running());
-    EXPECT_EQ(runtime.pending().frames, 0u);
+    EXPECT_EQ(runtime->pending().frames, 0u);
   }
 }
 
@@ -172,7 +170,7 @@ TEST_F(DragTest, EasedFollowHoldsCoastsAndStopsAtItsBounds) {
     }
     EXPECT_LT(n, 2000);
     EXPECT_NEAR(pos, r.restsAt, 4 * rules.settled);
-    EXPECT_EQ(runtime.pending().frames, 0u);
+    EXPECT_EQ(runtime->pending().frames, 0u);
   }
 }
 

@@ -9,20 +9,23 @@
 #include <vector>
 
 #include "../platform/HttpsServer.h"
-#include "../platform/TempDir.h"
+#include "AppEnv.h"
 #include "helpers/NetHelper.h"
 #include "platform/core/Background.h"
 #include "platform/core/Trace.h"
 #include "platform/net/Http.h"
 #include "platform/net/NetInterfaces.h"
 #include "platform/store/Files.h"
-#include "platform/time/Runtime.h"
 
-// A real local HTTPS server serving files from a map (path -> body; a missing path is 404), a fresh
-// private folder, the runtime on a manual clock, the connection forced to Wi-Fi, trace lines captured.
-class NetTest : public ::testing::Test {
+// The app test environment (no layouts or fonts) with a real local HTTPS server serving files from a
+// map (path -> body; a missing path is 404), the private folder in the test's own folder and the
+// connection forced to Wi-Fi.
+class NetTest : public AppTest {
  protected:
+  NetTest() { layoutsAndFonts = false; }
   void SetUp() override {
+    AppTest::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(server.ok());
     server.server().Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
       std::lock_guard<std::mutex> lock(mutex);
@@ -39,15 +42,14 @@ class NetTest : public ::testing::Test {
     plat::Http::options().caFile = server.caFile();
     savedPrivate = plat::Files::privateDir();
     plat::Files::setPrivateDir(dir.path());
-    oldSink = plat::setTraceSink([this](const std::string& l) { traces.push_back(l); });
     NetHelper::hasWifiAlwaysTrue = true;
   }
   void TearDown() override {
-    plat::setTraceSink(oldSink);
     plat::Http::options() = savedHttp;
     plat::Files::setPrivateDir(savedPrivate);
     plat::NetInterfaces::inject(std::nullopt);
     NetHelper::hasWifiAlwaysTrue = false;
+    AppTest::TearDown();
   }
 
   // No connection at all.
@@ -74,11 +76,12 @@ class NetTest : public ::testing::Test {
   // Loop turns until no load is outstanding and a few turns have run after it.
   void settle() {
     for (int quiet = 0, i = 0; quiet < 5 && i < 2000; ++i) {
-      rt.turn();
+      runtime->turn();
       quiet = plat::Background::outstanding() == 0 ? quiet + 1 : 0;
       if (quiet == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
   }
+  // Exactly this line was traced.
   bool traced(const std::string& line) const {
     for (auto& l : traces)
       if (l == line) return true;
@@ -87,10 +90,7 @@ class NetTest : public ::testing::Test {
   std::string url(const std::string& path) const { return server.url(path); }
   std::string cachePath(const std::string& key) const { return dir / ("cache/" + key); }
 
-  plat::Runtime rt{std::make_unique<plat::ManualClock>()};
   HttpsServer server;
-  TempDir dir;
-  std::vector<std::string> traces;
   std::mutex mutex;
   std::map<std::string, std::string> files;
   std::vector<std::string> requests;
@@ -98,5 +98,4 @@ class NetTest : public ::testing::Test {
  private:
   plat::HttpOptions savedHttp;
   std::string savedPrivate;
-  std::function<void(const std::string&)> oldSink;
 };
