@@ -11,6 +11,7 @@
 #include "platform/text/Fonts.h"
 #include "platform/display/Picture.h"
 #include "platform/display/Renderer.h"
+#include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
 #include "platform/text/TextField.h"
 
@@ -145,6 +146,44 @@ void BM_RenderNothingChanged(benchmark::State& state) {
   cairo_surface_destroy(target);
 }
 BENCHMARK(BM_RenderNothingChanged)->Unit(benchmark::kMicrosecond);
+
+// Round pictures turning on every frame over a still screen, as the gears of the menu and the gears
+// game: each is sampled anew over the pixels its ink reaches, the rest is copied from rasters.
+void BM_RenderTurningPictures(benchmark::State& state) {
+  auto stage = std::make_shared<Stage>();
+  stage->setSize(W, H);
+  std::string err;
+  auto sun = SvgDocument::fromFile(LUMEKO_FIXTURES_DIR "/pic/sun.svg", err);
+  auto back = std::make_shared<Shape>();
+  back->beginFill(0xE8F4FF);
+  back->drawRoundRect(10, 10, W - 20, H - 20, 60);
+  stage->addChild(back);
+  std::vector<DisplayObjectPtr> gears;
+  for (int i = 0; i < 12; ++i) {
+    auto c = std::make_shared<Container>();
+    auto p = std::make_shared<Picture>(sun, Rect{-120, -120, 240, 240});
+    c->addChild(p);
+    c->setPosition(160 + (i % 4) * 320, 140 + (i / 4) * 260);
+    stage->addChild(c);
+    gears.push_back(c);
+  }
+  cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, W, H);
+  Renderer r;
+  std::vector<double> times;
+  int frame = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    ++frame;
+    for (std::size_t i = 0; i < gears.size(); ++i) gears[i]->setRotation(frame * (i % 2 ? 2.0 : -5.0));
+    r.renderIfDirty(*stage, target);
+    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  double m = medianMs(times), copy = memcpyMs();
+  state.counters["median_ms"] = m;
+  state.counters["x_memcpy"] = m / copy;
+  cairo_surface_destroy(target);
+}
+BENCHMARK(BM_RenderTurningPictures)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 

@@ -85,7 +85,7 @@ struct App {
     for (int f = 1; f <= frames; ++f) {
       for (int k = 1; k <= perFrame; ++k) {
         double t = (f - 1 + double(k) / perFrame) / frames;
-        in().pointerMove(ax + (bx - ax) * t, ay + (by - ay) * t);
+        in().pointerMove(std::round(ax + (bx - ax) * t), std::round(ay + (by - ay) * t));  // as a window: whole pixels
       }
       ms(frameMs());
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Shape.h"
@@ -77,4 +79,21 @@ TEST(BitmapData, ChangingPixelsOfAShownPictureMarksTheStage) {
   stage->clearDirty();
   bd->setPixel32(0, 0, 0xFFFFFFFF);
   EXPECT_TRUE(stage->dirty());
+}
+
+TEST(BitmapData, InkIsWhereThePixelsAreNotTransparentAndFollowsTheirChanges) {
+  BitmapData bd(10, 10, true);
+  EXPECT_TRUE(bd.ink().empty());
+  bd.setPixel32(2, 3, 0x01000000);  // faint still counts
+  const auto& k = bd.ink();
+  EXPECT_EQ(k.x0, 2);
+  EXPECT_EQ(k.y0, 3);
+  EXPECT_EQ(k.x1, 3);
+  EXPECT_EQ(k.y1, 4);
+  EXPECT_DOUBLE_EQ(bd.ink().radius, std::hypot(3.0, 2.0)) << "the pixel's corner farthest from the centre";
+  bd.fillRect({0, 9, 10, 1}, 0xFF00FF00);
+  EXPECT_EQ(bd.ink().y1, 10) << "a change is seen";
+  EXPECT_DOUBLE_EQ(bd.ink().radius, std::hypot(5.0, 5.0));
+  bd.fillRect(bd.rect(), 0);
+  EXPECT_TRUE(bd.ink().empty());
 }

@@ -205,8 +205,38 @@ void BitmapData::addUser(const std::shared_ptr<DisplayObject>& o) {
 }
 
 void BitmapData::markChanged() {
+  ink_.reset();
   for (auto& w : users_)
     if (auto o = w.lock()) o->invalidate();
+}
+
+const BitmapData::Ink& BitmapData::ink() const {
+  if (ink_) return *ink_;
+  Ink k;
+  if (surface_ && width_ > 0 && height_ > 0) {
+    cairo_surface_flush(surface_);
+    const unsigned char* data = cairo_image_surface_get_data(surface_);
+    const int stride = cairo_image_surface_get_stride(surface_);
+    const double cx = width_ / 2.0, cy = height_ / 2.0;
+    double far2 = 0;
+    k.x0 = width_, k.y0 = height_;
+    for (int y = 0; y < height_; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride);
+      int first = 0, last = width_ - 1;
+      while (first < width_ && (row[first] >> 24) == 0) ++first;
+      if (first == width_) continue;
+      while ((row[last] >> 24) == 0) --last;
+      k.x0 = std::min(k.x0, first), k.x1 = std::max(k.x1, last + 1);
+      k.y0 = std::min(k.y0, y), k.y1 = y + 1;
+      // The farthest corner in this row is a corner of its first or its last inked pixel.
+      double dy = std::max(std::abs(y - cy), std::abs(y + 1 - cy));
+      for (int x : {first, last + 1}) far2 = std::max(far2, (x - cx) * (x - cx) + dy * dy);
+    }
+    if (k.x1 <= k.x0) k = Ink{};
+    k.radius = std::sqrt(far2);
+  }
+  ink_ = k;
+  return *ink_;
 }
 
 }  // namespace plat

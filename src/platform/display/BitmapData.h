@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Geometry.h"
@@ -48,11 +49,22 @@ class BitmapData {
   void addUser(const std::shared_ptr<DisplayObject>& o);
   void markChanged();
 
+  // Where the pixels are not fully transparent: their bounds (x1, y1 past the last), and the
+  // distance from the picture's centre to the farthest corner of any of them. Kept until the pixels
+  // change.
+  struct Ink {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    double radius = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+  };
+  const Ink& ink() const;
+
  private:
   cairo_surface_t* surface_ = nullptr;
   int width_ = 0, height_ = 0;
   bool transparent_ = true;
   std::vector<std::weak_ptr<DisplayObject>> users_;
+  mutable std::optional<Ink> ink_;
   // Whole-pixel rectangle r clipped to the picture: x0, y0, x1, y1.
   bool clip(const Rect& r, int& x0, int& y0, int& x1, int& y1) const;
 };

@@ -110,6 +110,9 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   // Where own drawing may put ink, in local space: the content bounds unless drawing reaches beyond
   // them (line joins). The renderer redraws this area when the object changes.
   virtual Rect inkBounds() const { return contentBounds(); }
+  // Where own drawing may put ink on the device under m (local space to device pixels): the ink
+  // bounds there, or less where the object knows better.
+  virtual Rect deviceInkBounds(const Matrix& m) const { return m.mapRect(inkBounds()); }
   // One frame of the timeline (clips): called by the loop on every object in the view.
   virtual void advanceFrame() {}
   // For the tree dump: a text field's text, a clip's current and total frames.

@@ -6,6 +6,27 @@
 
 namespace plat {
 
+namespace {
+// Device pixels that drawing the raster bd through d (raster pixels to device) may change: the
+// bounds of its ink and, for a turned picture, the circle round its centre that holds the ink, each
+// a raster pixel wider all round for the smooth sampling.
+Rect inkArea(const BitmapData& bd, const Matrix& d) {
+  const BitmapData::Ink& k = bd.ink();
+  if (k.empty()) return {};
+  Rect r = d.mapRect({k.x0 - 1.0, k.y0 - 1.0, k.x1 - k.x0 + 2.0, k.y1 - k.y0 + 2.0});
+  if (d.b != 0 || d.c != 0) {
+    double t = d.a * d.a + d.b * d.b + d.c * d.c + d.d * d.d, det = d.a * d.d - d.b * d.c;
+    double stretch = std::sqrt((t + std::sqrt(std::max(0.0, t * t - 4 * det * det))) / 2);
+    double rad = (k.radius + 1.5) * stretch;
+    Point c = d.apply({bd.width() / 2.0, bd.height() / 2.0});
+    double x0 = std::max(r.x, c.x - rad), y0 = std::max(r.y, c.y - rad);
+    double x1 = std::min(r.right(), c.x + rad), y1 = std::min(r.bottom(), c.y + rad);
+    r = x0 < x1 && y0 < y1 ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
+  }
+  return r;
+}
+}  // namespace
+
 Picture::Picture(SvgDocumentPtr doc, Rect box) : doc_(std::move(doc)), box_(box) {
   if (box_.empty() && doc_) box_ = {box.x, box.y, doc_->width(), doc_->height()};
 }
@@ -48,22 +69,41 @@ bool Picture::copiesPixels(const Matrix& m) const {
          d.ty == std::floor(d.ty) && std::abs(box_.width / sx - w) < 1e-6 && std::abs(box_.height / sy - h) < 1e-6;
 }
 
-void Picture::paintContent(cairo_t* cr, double alpha, const PaintOptions&) const {
-  if (box_.empty()) return;
+BitmapDataPtr Picture::raster(const Matrix& m, double& sx, double& sy) const {
   BitmapDataPtr bd = bitmap_;
-  double sx = 1, sy = 1;  // picture pixels to local units
+  sx = sy = 1;
   if (doc_) {
     // Pixels per document unit on the target: the larger stretch of the current transform.
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
     double ux = box_.width / doc_->width(), uy = box_.height / doc_->height();
-    double q = rasterScale(std::max(std::hypot(m.xx, m.yx) * ux, std::hypot(m.xy, m.yy) * uy));
+    double q = rasterScale(std::max(std::hypot(m.a, m.b) * ux, std::hypot(m.c, m.d) * uy));
     bd = q > 0 ? doc_->cached(q) : nullptr;
     sx = ux / q, sy = uy / q;
   } else if (bd && bd->width() > 0 && bd->height() > 0) {
     sx = box_.width / bd->width(), sy = box_.height / bd->height();
   }
-  if (!bd || !bd->surface() || bd->width() == 0) return;
+  if (!bd || !bd->surface() || bd->width() == 0) return nullptr;
+  return bd;
+}
+
+Rect Picture::deviceInkBounds(const Matrix& m) const {
+  if (box_.empty()) return {};
+  double sx, sy;
+  BitmapDataPtr bd = raster(m, sx, sy);
+  if (!bd) return {};
+  Rect ink = inkArea(*bd, m * Matrix::translation(box_.x, box_.y) * Matrix::scaling(sx, sy));
+  Rect whole = m.mapRect(box_);
+  double x0 = std::max(ink.x, whole.x), y0 = std::max(ink.y, whole.y);
+  double x1 = std::min(ink.right(), whole.right()), y1 = std::min(ink.bottom(), whole.bottom());
+  return x0 < x1 && y0 < y1 ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
+}
+
+void Picture::paintContent(cairo_t* cr, double alpha, const PaintOptions&) const {
+  if (box_.empty()) return;
+  cairo_matrix_t cm;
+  cairo_get_matrix(cr, &cm);
+  double sx, sy;  // picture pixels to local units
+  BitmapDataPtr bd = raster({cm.xx, cm.yx, cm.xy, cm.yy, cm.x0, cm.y0}, sx, sy);
+  if (!bd) return;
   cairo_save(cr);
   cairo_translate(cr, box_.x, box_.y);
   cairo_scale(cr, sx, sy);
@@ -73,6 +113,20 @@ void Picture::paintContent(cairo_t* cr, double alpha, const PaintOptions&) const
   bool wholePixels = std::abs(d.xx - 1) < 1e-9 && std::abs(d.yy - 1) < 1e-9 && d.xy == 0 && d.yx == 0 &&
                      d.x0 == std::floor(d.x0) && d.y0 == std::floor(d.y0);
   cairo_pattern_set_filter(cairo_get_source(cr), wholePixels ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
+  if (!wholePixels) {
+    // Sampled over the device pixels the ink can reach only: a turned picture's corners are many
+    // pixels that stay as they are.
+    Rect ink = inkArea(*bd, {d.xx, d.yx, d.xy, d.yy, d.x0, d.y0});
+    if (ink.empty()) {
+      cairo_restore(cr);
+      return;
+    }
+    cairo_identity_matrix(cr);
+    double x0 = std::floor(ink.x), y0 = std::floor(ink.y);
+    cairo_rectangle(cr, x0, y0, std::ceil(ink.right()) - x0, std::ceil(ink.bottom()) - y0);
+    cairo_clip(cr);
+    cairo_set_matrix(cr, &d);
+  }
   double rw = box_.width / sx, rh = box_.height / sy;
   if (alpha >= 1 && std::abs(rw - bd->width()) < 1e-6 && std::abs(rh - bd->height()) < 1e-6) {
     // The box is the whole picture: a plain paint of the (transparent outside) source spares cairo

@@ -22,6 +22,9 @@ class Picture : public DisplayObject {
   bool hitContent(Point local) const override;
   void drawContent(cairo_t* cr) const override { paintContent(cr, 1, {}); }
   void paintContent(cairo_t* cr, double alpha, const PaintOptions& opt) const override;
+  // The pixels its raster's ink can reach (less than its box where the picture is transparent round
+  // its edges or corners, as a turned round picture is).
+  Rect deviceInkBounds(const Matrix& m) const override;
 
   // Whether drawn opaque under the device transform m it copies its raster pixel for pixel (no scaling,
   // whole-pixel offset, the whole raster).
@@ -34,6 +37,8 @@ class Picture : public DisplayObject {
   SvgDocumentPtr doc_;
   BitmapDataPtr bitmap_;
   Rect box_;
+  // The raster drawn under the device transform m, and its pixels' size in local units.
+  BitmapDataPtr raster(const Matrix& m, double& sx, double& sy) const;
 };
 
 using PicturePtr = std::shared_ptr<Picture>;

@@ -221,10 +221,9 @@ int Renderer::collect(const DisplayObject& o, const Matrix& parent, double alpha
       margin = 0;
     }
   }
-  Rect ink = o.inkBounds();
+  Rect dev = o.deviceInkBounds(m);
   nd.copied = true;
-  if (!ink.empty()) {
-    Rect dev = m.mapRect(ink);
+  if (!dev.empty()) {
     Rect b = grown(dev, 1 + inflate);
     note(o, m, alpha, b);
     nd.ink = b;
