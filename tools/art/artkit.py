@@ -24,6 +24,7 @@ decimal). Attributes are written in the order they are given. Run scripts from a
 write is committed, so remaking it must give the same bytes. `Font` needs python3-fonttools
 (tools/install-deps --assets; run the scripts with the system python3).
 """
+import importlib.util
 import math
 import os
 from xml.sax.saxutils import escape
@@ -40,6 +41,15 @@ WORD_FONT = os.path.join(ASSETS, "fonts", "Andika-Bold.ttf")
 
 
 # ---------------------------------------------------------------- files and pictures
+
+def load_script(name):
+    """Loads the art script tools/art/<name> as a module (without running its main) to use its
+    drawing functions."""
+    spec = importlib.util.spec_from_file_location(name[:-3].replace("-", "_"), os.path.join(HERE, name))
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
 
 def write(path, text):
     """Writes a text file (UTF-8), making its folder first."""

@@ -9,7 +9,6 @@ the title and the text for parents, which the scene scrolls.
 Needs python3-fonttools (the title letters are outlines of the app's fonts).
 Run from anywhere: tools/art/make-info.py
 """
-import importlib.util
 import math
 import os
 import sys
@@ -22,9 +21,7 @@ from artkit import f1  # noqa: E402
 from palette import (BLUE, CREAM, GREEN, LIME, ORANGE, OUTLINE, PINK, PURPLE, RED, SKY,  # noqa: E402
                      TEAL, TINTS, WHITE, YELLOW, shade)
 
-_spec = importlib.util.spec_from_file_location("gs", os.path.join(HERE, "make-gameselect.py"))
-gs = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(gs)
+gs = art.load_script("make-gameselect.py")
 label, rounded_star, heart_path = gs.label, gs.rounded_star, gs.heart_path
 
 PICS = art.Pictures("info")

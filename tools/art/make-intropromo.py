@@ -14,7 +14,6 @@ stage.
 Needs python3-fonttools (the letters are outlines of the app's fonts).
 Run from anywhere: tools/art/make-intropromo.py
 """
-import importlib.util
 import os
 import sys
 
@@ -25,9 +24,7 @@ import other_apps as oa  # noqa: E402
 from palette import (BLUE, CREAM, GREEN, LIME, ORANGE, OUTLINE, PINK, PURPLE, RED, SKY,  # noqa: E402
                      TEAL, TINTS, WHITE, YELLOW, shade)
 
-_spec = importlib.util.spec_from_file_location("gs", os.path.join(HERE, "make-gameselect.py"))
-gs = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(gs)
+gs = art.load_script("make-gameselect.py")
 label = gs.label
 title_font, word_font = art.Font(art.TITLE_FONT), art.Font(art.WORD_FONT)
 
@@ -38,17 +35,8 @@ OUT = OUTLINE
 WIDE_DY = 16  # frame 2 sits this much lower on the 800-high stage
 
 f1 = oa.f1
-
-
-def letter(ch, cx, cy):
-    return label(ch, 30, cx, cy, WHITE, 6)
-
-
-oa.set_letter_font(letter)
-
-
-def svg(name, w, h, body):
-    return PICS.svg(name, w, h, body)
+svg = PICS.svg
+oa.set_letter_font(label)
 
 
 def wrap(text, font, size, max_w):

@@ -11,7 +11,6 @@ tile: `back` (a white card 330x120), `maska` (the icon area, 96x96) and `text_tx
 Needs python3-fonttools and rsvg-convert (tools/install-deps --assets).
 Run from anywhere: tools/art/make-moregames.py
 """
-import importlib.util
 import os
 import subprocess
 import sys
@@ -24,9 +23,7 @@ import artkit as art  # noqa: E402
 import other_apps as oa  # noqa: E402
 from palette import BLUE, CREAM, OUTLINE, SKY, TINTS, WHITE, YELLOW, shade  # noqa: E402
 
-_spec = importlib.util.spec_from_file_location("gs", os.path.join(HERE, "make-gameselect.py"))
-gs = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(gs)
+gs = art.load_script("make-gameselect.py")
 label = gs.label
 
 PIC = "moreGames"
@@ -42,17 +39,8 @@ MASK = (12, 12, 96, 96)
 WINDOW = {"": (1280, 800, 1215), "_TV": (1024, 768, 965)}
 
 f1 = oa.f1
-
-
-def letter(ch, cx, cy):
-    return label(ch, 30, cx, cy, WHITE, 6)
-
-
-oa.set_letter_font(letter)
-
-
-def svg(name, w, h, body):
-    return PICS.svg(name, w, h, body)
+svg = PICS.svg
+oa.set_letter_font(label)
 
 
 def icon_png(number):

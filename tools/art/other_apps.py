@@ -327,11 +327,12 @@ _LETTERS = {}
 
 def _letter(ch, cx, cy):
     """A bold glyph centred on cx, cy (set by the scripts that know the fonts: set_letter_font)."""
-    return _LETTERS["draw"](ch, cx, cy) if "draw" in _LETTERS else ""
+    return _LETTERS["label"](ch, 30, cx, cy, WHITE, 6) if "label" in _LETTERS else ""
 
 
-def set_letter_font(draw):
-    _LETTERS["draw"] = draw
+def set_letter_font(label):
+    """Draws the letters with label(text, size, cx, cy, fill, outline), make-gameselect.py's."""
+    _LETTERS["label"] = label
 
 
 PATTERNS = ["dots", "stars", "rings", "stripes"]
