@@ -70,6 +70,22 @@ class StoreDamageTest : public ::testing::Test {
     EXPECT_EQ(Store::open("after")->get("k"), Json("saved"));
     EXPECT_FALSE(logged("kept as")) << lines.front();
   }
+  // In a child that cannot write: the stores open with every row of `rows`, a save is refused
+  // (logged, if `logs`) and nothing is set aside. Ends the child: 0, or 1 not opened, 2 a row
+  // missing, 3 a save claimed, 4 not logged, 5 set aside.
+  [[noreturn]] void readWithoutWritingAndExit(const std::map<std::pair<std::string, std::string>, Json>& rows,
+                                              bool logs) {
+    if (!StoreDatabase::open(db())) ::_exit(1);
+    for (auto& [k, v] : rows)
+      if (Store::open(k.first)->get(k.second) != v) ::_exit(2);
+    auto s = Store::open("store100");
+    s->set("key100", "changed");
+    if (s->flush()) ::_exit(3);
+    if (logs && !logged("cannot flush store100")) ::_exit(4);
+    if (fs::exists(db() + ".damaged")) ::_exit(5);
+    StoreDatabase::close();
+    ::_exit(0);
+  }
   TempDir dir;
   std::vector<std::string> lines;
 
@@ -260,16 +276,7 @@ TEST_F(StoreDamageTest, AReadOnlyFolderIsReadAsItIs) {
   if (pid == 0) {
     if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
     if (::access(dir.path().c_str(), W_OK) == 0) ::_exit(11);  // still writable: nothing to test
-    if (!StoreDatabase::open(db())) ::_exit(1);
-    for (auto& [k, v] : rows)
-      if (Store::open(k.first)->get(k.second) != v) ::_exit(2);
-    auto s = Store::open("store100");
-    s->set("key100", "changed");
-    if (s->flush()) ::_exit(3);
-    if (!logged("cannot flush store100")) ::_exit(4);
-    if (fs::exists(db() + ".damaged")) ::_exit(5);
-    StoreDatabase::close();
-    ::_exit(0);
+    readWithoutWritingAndExit(rows, true);
   }
   ASSERT_GT(pid, 0);
   int status = 0;
@@ -297,22 +304,14 @@ TEST_F(StoreDamageTest, AFullDiskLeavesTheStoresWhereTheyAre) {
     ::signal(SIGXFSZ, SIG_IGN);
     rlimit none{0, 0};
     if (::setrlimit(RLIMIT_FSIZE, &none) != 0) ::_exit(10);
-    StoreDatabase::open(db());
-    for (auto& [k, v] : rows)
-      if (Store::open(k.first)->get(k.second) != v) ::_exit(2);
-    auto s = Store::open("store100");
-    s->set("key100", "changed");
-    if (s->flush()) ::_exit(3);
-    if (fs::exists(db() + ".damaged")) ::_exit(5);
-    StoreDatabase::close();
-    ::_exit(0);
+    readWithoutWritingAndExit(rows, false);
   }
   ASSERT_GT(pid, 0);
   int status = 0;
   ::waitpid(pid, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
   if (WEXITSTATUS(status) == 10) GTEST_SKIP() << "no file size limit here";
-  // 2: a row missing, 3: a save claimed, 5: set aside.
+  // 1: not opened, 2: a row missing, 3: a save claimed, 5: set aside.
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_FALSE(fs::exists(db() + ".damaged"));
   lines.clear();
