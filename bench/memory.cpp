@@ -13,10 +13,6 @@
 // and every packaged sound by folder (the figures behind the sound cache's budget).
 //
 //   bench_memory [--rounds N] [--size WxH] [--binary PATH] [--sounds]
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -37,6 +33,7 @@
 #include "platform/media/Mixer.h"
 #include "platform/media/Mp3Decoder.h"
 #include "platform/store/Files.h"
+#include "PipedBinary.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -46,44 +43,10 @@ namespace {
 constexpr double kGoalMb = 15;
 
 // The app as a child process: commands on its standard input, its output read back.
-class Child {
+class Child : public e2e::PipedBinary {
  public:
-  Child(const std::string& binary, const std::vector<std::string>& args) {
-    int in[2], out[2];
-    if (::pipe(in) != 0 || ::pipe(out) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(in[0], 0);
-      ::dup2(out[1], 1);
-      ::close(in[1]);
-      ::close(out[0]);
-      if (!std::freopen("/dev/null", "w", stderr)) ::_exit(126);
-      std::vector<char*> argv = {const_cast<char*>(binary.c_str())};
-      for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      ::execv(binary.c_str(), argv.data());
-      ::_exit(127);
-    }
-    ::close(in[0]);
-    ::close(out[1]);
-    to_ = ::fdopen(in[1], "w");
-    from_ = ::fdopen(out[0], "r");
-  }
-  ~Child() {
-    if (to_) std::fclose(to_);
-    if (from_) std::fclose(from_);
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-  bool ok() const { return pid_ > 0 && to_ && from_; }
+  using PipedBinary::PipedBinary;
   std::function<void(const std::string&)> onLine;  // every line but the trees
-  pid_t pid() const { return pid_; }
-  void send(const std::string& line) {
-    std::fputs((line + "\n").c_str(), to_);
-    std::fflush(to_);
-  }
   // Runs everything sent so far and returns the tree after it; the other lines on the way are added
   // to `lines`.
   std::optional<json> tree(std::vector<std::string>& lines) {
@@ -99,33 +62,6 @@ class Child {
       lines.push_back(line);
     }
     return std::nullopt;
-  }
-  void quit() {
-    send("quit");
-    std::fclose(to_);
-    to_ = nullptr;
-    std::string line;
-    while (readLine(line)) {
-    }
-    ::waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  FILE* to_ = nullptr;
-  FILE* from_ = nullptr;
-  bool readLine(std::string& line) {
-    line.clear();
-    char buf[1 << 16];
-    while (std::fgets(buf, sizeof buf, from_)) {
-      line += buf;
-      if (line.back() == '\n') {
-        line.pop_back();
-        return true;
-      }
-    }
-    return !line.empty();
   }
 };
 
@@ -370,7 +306,7 @@ int main(int argc, char** argv) {
       if (r > 1) most = std::max(most, mb - first);
     }
   }
-  app.quit();
+  app.finish();
   fs::remove_all(data);
   const double growth = last - first;
   std::printf("growth over round 1: %+.1f MB after round %d, %+.1f MB at most (goal: at most %.0f MB) %s\n",

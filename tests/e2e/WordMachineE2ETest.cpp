@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
@@ -12,49 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "PipedBinary.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-// The real binary, driven line by line through standard input, its standard output read back.
-class Driven {
+// The app on a private data folder; every "sound" line on the way to a tree is kept.
+class Driven : public e2e::PipedBinary {
  public:
-  explicit Driven(const fs::path& data) {
-    int in[2], out[2];
-    if (::pipe(in) != 0 || ::pipe(out) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(in[0], 0);
-      ::dup2(out[1], 1);
-      ::close(in[1]);
-      ::close(out[0]);
-      std::freopen("/dev/null", "w", stderr);
-      ::execl(LUMEKO_BINARY, LUMEKO_BINARY, "--headless", "--script", "-", "--trace-sounds", "--seed", "5",
-              "--data", data.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(in[0]);
-    ::close(out[1]);
-    to_ = ::fdopen(in[1], "w");
-    from_ = ::fdopen(out[0], "r");
-  }
-  ~Driven() {
-    if (to_) std::fclose(to_);
-    if (from_) std::fclose(from_);
-    if (pid_ > 0) {
-      int status = 0;
-      if (::waitpid(pid_, &status, WNOHANG) == 0) {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, &status, 0);
-      }
-    }
-  }
-  bool ok() const { return to_ && from_; }
-  void send(const std::string& line) {
-    std::fputs((line + "\n").c_str(), to_);
-    std::fflush(to_);
-  }
-  // The next tree; every "sound" line on the way is kept.
+  explicit Driven(const fs::path& data)
+      : PipedBinary(LUMEKO_BINARY, {"--headless", "--script", "-", "--trace-sounds", "--seed", "5",
+                                    "--data", data.string()}) {}
+  // The next tree.
   std::optional<nlohmann::json> tree() {
     send("tree -");
     std::string line;
@@ -64,36 +31,7 @@ class Driven {
     }
     return std::nullopt;
   }
-  int finish() {
-    send("quit");
-    std::fclose(to_);
-    to_ = nullptr;
-    std::string line;
-    while (readLine(line)) {
-    }
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
   std::vector<std::string> sounds;
-
- private:
-  pid_t pid_ = -1;
-  FILE* to_ = nullptr;
-  FILE* from_ = nullptr;
-  bool readLine(std::string& line) {
-    line.clear();
-    char buf[65536];
-    while (std::fgets(buf, sizeof buf, from_)) {
-      line += buf;
-      if (!line.empty() && line.back() == '\n') {
-        line.pop_back();
-        return true;
-      }
-    }
-    return !line.empty();
-  }
 };
 
 void collect(const nlohmann::json& o, const std::string& cls, std::vector<nlohmann::json>& out) {
