@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "platform/display/Sampler.h"
+
 namespace plat {
 
 Bitmap::Bitmap(BitmapDataPtr data, bool smoothing) : data_(std::move(data)), smoothing_(smoothing) {}
@@ -39,6 +41,10 @@ void Bitmap::paintContent(cairo_t* cr, double alpha, const PaintOptions& opt) co
   cairo_get_matrix(cr, &m);
   bool wholePixels = m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 && m.x0 == std::floor(m.x0) &&
                      m.y0 == std::floor(m.y0);
+  // Turned and smooth with its ink clear of the edges: the rectangle clips nothing, a paint does.
+  if (!wholePixels && (smoothing_ || opt.smoothAll) && (m.xy != 0 || m.yx != 0) &&
+      edgesClear(*data_, {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0}) && paintTurned(cr, *data_, m, alpha))
+    return;
   cairo_set_source_surface(cr, data_->surface(), 0, 0);
   cairo_pattern_set_filter(cairo_get_source(cr), !wholePixels && (smoothing_ || opt.smoothAll)
                                                      ? CAIRO_FILTER_BILINEAR

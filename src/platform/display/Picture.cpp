@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "platform/display/Sampler.h"
+
 namespace plat {
 
 namespace {
@@ -65,8 +67,9 @@ bool Picture::copiesPixels(const Matrix& m) const {
     return false;
   }
   Matrix d = m * Matrix::translation(box_.x, box_.y) * Matrix::scaling(sx, sy);
-  return std::abs(d.a - 1) < 1e-9 && std::abs(d.d - 1) < 1e-9 && d.b == 0 && d.c == 0 && d.tx == std::floor(d.tx) &&
-         d.ty == std::floor(d.ty) && std::abs(box_.width / sx - w) < 1e-6 && std::abs(box_.height / sy - h) < 1e-6;
+  return std::abs(d.a - 1) < 1e-9 && std::abs(d.d - 1) < 1e-9 && d.b == 0 && d.c == 0 &&
+         d.tx == std::floor(d.tx) && d.ty == std::floor(d.ty) && std::abs(box_.width / sx - w) < 1e-6 &&
+         std::abs(box_.height / sy - h) < 1e-6;
 }
 
 BitmapDataPtr Picture::raster(const Matrix& m, double& sx, double& sy) const {
@@ -128,7 +131,14 @@ void Picture::paintContent(cairo_t* cr, double alpha, const PaintOptions&) const
     cairo_set_matrix(cr, &d);
   }
   double rw = box_.width / sx, rh = box_.height / sy;
-  if (alpha >= 1 && std::abs(rw - bd->width()) < 1e-6 && std::abs(rh - bd->height()) < 1e-6) {
+  const bool whole = std::abs(rw - bd->width()) < 1e-6 && std::abs(rh - bd->height()) < 1e-6;
+  if (whole && (d.xy != 0 || d.yx != 0) &&
+      (alpha >= 1 || edgesClear(*bd, {d.xx, d.yx, d.xy, d.yy, d.x0, d.y0})) &&
+      paintTurned(cr, *bd, d, alpha)) {
+    cairo_restore(cr);
+    return;
+  }
+  if (alpha >= 1 && whole) {
     // The box is the whole picture: a plain paint of the (transparent outside) source spares cairo
     // the rasterising of a rotated or scaled rectangle, many times the cost of the composite.
     cairo_paint(cr);
