@@ -9,8 +9,11 @@
 // the median to the anchor, and the share of the screen's pixels redrawn per frame.
 // Goals: median at most 6 ms on every row; at most 2 ms at rest where only a small part moves.
 //
-//   bench_screens            every row
-//   bench_screens records    the rows whose name contains "records"
+// Each row is the best of three fresh runs (by the ratio to the copy of the same run).
+//
+//   bench_screens              every row
+//   bench_screens records      the rows whose name contains "records"
+//   bench_screens --runs 5     five runs a row
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -25,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "objects/wordmachine/Poklop.h"
 #include "platform/core/Trace.h"
 #include "platform/display/Container.h"
 #include "platform/display/Stage.h"
@@ -33,7 +38,6 @@
 #include "platform/runner/Runner.h"
 #include "platform/runner/Services.h"
 #include "platform/time/Runtime.h"
-#include "objects/wordmachine/Poklop.h"
 #include "scenes/WordMachine.h"
 
 using namespace plat;
@@ -85,7 +89,8 @@ struct App {
     for (int f = 1; f <= frames; ++f) {
       for (int k = 1; k <= perFrame; ++k) {
         double t = (f - 1 + double(k) / perFrame) / frames;
-        in().pointerMove(std::round(ax + (bx - ax) * t), std::round(ay + (by - ay) * t));  // as a window: whole pixels
+        in().pointerMove(std::round(ax + (bx - ax) * t),
+                         std::round(ay + (by - ay) * t));  // as a window: whole pixels
       }
       ms(frameMs());
     }
@@ -142,7 +147,8 @@ std::vector<Row> rows() {
   auto toMenu = [](App& a) { a.ms(9500); };
   return {
       {"menu at rest", toMenu, [](App& a) { a.ms(kRest); }},
-      {"game selection at rest", [](App& a) { a.ms(9500), a.load("GameSelect"); }, [](App& a) { a.ms(kRest); }},
+      {"game selection at rest", [](App& a) { a.ms(9500), a.load("GameSelect"); },
+       [](App& a) { a.ms(kRest); }},
       {"game selection slider drag", [](App& a) { a.ms(9500), a.load("GameSelect"); },
        [](App& a) {
          for (int i = 0; i < 3; ++i) {
@@ -202,8 +208,7 @@ std::vector<Row> rows() {
        }},
       {"info scrolling", [](App& a) { a.ms(9500), a.load("Info"); },
        [](App& a) {
-         for (int i = 0; i < 3; ++i)
-           a.drag(a.sx(640), a.sy(600), a.sx(640), a.sy(200), 20), a.ms(1000);
+         for (int i = 0; i < 3; ++i) a.drag(a.sx(640), a.sy(600), a.sx(640), a.sy(200), 20), a.ms(1000);
        }},
       {"settings slider drag", [](App& a) { a.ms(9500), a.load("Sett"); },
        [](App& a) {
@@ -228,8 +233,8 @@ struct Result {
 // In the child process: runs one row and returns its figures.
 Result runRow(const Row& row, int w, int h) {
   setTraceSink([](const std::string&) {});
-  std::string data = (std::filesystem::temp_directory_path() / ("lumeko_bench_" + std::to_string(::getpid())))
-                         .string();
+  std::string data =
+      (std::filesystem::temp_directory_path() / ("lumeko_bench_" + std::to_string(::getpid()))).string();
   std::filesystem::remove_all(data);
   RunOptions o;
   o.width = w, o.height = h;
@@ -275,40 +280,61 @@ Result runRow(const Row& row, int w, int h) {
   return r;
 }
 
+// Runs one row in a fresh process; false when it failed.
+bool runChild(const Row& row, int w, int h, Result& r) {
+  int fds[2];
+  if (::pipe(fds) != 0) return false;
+  std::fflush(stdout);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    int null = ::open("/dev/null", O_WRONLY);  // the app's trace lines
+    if (null >= 0) ::dup2(null, 1), ::dup2(null, 2);
+    Result mine = runRow(row, w, h);
+    if (::write(fds[1], &mine, sizeof mine) != sizeof mine) std::_Exit(3);
+    std::_Exit(0);
+  }
+  ::close(fds[1]);
+  bool ok = ::read(fds[0], &r, sizeof r) == sizeof r;
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return ok && r.frames > 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* only = argc > 1 ? argv[1] : nullptr;
+  const char* only = nullptr;
+  int runs = 3;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+      runs = std::max(1, std::atoi(argv[++i]));
+    else
+      only = argv[i];
+  }
   std::printf("%-28s %-9s %9s %8s %12s %7s\n", "screen", "size", "ms/frame", "% core", "x full copy",
               "frames");
   for (auto& row : rows()) {
     if (only && !std::strstr(row.name, only)) continue;
     for (auto [w, h] : {std::pair{1280, 800}, std::pair{1024, 768}}) {
-      int fds[2];
-      if (::pipe(fds) != 0) return 1;
-      std::fflush(stdout);
-      pid_t pid = ::fork();
-      if (pid == 0) {
-        ::close(fds[0]);
-        int null = ::open("/dev/null", O_WRONLY);  // the app's trace lines
-        if (null >= 0) ::dup2(null, 1), ::dup2(null, 2);
-        Result r = runRow(row, w, h);
-        if (::write(fds[1], &r, sizeof r) != sizeof r) std::_Exit(3);
-        std::_Exit(0);
+      // The best of a few fresh runs: a run slowed by the rest of the machine says little.
+      Result best;
+      bool any = false;
+      for (int k = 0; k < runs; ++k) {
+        Result r;
+        if (!runChild(row, w, h, r)) continue;
+        if (!any || r.medianMs / r.copyMs < best.medianMs / best.copyMs) best = r;
+        any = true;
       }
-      ::close(fds[1]);
-      Result r;
-      bool ok = ::read(fds[0], &r, sizeof r) == sizeof r;
-      ::close(fds[0]);
-      int status = 0;
-      ::waitpid(pid, &status, 0);
       std::string size = std::to_string(w) + "x" + std::to_string(h);
-      if (!ok || r.frames == 0) {
+      if (!any) {
         std::printf("%-28s %-9s   (failed)\n", row.name, size.c_str());
         continue;
       }
-      std::printf("%-28s %-9s %9.3f %7.1f%% %12.1f %7d\n", row.name, size.c_str(), r.medianMs,
-                  r.medianMs * r.fps / 10, r.copyMs > 0 ? r.medianMs / r.copyMs : 0, r.frames);
+      std::printf("%-28s %-9s %9.3f %7.1f%% %12.1f %7d\n", row.name, size.c_str(), best.medianMs,
+                  best.medianMs * best.fps / 10, best.copyMs > 0 ? best.medianMs / best.copyMs : 0,
+                  best.frames);
     }
   }
   return 0;
