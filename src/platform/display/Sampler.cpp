@@ -181,8 +181,13 @@ void drawRect(const Source& s, const Target& t, const Inverse& m, const Reach& r
       const __m128i bot = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + s.stride));
       const __m128i zero = _mm_setzero_si128();
       if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(top, bot), zero)) == 0xffff) continue;
-      const u32 v = bilinear(_mm_unpacklo_epi8(top, zero), _mm_unpacklo_epi8(bot, zero), u32(fx >> 9) & 0x7f,
-                             u32(fy >> 9) & 0x7f);
+      // Four pixels alike (a flat colour) weigh to themselves.
+      const u32 tl = u32(_mm_cvtsi128_si32(top));
+      const __m128i same = _mm_cmpeq_epi32(_mm_unpacklo_epi32(top, bot), _mm_set1_epi32(int(tl)));
+      const u32 v = _mm_movemask_epi8(same) == 0xffff
+                        ? tl
+                        : bilinear(_mm_unpacklo_epi8(top, zero), _mm_unpacklo_epi8(bot, zero), u32(fx >> 9) & 0x7f,
+                                   u32(fy >> 9) & 0x7f);
 #else
       const u32 tl = p[0], tr = p[1], bl = p[s.stride], br = p[s.stride + 1];
       if ((tl | tr | bl | br) == 0) continue;
