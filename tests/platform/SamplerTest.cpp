@@ -201,3 +201,82 @@ TEST(Sampler, LeavesToCairoWhatItDoesNotDraw) {
 }
 
 }  // namespace
+
+namespace {
+
+std::shared_ptr<plat::BitmapData> opaquePicture(int w, int h) {
+  auto bd = std::make_shared<plat::BitmapData>(w, h, false, 0xff336699u);
+  bd->fillRect({3, 2, 9.0, 7.0}, 0xffee8811u);
+  return bd;
+}
+
+TEST(Sampler, CopiesAnOpaquePictureAsCairoPaintsIt) {
+  struct Copy {
+    const char* name;
+    double x, y;
+    int clips;
+    bool group;
+  };
+  const Copy cases[] = {
+      {"in the open", 12, 9, 0, false},
+      {"in two clip rectangles", 30, 20, 2, false},
+      {"inside a group", 14, 16, 1, true},
+      {"partly off the target", -5, 100, 0, false},
+  };
+  auto pic = opaquePicture(31, 23);
+  for (const Copy& c : cases) {
+    cairo_surface_t* want = makeTarget(CAIRO_FORMAT_ARGB32, 150, 110);
+    cairo_surface_t* got = makeTarget(CAIRO_FORMAT_ARGB32, 150, 110);
+    for (cairo_surface_t* target : {want, got}) {
+      cairo_t* cr = cairo_create(target);
+      if (c.clips >= 1) {
+        cairo_rectangle(cr, 20, 10, 70, 60);
+        if (c.clips == 2) cairo_rectangle(cr, 45, 35, 40, 45);
+        cairo_clip(cr);
+      }
+      if (c.group) {
+        cairo_rectangle(cr, 7, 5, 120, 90);
+        cairo_clip(cr);
+        cairo_push_group(cr);
+      }
+      cairo_translate(cr, c.x, c.y);
+      cairo_matrix_t m;
+      cairo_get_matrix(cr, &m);
+      if (target == got) {
+        EXPECT_TRUE(plat::copyOpaque(cr, *pic, m)) << c.name;
+      } else {
+        cairo_set_source_surface(cr, pic->surface(), 0, 0);
+        cairo_paint(cr);
+      }
+      if (c.group) {
+        cairo_pop_group_to_source(cr);
+        cairo_paint(cr);
+      }
+      cairo_destroy(cr);
+    }
+    Diff d = compare(want, got, false);
+    EXPECT_EQ(d.differing, 0) << c.name;
+    cairo_surface_destroy(want), cairo_surface_destroy(got);
+  }
+}
+
+TEST(Sampler, CopiesOnlyWhatIsOpaqueAndInPlace) {
+  auto opaque = opaquePicture(10, 10);
+  auto clear = std::make_shared<plat::BitmapData>(10, 10, true, 0xff336699u);
+  clear->setPixel32(4, 4, 0x80ffffffu);
+  cairo_surface_t* target = makeTarget(CAIRO_FORMAT_ARGB32, 40, 40);
+  cairo_t* cr = cairo_create(target);
+  cairo_matrix_t at, half, scaled;
+  cairo_matrix_init_translate(&at, 5, 6);
+  cairo_matrix_init_translate(&half, 5.5, 6);
+  cairo_matrix_init_scale(&scaled, 2, 2);
+  EXPECT_FALSE(plat::copyOpaque(cr, *clear, at)) << "a picture with a translucent pixel";
+  EXPECT_FALSE(plat::copyOpaque(cr, *opaque, half)) << "off the pixel grid";
+  EXPECT_FALSE(plat::copyOpaque(cr, *opaque, scaled)) << "scaled";
+  cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
+  EXPECT_FALSE(plat::copyOpaque(cr, *opaque, at)) << "another operator";
+  cairo_destroy(cr);
+  cairo_surface_destroy(target);
+}
+
+}  // namespace

@@ -41,6 +41,7 @@ void Bitmap::paintContent(cairo_t* cr, double alpha, const PaintOptions& opt) co
   cairo_get_matrix(cr, &m);
   bool wholePixels = m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 && m.x0 == std::floor(m.x0) &&
                      m.y0 == std::floor(m.y0);
+  if (wholePixels && alpha >= 1 && copyOpaque(cr, *data_, m)) return;
   // Turned and smooth with its ink clear of the edges: the rectangle clips nothing, a paint does.
   if (!wholePixels && (smoothing_ || opt.smoothAll) && (m.xy != 0 || m.yx != 0) &&
       edgesClear(*data_, {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0}) && paintTurned(cr, *data_, m, alpha))

@@ -220,8 +220,10 @@ const BitmapData::Ink& BitmapData::ink() const {
     const double cx = width_ / 2.0, cy = height_ / 2.0;
     double far2 = 0;
     k.x0 = width_, k.y0 = height_;
+    k.opaque = true;
     for (int y = 0; y < height_; ++y) {
       const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride);
+      for (int x = 0; k.opaque && x < width_; ++x) k.opaque = (row[x] >> 24) == 255;
       int first = 0, last = width_ - 1;
       while (first < width_ && (row[first] >> 24) == 0) ++first;
       if (first == width_) continue;

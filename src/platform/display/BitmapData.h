@@ -50,11 +50,12 @@ class BitmapData {
   void markChanged();
 
   // Where the pixels are not fully transparent: their bounds (x1, y1 past the last), and the
-  // distance from the picture's centre to the farthest corner of any of them. Kept until the pixels
-  // change.
+  // distance from the picture's centre to the farthest corner of any of them; opaque: every pixel is.
+  // Kept until the pixels change.
   struct Ink {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     double radius = 0;
+    bool opaque = false;
     bool empty() const { return x1 <= x0 || y1 <= y0; }
   };
   const Ink& ink() const;

@@ -138,6 +138,10 @@ void Picture::paintContent(cairo_t* cr, double alpha, const PaintOptions&) const
     cairo_restore(cr);
     return;
   }
+  if (wholePixels && alpha >= 1 && whole && copyOpaque(cr, *bd, d)) {
+    cairo_restore(cr);
+    return;
+  }
   if (alpha >= 1 && whole) {
     // The box is the whole picture: a plain paint of the (transparent outside) source spares cairo
     // the rasterising of a rotated or scaled rectangle, many times the cost of the composite.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -186,8 +187,8 @@ void drawRect(const Source& s, const Target& t, const Inverse& m, const Reach& r
       const __m128i same = _mm_cmpeq_epi32(_mm_unpacklo_epi32(top, bot), _mm_set1_epi32(int(tl)));
       const u32 v = _mm_movemask_epi8(same) == 0xffff
                         ? tl
-                        : bilinear(_mm_unpacklo_epi8(top, zero), _mm_unpacklo_epi8(bot, zero), u32(fx >> 9) & 0x7f,
-                                   u32(fy >> 9) & 0x7f);
+                        : bilinear(_mm_unpacklo_epi8(top, zero), _mm_unpacklo_epi8(bot, zero),
+                                   u32(fx >> 9) & 0x7f, u32(fy >> 9) & 0x7f);
 #else
       const u32 tl = p[0], tr = p[1], bl = p[s.stride], br = p[s.stride + 1];
       if ((tl | tr | bl | br) == 0) continue;
@@ -199,23 +200,67 @@ void drawRect(const Source& s, const Target& t, const Inverse& m, const Reach& r
   }
 }
 
+struct Box {
+  int x0, y0, x1, y1;
+};
+
+// The target of cr as 32-bit pixels (not yet flushed: px is null) and its device offset; false for a
+// target this does not draw into.
+bool openTarget(cairo_t* cr, Target& t, double& ox, double& oy) {
+  if (cairo_get_operator(cr) != CAIRO_OPERATOR_OVER) return false;
+  cairo_surface_t* dst = cairo_get_group_target(cr);
+  if (!dst || cairo_surface_get_type(dst) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+  const cairo_format_t df = cairo_image_surface_get_format(dst);
+  if (df != CAIRO_FORMAT_ARGB32 && df != CAIRO_FORMAT_RGB24) return false;
+  double scaleX, scaleY;
+  cairo_surface_get_device_scale(dst, &scaleX, &scaleY);
+  if (scaleX != 1 || scaleY != 1) return false;
+  cairo_surface_get_device_offset(dst, &ox, &oy);
+  t = {nullptr, cairo_image_surface_get_width(dst), cairo_image_surface_get_height(dst),
+       cairo_image_surface_get_stride(dst) / 4};
+  return true;
+}
+
+// The clip of cr in target pixels, cut to reach; false when it is not whole-pixel rectangles.
+bool clipBoxes(cairo_t* cr, double ox, double oy, const Box& reach, std::vector<Box>& boxes) {
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+  cairo_restore(cr);
+  bool whole = list->status == CAIRO_STATUS_SUCCESS;
+  for (int i = 0; whole && i < list->num_rectangles; ++i) {
+    const cairo_rectangle_t& r = list->rectangles[i];
+    double x0 = r.x + ox, y0 = r.y + oy, x1 = x0 + r.width, y1 = y0 + r.height;
+    if (x0 != std::floor(x0) || y0 != std::floor(y0) || x1 != std::floor(x1) || y1 != std::floor(y1)) {
+      whole = false;
+      break;
+    }
+    Box b{std::max(int(std::max(x0, -1e9)), reach.x0), std::max(int(std::max(y0, -1e9)), reach.y0),
+          std::min(int(std::min(x1, 1e9)), reach.x1), std::min(int(std::min(y1, 1e9)), reach.y1)};
+    if (b.x0 < b.x1 && b.y0 < b.y1) boxes.push_back(b);
+  }
+  cairo_rectangle_list_destroy(list);
+  return whole;
+}
+
+// Flushes the target and fills in its pixels; false when it has none.
+bool beginDrawing(cairo_t* cr, Target& t) {
+  cairo_surface_t* dst = cairo_get_group_target(cr);
+  cairo_surface_flush(dst);
+  t.px = reinterpret_cast<u32*>(cairo_image_surface_get_data(dst));
+  return t.px != nullptr;
+}
+
 }  // namespace
 
 bool paintTurned(cairo_t* cr, const BitmapData& picture, const cairo_matrix_t& m, double alpha) {
   if (m.xy == 0 && m.yx == 0) return false;
-  if (cairo_get_operator(cr) != CAIRO_OPERATOR_OVER) return false;
-  cairo_surface_t* dst = cairo_get_group_target(cr);
   cairo_surface_t* src = picture.surface();
-  if (!dst || !src || cairo_surface_get_type(dst) != CAIRO_SURFACE_TYPE_IMAGE ||
-      cairo_surface_get_type(src) != CAIRO_SURFACE_TYPE_IMAGE ||
-      cairo_image_surface_get_format(src) != CAIRO_FORMAT_ARGB32)
+  Target t;
+  double ox, oy;
+  if (!src || cairo_surface_get_type(src) != CAIRO_SURFACE_TYPE_IMAGE ||
+      cairo_image_surface_get_format(src) != CAIRO_FORMAT_ARGB32 || !openTarget(cr, t, ox, oy))
     return false;
-  const cairo_format_t df = cairo_image_surface_get_format(dst);
-  if (df != CAIRO_FORMAT_ARGB32 && df != CAIRO_FORMAT_RGB24) return false;
-  double scaleX, scaleY, ox, oy;
-  cairo_surface_get_device_scale(dst, &scaleX, &scaleY);
-  if (scaleX != 1 || scaleY != 1) return false;
-  cairo_surface_get_device_offset(dst, &ox, &oy);
 
   // Picture pixels to target pixels, and back.
   cairo_matrix_t fwd = m;
@@ -228,8 +273,6 @@ bool paintTurned(cairo_t* cr, const BitmapData& picture, const cairo_matrix_t& m
   Source s{reinterpret_cast<const u32*>(cairo_image_surface_get_data(src)),
            cairo_image_surface_get_width(src), cairo_image_surface_get_height(src),
            cairo_image_surface_get_stride(src) / 4, picture.ink()};
-  Target t{nullptr, cairo_image_surface_get_width(dst), cairo_image_surface_get_height(dst),
-           cairo_image_surface_get_stride(dst) / 4};
   if (!s.px) return false;
   if (s.ink.empty() || t.w <= 0 || t.h <= 0) return true;
 
@@ -243,52 +286,52 @@ bool paintTurned(cairo_t* cr, const BitmapData& picture, const cairo_matrix_t& m
     bx0 = std::min(bx0, x), by0 = std::min(by0, y), bx1 = std::max(bx1, x), by1 = std::max(by1, y);
   }
   if (!std::isfinite(bx0) || !std::isfinite(by0) || !std::isfinite(bx1) || !std::isfinite(by1)) return false;
-  const int reachX0 = int(std::max(0.0, std::floor(bx0))), reachY0 = int(std::max(0.0, std::floor(by0)));
-  const int reachX1 = int(std::min(double(t.w), std::ceil(bx1))),
-            reachY1 = int(std::min(double(t.h), std::ceil(by1)));
+  const Box box{int(std::max(0.0, std::floor(bx0))), int(std::max(0.0, std::floor(by0))),
+                int(std::min(double(t.w), std::ceil(bx1))), int(std::min(double(t.h), std::ceil(by1)))};
   const double sq = fwd.xx * fwd.xx + fwd.yx * fwd.yx + fwd.xy * fwd.xy + fwd.yy * fwd.yy;
   const double det = fwd.xx * fwd.yy - fwd.yx * fwd.xy;
   const double stretch = std::sqrt((sq + std::sqrt(std::max(0.0, sq * sq - 4 * det * det))) / 2);
   const Reach reach{fwd.xx * s.w / 2.0 + fwd.xy * s.h / 2.0 + fwd.x0,
                     fwd.yx * s.w / 2.0 + fwd.yy * s.h / 2.0 + fwd.y0, (s.ink.radius + 2.2) * stretch};
 
-  // The clip, in target pixels: whole-pixel rectangles only.
-  cairo_save(cr);
-  cairo_identity_matrix(cr);
-  cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
-  cairo_restore(cr);
-  if (list->status != CAIRO_STATUS_SUCCESS) {
-    cairo_rectangle_list_destroy(list);
-    return false;
-  }
-  struct Box {
-    int x0, y0, x1, y1;
-  };
   std::vector<Box> boxes;
-  bool whole = true;
-  for (int i = 0; i < list->num_rectangles; ++i) {
-    const cairo_rectangle_t& r = list->rectangles[i];
-    double x0 = r.x + ox, y0 = r.y + oy, x1 = x0 + r.width, y1 = y0 + r.height;
-    if (x0 != std::floor(x0) || y0 != std::floor(y0) || x1 != std::floor(x1) || y1 != std::floor(y1)) {
-      whole = false;
-      break;
-    }
-    Box b{std::max(int(std::max(x0, -1e9)), reachX0), std::max(int(std::max(y0, -1e9)), reachY0),
-          std::min(int(std::min(x1, 1e9)), reachX1), std::min(int(std::min(y1, 1e9)), reachY1)};
-    if (b.x0 < b.x1 && b.y0 < b.y1) boxes.push_back(b);
-  }
-  cairo_rectangle_list_destroy(list);
-  if (!whole) return false;
+  if (!clipBoxes(cr, ox, oy, box, boxes)) return false;
   if (boxes.empty()) return true;
-
-  cairo_surface_flush(dst);
-  t.px = reinterpret_cast<u32*>(cairo_image_surface_get_data(dst));
-  if (!t.px) return false;
+  if (!beginDrawing(cr, t)) return false;
   const u32 a8 = alpha >= 1 ? 255 : u32(alpha * 65535 + 0.5) >> 8;
   const Inverse im{inv.xx, inv.yx, inv.xy, inv.yy, inv.x0, inv.y0};
   for (const Box& b : boxes)
     (a8 == 255 ? drawRect<false> : drawRect<true>)(s, t, im, reach, a8, b.x0, b.y0, b.x1, b.y1);
-  cairo_surface_mark_dirty(dst);
+  cairo_surface_mark_dirty(cairo_get_group_target(cr));
+  return true;
+}
+
+bool copyOpaque(cairo_t* cr, const BitmapData& picture, const cairo_matrix_t& m) {
+  if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || m.x0 != std::floor(m.x0) ||
+      m.y0 != std::floor(m.y0))
+    return false;
+  cairo_surface_t* src = picture.surface();
+  Target t;
+  double ox, oy;
+  if (!src || !picture.ink().opaque || !openTarget(cr, t, ox, oy)) return false;
+  const double dx = m.x0 + ox, dy = m.y0 + oy;
+  if (std::abs(dx) > 1e8 || std::abs(dy) > 1e8) return false;
+  const int x = int(dx), y = int(dy);
+  const Box box{std::max(0, x), std::max(0, y), std::min(t.w, x + picture.width()),
+                std::min(t.h, y + picture.height())};
+  if (box.x0 >= box.x1 || box.y0 >= box.y1) return true;
+  std::vector<Box> boxes;
+  if (!clipBoxes(cr, ox, oy, box, boxes)) return false;
+  if (boxes.empty()) return true;
+  if (!beginDrawing(cr, t)) return false;
+  cairo_surface_flush(src);
+  const auto* px = reinterpret_cast<const u32*>(cairo_image_surface_get_data(src));
+  const std::ptrdiff_t stride = cairo_image_surface_get_stride(src) / 4;
+  for (const Box& b : boxes)
+    for (int r = b.y0; r < b.y1; ++r)
+      std::memcpy(t.px + r * t.stride + b.x0, px + (r - y) * stride + (b.x0 - x),
+                  std::size_t(b.x1 - b.x0) * 4);
+  cairo_surface_mark_dirty(cairo_get_group_target(cr));
   return true;
 }
 

@@ -18,6 +18,11 @@ class BitmapData;
 // 32-bit image, a clip that is not whole-pixel rectangles): the caller paints with cairo then.
 bool paintTurned(cairo_t* cr, const BitmapData& picture, const cairo_matrix_t& m, double alpha);
 
+// Copies a picture with no transparent pixel to the target of cr at m (picture pixels to user space,
+// a move by whole pixels), within the clip: what painting it OVER there draws. False, and nothing
+// drawn, for any other picture, transform, operator, target or clip.
+bool copyOpaque(cairo_t* cr, const BitmapData& picture, const cairo_matrix_t& m);
+
 // Whether filling the rectangle of the whole picture bd through d (picture pixels to device pixels)
 // draws what painting it draws: its ink keeps clear of its edges by more than the smooth sampling of
 // a device pixel that the edge crosses reaches in.
