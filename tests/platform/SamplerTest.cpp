@@ -280,3 +280,67 @@ TEST(Sampler, CopiesOnlyWhatIsOpaqueAndInPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a pixel samples depends on the picture and the transform only: drawn in pieces, through a
+// group or whole, a turned picture gives the same pixels.
+TEST(Sampler, APixelSamplesTheSameWhateverTheClip) {
+  auto pic = makePicture(41, 33);
+  auto paint = [&](cairo_surface_t* target, double cutX, bool group) {
+    cairo_t* cr = cairo_create(target);
+    for (int piece = 0; piece < (cutX > 0 ? 2 : 1); ++piece) {
+      cairo_save(cr);
+      if (cutX > 0) {
+        cairo_rectangle(cr, piece ? cutX : 0, 0, piece ? 150 - cutX : cutX, 110);
+        cairo_clip(cr);
+      }
+      if (group) {
+        cairo_rectangle(cr, 31, 17, 90, 80);
+        cairo_clip(cr);
+        cairo_push_group(cr);
+      }
+      cairo_translate(cr, 70.37, 52.81);
+      cairo_rotate(cr, 0.61);
+      cairo_scale(cr, 1.9, 1.9);
+      cairo_translate(cr, -20.5, -16.5);
+      cairo_matrix_t m;
+      cairo_get_matrix(cr, &m);
+      EXPECT_TRUE(plat::paintTurned(cr, *pic, m, 1));
+      if (group) {
+        cairo_pop_group_to_source(cr);
+        cairo_paint(cr);
+      }
+      cairo_restore(cr);
+    }
+    cairo_destroy(cr);
+  };
+  cairo_surface_t* whole = makeTarget(CAIRO_FORMAT_ARGB32, 150, 110);
+  paint(whole, 0, false);
+  for (double cut : {37.0, 73.0, 101.0}) {
+    cairo_surface_t* pieces = makeTarget(CAIRO_FORMAT_ARGB32, 150, 110);
+    paint(pieces, cut, false);
+    EXPECT_EQ(compare(whole, pieces, false).differing, 0) << "cut at " << cut;
+    cairo_surface_destroy(pieces);
+  }
+  // Through a group over part of the picture, onto an empty target (where a group's own compositing
+  // changes nothing): inside the group, the same pixels.
+  cairo_surface_t* clear = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 150, 110);
+  cairo_surface_t* grouped = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 150, 110);
+  paint(clear, 0, false);
+  paint(grouped, 0, true);
+  cairo_surface_t* expect = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 150, 110);
+  {
+    cairo_t* cr = cairo_create(expect);
+    cairo_rectangle(cr, 31, 17, 90, 80);
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, clear, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+  }
+  EXPECT_EQ(compare(expect, grouped, false).differing, 0) << "in a group";
+  cairo_surface_destroy(clear);
+  cairo_surface_destroy(whole), cairo_surface_destroy(grouped), cairo_surface_destroy(expect);
+}
+
+}  // namespace

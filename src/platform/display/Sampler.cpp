@@ -81,6 +81,9 @@ struct Source {
 // pixels.
 struct Reach {
   double cx, cy, r;
+  // Where each row's stepping starts (a target column fixed by the transform alone), so that a
+  // pixel samples the same point whatever clip or group it is drawn in.
+  int anchor;
 };
 
 struct Target {
@@ -144,8 +147,11 @@ void drawRect(const Source& s, const Target& t, const Inverse& m, const Reach& r
     const int rx0 = int(std::max(double(x0), std::floor(reach.cx - half)));
     const int rx1 = int(std::min(double(x1), std::ceil(reach.cx + half)));
     if (rx0 >= rx1) continue;
-    const i64 fx0 = std::llround((m.a * (x0 + 0.5) + m.c * (y + 0.5) + m.tx - 0.5) * 65536);
-    const i64 fy0 = std::llround((m.b * (x0 + 0.5) + m.d * (y + 0.5) + m.ty - 0.5) * 65536);
+    const double xa = reach.anchor + 0.5;
+    const i64 fx0 =
+        std::llround((m.a * xa + m.c * (y + 0.5) + m.tx - 0.5) * 65536) + (x0 - reach.anchor) * ux;
+    const i64 fy0 =
+        std::llround((m.b * xa + m.d * (y + 0.5) + m.ty - 0.5) * 65536) + (x0 - reach.anchor) * uy;
     // Steps with any of the four pixels in the ink's bounds, and with all four in the picture.
     i64 k0 = rx0 - x0, k1 = rx1 - x0;
     stepsWithin(fx0, ux, (s.ink.x0 - 1) * one, s.ink.x1 * one, k0, k1);
@@ -291,8 +297,10 @@ bool paintTurned(cairo_t* cr, const BitmapData& picture, const cairo_matrix_t& m
   const double sq = fwd.xx * fwd.xx + fwd.yx * fwd.yx + fwd.xy * fwd.xy + fwd.yy * fwd.yy;
   const double det = fwd.xx * fwd.yy - fwd.yx * fwd.xy;
   const double stretch = std::sqrt((sq + std::sqrt(std::max(0.0, sq * sq - 4 * det * det))) / 2);
+  if (std::abs(m.x0) > 1e8 || ox != std::floor(ox)) return false;
   const Reach reach{fwd.xx * s.w / 2.0 + fwd.xy * s.h / 2.0 + fwd.x0,
-                    fwd.yx * s.w / 2.0 + fwd.yy * s.h / 2.0 + fwd.y0, (s.ink.radius + 2.2) * stretch};
+                    fwd.yx * s.w / 2.0 + fwd.yy * s.h / 2.0 + fwd.y0, (s.ink.radius + 2.2) * stretch,
+                    int(std::floor(m.x0) + ox)};
 
   std::vector<Box> boxes;
   if (!clipBoxes(cr, ox, oy, box, boxes)) return false;
