@@ -388,6 +388,142 @@ TEST_F(DataManagerTest, TooLongAppListIsCut) {
   }
 }
 
+// A name listed for several apps and for the promoted app: one request, one cache file, one read,
+// one picture for every place (at the largest of its bounds).
+TEST_F(DataManagerTest, ANameListedTwiceIsFetchedAndReadOnce) {
+  Settings s;
+  s.tile2 = s.promoted = s.tile1;
+  s.moreApps = "<app><name>C</name><image82px>a_82.png</image82px></app>";
+  serveFolder("3926B/", s);
+  serve(kRoot + "3926B/images/a_82.png", png(300, 300, 0.6));
+  auto count = [&](const std::string& line) { return std::count(traces.begin(), traces.end(), line); };
+
+  ASSERT_EQ(run(), "dataReady");
+  auto got = requested();
+  EXPECT_EQ(std::vector<std::string>(got.begin() + 1, got.end()), picturesOf("3926B/", {"a_82.png"}));
+  EXPECT_EQ(count("soubor a_82.png stazen"), 1);
+  EXPECT_EQ(count("soubor promo/images/a_82.png ulozen do cache"), 1);
+  ASSERT_EQ(PromoSettings::apps.size(), 3u);
+  ASSERT_TRUE(PromoSettings::pictures.banner);
+  EXPECT_EQ(PromoSettings::pictures.banner->width(), PromoSettings::PROMOTED_IMAGE_SIDE);
+  for (auto& a : PromoSettings::apps) EXPECT_EQ(a.image, PromoSettings::pictures.banner) << a.appName;
+
+  newRun();
+  ASSERT_EQ(run(), "dataReady");
+  EXPECT_TRUE(requested().empty());
+  EXPECT_EQ(count("soubor promo/images/a_82.png nacten z cache"), 1);
+  for (auto& a : PromoSettings::apps) EXPECT_EQ(a.image, PromoSettings::pictures.banner) << a.appName;
+}
+
+// Inflating the cached pictures and scaling and compressing a downloaded one are worker jobs: the
+// main loop keeps turning meanwhile, and a loader destroyed at any step hears and leaves nothing.
+TEST_F(DataManagerTest, PicturesAreReadScaledAndCompressedOnAWorker) {
+  serveFolder("3926B/", {});
+  serve(kRoot + "3926B/images/a_82.png", png(400, 400, 0.6));
+  const std::map<std::string, PictureBound> bounds = {{"a_82.png", {82, 82}}, {"b_82.png", {82, 82}},
+                                                      {"p_110.png", {110, 110}}};
+  ASSERT_EQ(run(), "dataReady");
+  auto count = [&](const std::string& line) { return std::count(traces.begin(), traces.end(), line); };
+
+  // From the cache: nothing read inside the call; the result one turn later.
+  {
+    traces.clear();
+    int heard = 0;
+    ImagesLoader loader(kPictures, bounds);
+    auto c = loader.on(ImagesLoaderEvent::RETRIEVED, [&](plat::Event&) { ++heard; });
+    loader.retrieveImages();
+    EXPECT_EQ(plat::Background::outstanding(), 1);
+    EXPECT_TRUE(traces.empty()) << traces.front();
+    EXPECT_TRUE(loader.loadedImages().empty());
+    runtime->turn();
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(count("soubor promo/images/p_110.png nacten z cache"), 1);
+    EXPECT_EQ(loader.loadedImages().size(), kPictures.size());
+  }
+
+  // Downloaded: the picture that arrived is scaled and compressed by a job of its own; kept, cached
+  // and logged when that job is back.
+  CacheHelper::deleteCacheDir("promo/images/");
+  {
+    traces.clear();
+    clearRequests();
+    ImagesLoader loader(kPictures, bounds);
+    loader.retrieveImages();
+    runtime->turn();  // the cache read: a.png missing, its request started
+    runtime->turn();  // the picture arrived
+    EXPECT_EQ(requested(), picturesOf("3926B/", {"a_82.png"}));
+    EXPECT_EQ(plat::Background::outstanding(), 1);
+    EXPECT_EQ(count("soubor a_82.png stazen"), 0);
+    EXPECT_FALSE(cached("images/a_82.png"));
+    runtime->turn();
+    EXPECT_EQ(count("obrazek a_82.png 400x400 zmensen na 82x82"), 1);
+    EXPECT_EQ(count("soubor a_82.png stazen"), 1);
+    EXPECT_TRUE(cached("images/a_82.png"));
+    ASSERT_TRUE(loader.loadedImages().count("a_82.png"));
+    EXPECT_EQ(loader.loadedImages().at("a_82.png")->width(), 82);
+  }
+
+  // Destroyed after each number of turns of a full download (a read, then a request and a job per
+  // picture): no event, no log line and no file written after it.
+  for (int turns = 0; turns < 7; ++turns) {  // the seventh turn ends the flow
+    SCOPED_TRACE(turns);
+    CacheHelper::deleteCacheDir("promo/images/");
+    traces.clear();
+    int heard = 0;
+    std::size_t linesAtEnd = 0;
+    {
+      ImagesLoader loader(kPictures, bounds);
+      auto c = loader.on(ImagesLoaderEvent::RETRIEVED, [&](plat::Event&) { ++heard; });
+      loader.retrieveImages();
+      for (int i = 0; i < turns; ++i) runtime->turn();
+      linesAtEnd = traces.size();
+    }
+    const bool anyCached = cached("images/a_82.png");
+    settle();
+    EXPECT_EQ(heard, 0);
+    EXPECT_EQ(traces.size(), linesAtEnd) << traces.back();
+    EXPECT_EQ(cached("images/a_82.png"), anyCached);
+  }
+}
+
+// The scaled pixels: each the average of the area it covers, colour weighted by alpha.
+TEST(ImagesLoaderFit, PixelsAreAreaAverages) {
+  struct Case {
+    const char* what;
+    int w, h;
+    std::vector<std::uint32_t> in;
+    int maxW, maxH, wantW, wantH;
+    std::vector<std::uint32_t> want;
+  };
+  const Case cases[] = {
+      {"opaque beside clear: half alpha, no dark fringe", 2, 1, {0xFFFF0000u, 0x00000000u}, 1, 1, 1, 1,
+       {0x80FF0000u}},
+      {"two colours at half alpha", 2, 1, {0x80FF0000u, 0x800000FFu}, 1, 4, 1, 1, {0x80800080u}},
+      {"one and a half pixels a cell", 3, 1, {0xFFFFFFFFu, 0xFF000000u, 0xFFFFFFFFu}, 2, 2, 2, 1,
+       {0xFFAAAAAAu, 0xFFAAAAAAu}},
+      {"2 x 2 blocks", 4, 2,
+       {0xFF000000u, 0xFFFFFFFFu, 0xFF102030u, 0xFF102030u, 0xFFFFFFFFu, 0xFF000000u, 0xFF102030u, 0xFF102030u},
+       2, 1, 2, 1, {0xFF808080u, 0xFF102030u}},
+      {"thin: the whole column in one pixel", 1, 4, {0xFF000000u, 0xFF000000u, 0xFFFFFFFFu, 0xFFFFFFFFu}, 1, 1,
+       1, 1, {0xFF808080u}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto in = std::make_shared<plat::BitmapData>(c.w, c.h, true, 0);
+    for (int i = 0; i < c.w * c.h; ++i) in->setPixel32(i % c.w, i / c.w, c.in[i]);
+    auto out = ImagesLoader::fitted(in, c.maxW, c.maxH);
+    ASSERT_TRUE(out);
+    ASSERT_EQ(out->width(), c.wantW);
+    ASSERT_EQ(out->height(), c.wantH);
+    for (int i = 0; i < c.wantW * c.wantH; ++i) {
+      auto got = out->getPixel32(i % c.wantW, i / c.wantW);
+      // Within one step per channel: the stored pixels are premultiplied.
+      for (int k = 0; k < 32; k += 8)
+        EXPECT_NEAR(int(got >> k & 255), int(c.want[i] >> k & 255), 1) << std::hex << got << " pixel " << i;
+    }
+  }
+}
+
 // Deeply nested settings from a hostile server: read as usual and cached in a size that grows with
 // the answer's, not with the square of its depth.
 TEST_F(DataManagerTest, DeeplyNestedSettingsAreCachedInTheirOwnSize) {

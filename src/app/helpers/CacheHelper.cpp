@@ -114,17 +114,37 @@ bool CacheHelper::cacheBitmap(const std::string& cacheKey, const plat::BitmapDat
   return store(cacheKey, encodeBitmap(bitmap));
 }
 
+bool CacheHelper::putEncodedBitmap(const std::string& cacheKey, const std::string& encoded) {
+  return store(cacheKey, encoded);
+}
+
 plat::BitmapDataPtr CacheHelper::getBitmapFromCache(const std::string& cacheKey, int maxWidth, int maxHeight) {
-  if (!checked(cacheKey, false)) return nullptr;
-  auto bytes = Files::isDir(pathOf(cacheKey)) ? std::nullopt : Files::read(pathOf(cacheKey));
-  if (!bytes) {
+  auto path = filePath(cacheKey);
+  return path ? loggedRead(cacheKey, readBitmapFile(*path, maxWidth, maxHeight)) : nullptr;
+}
+
+std::optional<std::string> CacheHelper::filePath(const std::string& cacheKey) {
+  if (!checked(cacheKey, false)) return std::nullopt;
+  return pathOf(cacheKey);
+}
+
+CacheHelper::PictureRead CacheHelper::readBitmapFile(const std::string& path, int maxWidth, int maxHeight) {
+  PictureRead out;
+  auto bytes = Files::isDir(path) ? std::nullopt : Files::read(path);
+  if (!bytes) return out;
+  out.opened = true;
+  out.bitmap = decodeBitmap(*bytes, maxWidth, maxHeight);
+  return out;
+}
+
+plat::BitmapDataPtr CacheHelper::loggedRead(const std::string& cacheKey, const PictureRead& read) {
+  if (!read.opened) {
     trace("soubor " + cacheKey + " nemohl byt nacten z cache");
     return nullptr;
   }
   trace("soubor " + cacheKey + " nacten z cache");
-  auto bmp = decodeBitmap(*bytes, maxWidth, maxHeight);
-  if (!bmp) trace("soubor " + cacheKey + " neni platny obrazek");
-  return bmp;
+  if (!read.bitmap) trace("soubor " + cacheKey + " neni platny obrazek");
+  return read.bitmap;
 }
 
 void CacheHelper::deleteFileIfOlderThan(double minutes, const std::string& cacheKey) {

@@ -29,7 +29,20 @@ class CacheHelper {
   static plat::BitmapDataPtr getBitmapFromCache(const std::string& cacheKey, int maxWidth = MAX_SIDE,
                                                 int maxHeight = MAX_SIDE);
 
-  // The cached-picture payload and its reading (exposed for the format's tests).
+  // The same two calls in steps, so that the zlib work can run on a worker thread. Writing:
+  // encodeBitmap (any thread), then putEncodedBitmap (main thread: the file and its log line).
+  // Reading: filePath (main thread: checks the key), readBitmapFile (any thread: touches only the
+  // file), then loggedRead (main thread: the log lines of getBitmapFromCache, the picture or null).
+  struct PictureRead {
+    bool opened = false;
+    plat::BitmapDataPtr bitmap;  // null when not a valid cached picture within the bound
+  };
+  static bool putEncodedBitmap(const std::string& cacheKey, const std::string& encoded);
+  static std::optional<std::string> filePath(const std::string& cacheKey);
+  static PictureRead readBitmapFile(const std::string& path, int maxWidth = MAX_SIDE, int maxHeight = MAX_SIDE);
+  static plat::BitmapDataPtr loggedRead(const std::string& cacheKey, const PictureRead& read);
+
+  // The cached-picture file content and its reading; both may run on a worker thread.
   static std::string encodeBitmap(const plat::BitmapData& bitmap);
   static plat::BitmapDataPtr decodeBitmap(const std::string& fileContent, int maxWidth = MAX_SIDE,
                                           int maxHeight = MAX_SIDE);

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
-#include "helpers/CacheHelper.h"
 #include "helpers/NetHelper.h"
 #include "modules/promo/PromoSettings.h"
+#include "platform/core/Background.h"
 #include "platform/core/Trace.h"
-#include "platform/display/Bitmap.h"
-#include "platform/time/Runtime.h"
 
 using plat::trace;
 
@@ -19,16 +18,78 @@ std::string cacheKey(const std::string& name) {
 
 std::string sizeText(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
 
-plat::BitmapDataPtr drawnAt(const plat::BitmapDataPtr& picture, int w, int h) {
-  auto out = std::make_shared<plat::BitmapData>(w, h, true, 0);
-  auto view = std::make_shared<plat::Bitmap>(picture, true);
-  out->draw(*view, plat::Matrix::scaling(double(w) / picture->width(), double(h) / picture->height()), true);
+std::vector<std::string> once(std::vector<std::string> names) {
+  std::vector<std::string> out;
+  std::set<std::string> seen;
+  for (auto& n : names)
+    if (seen.insert(n).second) out.push_back(std::move(n));
   return out;
+}
+
+// How each of n source pixels, spanning [i, i + 1), falls into m <= n cells of n / m pixels each:
+// `first` of it into `cell`, the rest into cell + 1.
+struct Share {
+  int cell;
+  float first;
+};
+
+std::vector<Share> shares(int n, int m) {
+  const double size = double(n) / m;
+  std::vector<Share> out(n);
+  for (int i = 0; i < n; ++i) {
+    const int cell = std::min(int(i / size), m - 1);
+    const double end = (cell + 1) * size;
+    out[i] = {cell, cell == m - 1 ? 1.0f : float(std::min(1.0, end - i))};
+  }
+  return out;
+}
+
+// The picture at tw x th (each at most its own side): every pixel the alpha-weighted average of the
+// source area it covers.
+plat::BitmapDataPtr averaged(const plat::BitmapData& src, int tw, int th) {
+  const int w = src.width(), h = src.height();
+  const auto xs = shares(w, tw), ys = shares(h, th);
+  // Per cell: the sum of alpha, then of alpha times red, green and blue.
+  std::vector<float> sums(std::size_t(tw) * th * 4, 0.f), row(std::size_t(tw) * 4);
+  plat::Rect line;
+  line.width = w;
+  line.height = 1;
+  for (int y = 0; y < h; ++y) {
+    line.y = y;
+    const auto px = src.getPixels(line);
+    std::fill(row.begin(), row.end(), 0.f);
+    for (int x = 0; x < w; ++x) {
+      const std::uint8_t* p = &px[std::size_t(x) * 4];
+      if (p[0] == 0) continue;
+      const float a = p[0], v[4] = {a, a * p[1], a * p[2], a * p[3]};
+      const auto [cell, first] = xs[x];
+      float* c = &row[std::size_t(cell) * 4];
+      for (int k = 0; k < 4; ++k) c[k] += first * v[k];
+      if (first < 1)
+        for (int k = 0; k < 4; ++k) c[4 + k] += (1 - first) * v[k];
+    }
+    const auto [cell, first] = ys[y];
+    float* r = &sums[std::size_t(cell) * tw * 4];
+    for (std::size_t k = 0; k < row.size(); ++k) r[k] += first * row[k];
+    if (first < 1)
+      for (std::size_t k = 0; k < row.size(); ++k) r[std::size_t(tw) * 4 + k] += (1 - first) * row[k];
+  }
+  const double area = double(w) / tw * (double(h) / th);
+  std::vector<std::uint8_t> out(sums.size());
+  for (std::size_t i = 0; i < sums.size(); i += 4) {
+    const double a = sums[i];
+    if (a <= 0) continue;
+    out[i] = std::uint8_t(std::clamp(std::lround(a / area), 0L, 255L));
+    for (int k = 1; k < 4; ++k) out[i + k] = std::uint8_t(std::clamp(std::lround(sums[i + k] / a), 0L, 255L));
+  }
+  auto bmp = std::make_shared<plat::BitmapData>(tw, th, true, 0);
+  bmp->setPixels(bmp->rect(), out);
+  return bmp;
 }
 }  // namespace
 
 ImagesLoader::ImagesLoader(std::vector<std::string> imagesToLoad, std::map<std::string, PictureBound> bounds)
-    : _imagesToLoad(std::move(imagesToLoad)),
+    : _imagesToLoad(once(std::move(imagesToLoad))),
       _bounds(std::move(bounds)),
       _imagesDir(PromoSettings::rootDir + PromoSettings::promoDir + PromoSettings::IMAGES_SUBDIR) {}
 
@@ -56,11 +117,7 @@ plat::BitmapDataPtr ImagesLoader::fitted(const plat::BitmapDataPtr& picture, int
   const double scale = std::min(double(maxWidth) / w, double(maxHeight) / h);
   const int tw = std::clamp(int(std::lround(w * scale)), 1, maxWidth);
   const int th = std::clamp(int(std::lround(h * scale)), 1, maxHeight);
-  // Halves first: a smoothed draw at half the size averages each 2 x 2 block, so no pixel is skipped.
-  auto step = picture;
-  while (step->width() / 2 >= tw && step->height() / 2 >= th)
-    step = drawnAt(step, step->width() / 2, step->height() / 2);
-  return step->width() == tw && step->height() == th ? step : drawnAt(step, tw, th);
+  return averaged(*picture, tw, th);
 }
 
 PictureBound ImagesLoader::boundOf(const std::string& name) const {
@@ -70,19 +127,46 @@ PictureBound ImagesLoader::boundOf(const std::string& name) const {
 
 void ImagesLoader::retrieveImages() {
   _images.clear();
-  bool all = true;
+  _load.end();
+  _run = std::make_shared<char>();
+  struct Read {
+    std::string path;
+    PictureBound bound;
+  };
+  std::vector<Read> reads;
   for (auto& name : _imagesToLoad) {
-    auto bound = boundOf(name);
-    auto bmp = CacheHelper::getBitmapFromCache(cacheKey(name), bound.width, bound.height);
+    auto path = CacheHelper::filePath(cacheKey(name));
+    if (!path) break;
+    reads.push_back({*path, boundOf(name)});
+  }
+  const bool allKeys = reads.size() == _imagesToLoad.size();
+  // In list order up to the first that is missing, on a worker: even when all are there, the result
+  // comes on a later turn, so listeners added after this call hear it.
+  plat::Background::run([this, run = std::weak_ptr<char>(_run), reads = std::move(reads),
+                         allKeys]() -> plat::Background::Result {
+    auto found = std::make_shared<std::vector<CacheHelper::PictureRead>>();
+    for (auto& r : reads) {
+      found->push_back(CacheHelper::readBitmapFile(r.path, r.bound.width, r.bound.height));
+      if (!found->back().bitmap) break;
+    }
+    return [this, run, found, allKeys] {
+      if (!run.expired()) fromCache(*found, allKeys);
+    };
+  });
+}
+
+void ImagesLoader::fromCache(const std::vector<CacheHelper::PictureRead>& reads, bool allKeys) {
+  bool all = allKeys && reads.size() == _imagesToLoad.size();
+  for (std::size_t i = 0; i < reads.size(); ++i) {
+    auto bmp = CacheHelper::loggedRead(cacheKey(_imagesToLoad[i]), reads[i]);
     if (!bmp) {
       all = false;
       break;
     }
-    _images[name] = bmp;
+    _images[_imagesToLoad[i]] = bmp;
   }
   if (all) {
-    // Reported on a later turn, like a download, so listeners added after this call hear it.
-    _later = plat::rt().post([this] { allThere(); });
+    allThere();
     return;
   }
   _images.clear();
@@ -102,27 +186,34 @@ void ImagesLoader::downloadNext() {
 }
 
 void ImagesLoader::downloaded() {
-  if (!_load->bitmap()) {
+  auto picture = _load->bitmap();
+  if (!picture) {
     failed();
     return;
   }
-  const std::string& name = _imagesToLoad[_next];
-  const auto& picture = _images[name] = shown(name, _load->bitmap());
-  CacheHelper::cacheBitmap(cacheKey(name), *picture);
-  trace("soubor " + name + " stazen");
-  ++_next;
-  downloadNext();
+  // Scaled to its bound and compressed for the cache on a worker; the next request starts when the
+  // result is back.
+  plat::Background::run([this, run = std::weak_ptr<char>(_run), picture = std::move(picture),
+                         bound = boundOf(_imagesToLoad[_next])]() mutable -> plat::Background::Result {
+    auto kept = fitted(picture, bound.width, bound.height);
+    const bool scaled = kept != picture;
+    const int w = picture->width(), h = picture->height();
+    picture.reset();
+    auto encoded = std::make_shared<std::string>(CacheHelper::encodeBitmap(*kept));
+    return [this, run, kept, scaled, w, h, encoded] {
+      if (run.expired()) return;
+      _load.end();  // the full-size picture goes with the finished loader
+      const std::string& name = _imagesToLoad[_next];
+      if (scaled)
+        trace("obrazek " + name + " " + sizeText(w, h) + " zmensen na " + sizeText(kept->width(), kept->height()));
+      _images[name] = kept;
+      CacheHelper::putEncodedBitmap(cacheKey(name), *encoded);
+      trace("soubor " + name + " stazen");
+      ++_next;
+      downloadNext();
+    };
+  });
 }
-
-plat::BitmapDataPtr ImagesLoader::shown(const std::string& name, const plat::BitmapDataPtr& picture) const {
-  auto bound = boundOf(name);
-  auto out = fitted(picture, bound.width, bound.height);
-  if (out != picture)
-    trace("obrazek " + name + " " + sizeText(picture->width(), picture->height()) + " zmensen na " +
-          sizeText(out->width(), out->height()));
-  return out;
-}
-
 void ImagesLoader::failed() {
   if (!_load->error().empty()) trace(_load->error());
   trace("CHYBA - obrazek " + _imagesDir + encodeName(_imagesToLoad[_next]) +
