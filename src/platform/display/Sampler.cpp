@@ -183,23 +183,26 @@ void drawRect(const Source& s, const Target& t, const Inverse& m, const Reach& r
     i64 fx = fx0 + i0 * ux, fy = fy0 + i0 * uy;
     for (i64 k = i0; k < i1; ++k, fx += ux, fy += uy) {
       const u32* p = s.px + (fy >> 16) * s.stride + (fx >> 16);
+      // The two pixels of each row at once (the left one in the low half, on a little-endian machine);
+      // four pixels alike (a flat colour, or nothing) weigh to themselves.
+      u64 top, bot;
+      std::memcpy(&top, p, 8);
+      std::memcpy(&bot, p + s.stride, 8);
+      u32 v;
+      if (top == bot && u32(top) == u32(top >> 32)) {
+        v = u32(top);
+        if (!v) continue;
+      } else {
 #if defined(__SSE2__)
-      const __m128i top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-      const __m128i bot = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + s.stride));
-      const __m128i zero = _mm_setzero_si128();
-      if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(top, bot), zero)) == 0xffff) continue;
-      // Four pixels alike (a flat colour) weigh to themselves.
-      const u32 tl = u32(_mm_cvtsi128_si32(top));
-      const __m128i same = _mm_cmpeq_epi32(_mm_unpacklo_epi32(top, bot), _mm_set1_epi32(int(tl)));
-      const u32 v = _mm_movemask_epi8(same) == 0xffff
-                        ? tl
-                        : bilinear(_mm_unpacklo_epi8(top, zero), _mm_unpacklo_epi8(bot, zero),
-                                   u32(fx >> 9) & 0x7f, u32(fy >> 9) & 0x7f);
+        const __m128i zero = _mm_setzero_si128();
+        v = bilinear(_mm_unpacklo_epi8(_mm_cvtsi64_si128(std::int64_t(top)), zero),
+                     _mm_unpacklo_epi8(_mm_cvtsi64_si128(std::int64_t(bot)), zero), u32(fx >> 9) & 0x7f,
+                     u32(fy >> 9) & 0x7f);
 #else
-      const u32 tl = p[0], tr = p[1], bl = p[s.stride], br = p[s.stride + 1];
-      if ((tl | tr | bl | br) == 0) continue;
-      const u32 v = bilinear(tl, tr, bl, br, u32(fx >> 9) & 0x7f, u32(fy >> 9) & 0x7f);
+        v = bilinear(u32(top), u32(top >> 32), u32(bot), u32(bot >> 32), u32(fx >> 9) & 0x7f,
+                     u32(fy >> 9) & 0x7f);
 #endif
+      }
       composite<Faded>(row[k], v, a8);
     }
     edge(i1, k1);
