@@ -1,5 +1,7 @@
 #include "modules/promo/ImagesLoader.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -44,29 +46,59 @@ std::vector<Share> shares(int n, int m) {
   return out;
 }
 
-// The picture at tw x th (each at most its own side): every pixel the alpha-weighted average of the
-// source area it covers.
+// One row of the picture as premultiplied 0xAARRGGBB values.
+void premultipliedRow(const plat::BitmapData& src, int y, std::vector<std::uint32_t>& out) {
+  cairo_surface_t* s = src.surface();
+  const auto format = s ? cairo_image_surface_get_format(s) : CAIRO_FORMAT_INVALID;
+  if (format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s) +
+                                                             std::size_t(y) * cairo_image_surface_get_stride(s));
+    const std::uint32_t opaque = format == CAIRO_FORMAT_RGB24 ? 0xFF000000u : 0;
+    for (std::size_t x = 0; x < out.size(); ++x) out[x] = row[x] | opaque;
+    return;
+  }
+  plat::Rect line;
+  line.y = y;
+  line.width = src.width();
+  line.height = 1;
+  const auto px = src.getPixels(line);
+  for (std::size_t x = 0; x < out.size(); ++x) {
+    const std::uint8_t* p = &px[x * 4];
+    auto pm = [&](int k) { return std::uint32_t((p[k] * p[0] + 127) / 255); };
+    out[x] = std::uint32_t(p[0]) << 24 | pm(1) << 16 | pm(2) << 8 | pm(3);
+  }
+}
+
+// The picture at tw x th (each at most its own side): every pixel the average of the source area
+// it covers, in premultiplied values, so clear pixels add no colour.
 plat::BitmapDataPtr averaged(const plat::BitmapData& src, int tw, int th) {
   const int w = src.width(), h = src.height();
   const auto xs = shares(w, tw), ys = shares(h, th);
-  // Per cell: the sum of alpha, then of alpha times red, green and blue.
+  if (src.surface()) cairo_surface_flush(src.surface());
+  // Per cell: the sums of alpha and of the premultiplied red, green and blue.
   std::vector<float> sums(std::size_t(tw) * th * 4, 0.f), row(std::size_t(tw) * 4);
-  plat::Rect line;
-  line.width = w;
-  line.height = 1;
+  std::vector<std::uint32_t> px(w);
   for (int y = 0; y < h; ++y) {
-    line.y = y;
-    const auto px = src.getPixels(line);
+    premultipliedRow(src, y, px);
     std::fill(row.begin(), row.end(), 0.f);
-    for (int x = 0; x < w; ++x) {
-      const std::uint8_t* p = &px[std::size_t(x) * 4];
-      if (p[0] == 0) continue;
-      const float a = p[0], v[4] = {a, a * p[1], a * p[2], a * p[3]};
-      const auto [cell, first] = xs[x];
+    for (int x = 0; x < w;) {
+      // The run of pixels wholly in this cell, summed exactly in whole numbers, then the one split
+      // with the next cell, if any.
+      const int cell = xs[x].cell;
+      std::uint32_t a = 0, r = 0, g = 0, b = 0;
+      for (; x < w && xs[x].cell == cell && xs[x].first == 1; ++x) {
+        const std::uint32_t p = px[x];
+        a += p >> 24, r += p >> 16 & 255, g += p >> 8 & 255, b += p & 255;
+      }
       float* c = &row[std::size_t(cell) * 4];
-      for (int k = 0; k < 4; ++k) c[k] += first * v[k];
-      if (first < 1)
-        for (int k = 0; k < 4; ++k) c[4 + k] += (1 - first) * v[k];
+      c[0] += float(a), c[1] += float(r), c[2] += float(g), c[3] += float(b);
+      if (x < w && xs[x].cell == cell) {
+        const std::uint32_t p = px[x];
+        const float first = xs[x].first, v[4] = {float(p >> 24), float(p >> 16 & 255), float(p >> 8 & 255),
+                                                 float(p & 255)};
+        for (int k = 0; k < 4; ++k) c[k] += first * v[k], c[4 + k] += (1 - first) * v[k];
+        ++x;
+      }
     }
     const auto [cell, first] = ys[y];
     float* r = &sums[std::size_t(cell) * tw * 4];
@@ -80,7 +112,8 @@ plat::BitmapDataPtr averaged(const plat::BitmapData& src, int tw, int th) {
     const double a = sums[i];
     if (a <= 0) continue;
     out[i] = std::uint8_t(std::clamp(std::lround(a / area), 0L, 255L));
-    for (int k = 1; k < 4; ++k) out[i + k] = std::uint8_t(std::clamp(std::lround(sums[i + k] / a), 0L, 255L));
+    for (int k = 1; k < 4; ++k)
+      out[i + k] = std::uint8_t(std::clamp(std::lround(sums[i + k] * 255 / a), 0L, 255L));
   }
   auto bmp = std::make_shared<plat::BitmapData>(tw, th, true, 0);
   bmp->setPixels(bmp->rect(), out);
