@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "TempDir.h"
+#include "platform/core/Trace.h"
+#include "platform/display/BitmapData.h"
 #include "platform/display/Layouts.h"
 #include "platform/display/Picture.h"
 #include "platform/display/Shape.h"
+#include "platform/display/SvgDocument.h"
 #include "platform/text/TextField.h"
-#include "platform/core/Trace.h"
 
 using namespace plat;
 
@@ -154,4 +159,35 @@ TEST(Layouts, TextFieldsTakeFormatAndKeepTheirPlaceWhenAutoSized) {
   EXPECT_EQ(input->text(), "1234");
   EXPECT_EQ(c->child<TextField>("rich")->text(), "AB");
   Layouts::clear();
+}
+
+// A document's drawn pictures go when nothing shows it any more, and are drawn again when a symbol
+// shows it.
+TEST(Layouts, PicturesNothingShowsAreFreed) {
+  TempDir dir;
+  std::ofstream(dir.path() + "dot.svg")
+      << R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20"><circle cx="10" cy="10" r="8"/></svg>)";
+  Layouts::clear();
+  const std::string folder = Layouts::pictureFolder();
+  Layouts::setPictureFolder(dir.path());
+  ASSERT_TRUE(Layouts::loadString(R"(<symbol name="S"><pic name="d" src="dot.svg"/></symbol>)", "s.xml"));
+  auto shown = Layouts::createClip("S"), gone = Layouts::createClip("S");
+  const SvgDocument* doc = shown->child<Picture>("d")->document().get();
+  std::weak_ptr<BitmapData> drawn = doc->cached(1);
+  ASSERT_FALSE(drawn.expired());
+
+  gone.reset();
+  Layouts::releaseUnshownRasters();
+  EXPECT_FALSE(drawn.expired()) << "still shown by one object";
+
+  shown.reset();
+  Layouts::releaseUnshownRasters();
+  EXPECT_TRUE(drawn.expired()) << "shown by nothing";
+
+  auto again = Layouts::createClip("S");
+  auto redrawn = again->child<Picture>("d")->document()->cached(1);
+  ASSERT_TRUE(redrawn);
+  EXPECT_EQ(redrawn->getPixel32(10, 10) >> 24, 255u);
+  Layouts::clear();
+  Layouts::setPictureFolder(folder);
 }

@@ -14,11 +14,11 @@
 
 #include <pugixml.hpp>
 
+#include "platform/core/Trace.h"
 #include "platform/display/Image.h"
 #include "platform/display/Picture.h"
 #include "platform/display/Shape.h"
 #include "platform/text/TextField.h"
-#include "platform/core/Trace.h"
 
 namespace fs = std::filesystem;
 
@@ -671,6 +671,11 @@ std::shared_ptr<Clip> Layouts::createClip(const std::string& symbol) {
 void Layouts::clear() {
   lib().symbols.clear();
   lib().pictures.clear();
+}
+
+void Layouts::releaseUnshownRasters() {
+  for (auto& [path, e] : lib().pictures)
+    if (e.svg && e.svg.use_count() == 1) e.svg->releaseRasters();
 }
 
 }  // namespace plat

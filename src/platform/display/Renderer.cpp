@@ -11,6 +11,7 @@
 
 #include "platform/display/Bitmap.h"
 #include "platform/display/Container.h"
+#include "platform/display/Layouts.h"
 #include "platform/display/Picture.h"
 #include "platform/display/Stage.h"
 
@@ -287,6 +288,8 @@ constexpr int kSettledRenders = 8, kSteadyRenders = 2;
 constexpr int kBudgetScreens = 4;
 // Rectangles redrawn apart in one render, at most (each walks the tree).
 constexpr std::size_t kMostAreas = 8;
+// Renders between two sweeps of the pictures no object shows.
+constexpr std::uint64_t kSweepRenders = 64;
 
 // Whether a raster of box (device pixels) may be kept: on the screen, not many times its size, within
 // what is left of the budget, which it then takes. A larger box is cut to the screen; such a raster
@@ -393,6 +396,8 @@ std::int64_t Renderer::cachedBytes() const {
 
 void Renderer::render(Stage& stage, cairo_surface_t* target) {
   const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+  // Now and then, the pictures of documents that nothing shows any more (the scenes that left).
+  if (++renders_ % kSweepRenders == 0) Layouts::releaseUnshownRasters();
   now_.clear();
   subtree_.clear();
   shadowed_.clear();

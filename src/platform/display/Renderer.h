@@ -66,19 +66,19 @@ class Renderer {
     std::uint64_t version;
     Matrix m;
     double alpha;
-    Rect box;  // device pixels, whole
+    Rect box;                  // device pixels, whole
     std::uint64_t source = 0;  // the raster it is drawn from (0: drawn directly)
   };
   // One drawn object of this render.
   struct Node {
     const DisplayObject* o;
-    Matrix m;                  // device transform
-    double alpha;              // with the parents'
-    Rect ink, sub, tight;      // own noted area; subtree (with shadows above); subtree for a raster
-    bool copied = false;       // own content copied at whole pixels (or none)
-    bool costly = false;       // something in the subtree is worth keeping drawn
-    std::uint64_t sig = 0;     // the drawing of the subtree, placement of the object itself aside
-    Rect maskBox;              // where its mask lets it draw
+    Matrix m;               // device transform
+    double alpha;           // with the parents'
+    Rect ink, sub, tight;   // own noted area; subtree (with shadows above); subtree for a raster
+    bool copied = false;    // own content copied at whole pixels (or none)
+    bool costly = false;    // something in the subtree is worth keeping drawn
+    std::uint64_t sig = 0;  // the drawing of the subtree, placement of the object itself aside
+    Rect maskBox;           // where its mask lets it draw
     std::vector<std::pair<int, int>> kids;  // (index among the children, node) of drawn children
   };
   // How long an object stays the same: its drawing and place in its parent, its drawing alone, and
@@ -118,10 +118,12 @@ class Renderer {
   cairo_surface_t* lastTarget_ = nullptr;
   int lastW_ = 0, lastH_ = 0;
   std::int64_t lastArea_ = 0;
+  std::uint64_t renders_ = 0;
   std::vector<PixelRect> lastRects_;
   struct Region;
   Region* clip_ = nullptr;  // while drawing dirty regions only
-  int collect(const DisplayObject& o, const Matrix& parent, double alpha, double inflate, std::uint64_t parentKey);
+  int collect(const DisplayObject& o, const Matrix& parent, double alpha, double inflate,
+              std::uint64_t parentKey);
   void note(const DisplayObject& o, const Matrix& m, double alpha, Rect box);
   void plan(int node, int w, int h);
   void planChildren(const DisplayObject& parent, const Matrix& parentMatrix,

@@ -26,6 +26,8 @@ class SvgDocument {
   std::shared_ptr<BitmapData> render(double scale, std::string& error) const;
   // As render, through a small cache of recent scales (nullptr on failure, logged once).
   std::shared_ptr<BitmapData> cached(double scale) const;
+  // Frees the cached pictures (they are made again when next drawn).
+  void releaseRasters() const { cache_.clear(); }
   // Whether the picture covers a point of the document (pixels of its own size): the alpha of the
   // most recent raster there, or of one at scale 1.
   bool covers(double x, double y) const;
