@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+struct SDL_Window;
+
 namespace plat {
 
 // Services of the device the app runs on. A desktop has no orientation lock, no immersive mode and
@@ -15,6 +17,9 @@ class Device {
   // "SYSTEM RELEASE" as uname reports it ("Linux 6.1.0-18-amd64"), or the override (--os) when set.
   static std::string osDescription();
   static void setOsOverride(std::string description);  // "" clears it
+
+  // The window whose display keepAwake acts on (the window backend sets it; nullptr clears it).
+  static void setWindow(SDL_Window* window);
 
   // Keeps the screen awake (true) or lets it sleep again; no effect headless.
   static void keepAwake(bool awake);

@@ -4,21 +4,50 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "platform/core/Trace.h"
+#include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/runner/App.h"
 #include "platform/runner/RunOptions.h"
+#include "platform/runner/Services.h"
 #include "platform/time/Runtime.h"
 
 namespace plat {
+
+namespace {
+
+// Xlib ends the process with exit() when the X server goes away, from inside whatever call noticed
+// it: static destructors would then run under the live loop and the audio thread. The run ends here
+// instead: sounds and the audio device stopped, the stores closed (every write is flushed already),
+// and the process left without the destructors.
+int onDisplayLost(void*) {
+  trace("display lost: the X server went away");
+  Services::stop();
+  std::fflush(nullptr);
+  std::_Exit(1);
+}
+
+void watchX11Connection() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "x11") != 0) return;
+  void* x11 = SDL_LoadObject("libX11.so.6");  // already loaded by SDL
+  using Handler = int (*)(void*);
+  auto set = x11 ? reinterpret_cast<Handler (*)(Handler)>(SDL_LoadFunction(x11, "XSetIOErrorHandler")) : nullptr;
+  if (set) set(onDisplayLost);
+}
+
+}  // namespace
 
 SdlBackend::SdlBackend(Runtime& rt, Input& input) : rt_(rt), input_(input) {}
 
 SdlBackend::~SdlBackend() {
   rt_.setRenderer(nullptr);
+  Device::setWindow(nullptr);
   if (surface_) cairo_surface_destroy(surface_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
@@ -32,6 +61,7 @@ bool SdlBackend::open(const RunOptions& o, std::string& error) {
     return false;
   }
   videoInit_ = true;
+  watchX11Connection();
   Uint32 flags = SDL_WINDOW_RESIZABLE | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   window_ =
       SDL_CreateWindow("Lumeko", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
@@ -39,6 +69,7 @@ bool SdlBackend::open(const RunOptions& o, std::string& error) {
     error = std::string("cannot open the window: ") + SDL_GetError();
     return false;
   }
+  Device::setWindow(window_);
   const char* path = std::getenv("LUMEKO_WINDOW_PATH");
   std::string want = path && *path ? path : "surface";
   if (want == "surface") {
