@@ -41,7 +41,9 @@ class PromoSettings {
   static inline const std::string APP_LIST = "appList";
   static inline const std::string FULLSCREEN_BANNER = "fullScreenBanner";
   static inline const std::string PROMOTED_APP_LINK = "promotedAppLink";
-  // The most apps taken from the list; the rest are left out.
+  // The most apps taken from the list; the rest are left out. A real list has a few dozen; each app
+  // costs a request (one after another) and a picture of up to 82 x 82, so 100 bounds a hostile list
+  // to about 100 requests and under 3 MB of tile pictures.
   static constexpr std::size_t MAX_APPS = 100;
   // The largest sides the pictures are shown at (logical pixels): an app's in its tile, the promoted
   // app's in the app list's header (82 on the banner); the full-screen picture at the stage size.
