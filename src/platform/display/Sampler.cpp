@@ -53,7 +53,7 @@ inline u32 bilinear(u32 tl, u32 tr, u32 bl, u32 br, u64 wx, u64 wy) {
 #endif
 
 // Each channel of x times a / 255, rounded.
-inline u32 mul8(u32 x, u32 a) {
+[[maybe_unused]] inline u32 mul8(u32 x, u32 a) {
   u32 t = (x & 0x00ff00ffu) * a + 0x00800080u;
   t = (((t >> 8) & 0x00ff00ffu) + t) >> 8 & 0x00ff00ffu;
   u32 u = ((x >> 8) & 0x00ff00ffu) * a + 0x00800080u;
@@ -62,7 +62,7 @@ inline u32 mul8(u32 x, u32 a) {
 }
 
 // Each channel of x plus y, at most 255.
-inline u32 add8(u32 x, u32 y) {
+[[maybe_unused]] inline u32 add8(u32 x, u32 y) {
   u32 t = (x & 0x00ff00ffu) + (y & 0x00ff00ffu);
   t = (t | (0x01000100u - ((t >> 8) & 0x00ff00ffu))) & 0x00ff00ffu;
   u32 u = ((x >> 8) & 0x00ff00ffu) + ((y >> 8) & 0x00ff00ffu);
@@ -118,14 +118,37 @@ inline void stepsWithin(i64 f, i64 u, i64 lo, i64 hi, i64& k0, i64& k1) {
   k0 = std::max(k0, a), k1 = std::min(k1, b);
 }
 
+#if defined(__SSE2__)
+// mul8 of each of the four 16-bit channels of x by the 16-bit lanes of a.
+inline __m128i mul8x4(__m128i x, __m128i a) {
+  const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, a), _mm_set1_epi16(0x80));
+  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+#endif
+
 // The sampled picture pixel v over the target pixel d.
 template <bool Faded>
 inline void composite(u32& d, u32 v, u32 a8) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  if (Faded) {
+    const __m128i f = mul8x4(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(v)), zero), _mm_set1_epi16(short(a8)));
+    v = u32(_mm_cvtsi128_si32(_mm_packus_epi16(f, f)));
+  }
+  if ((v >> 24) == 255) {
+    d = v;
+  } else if (v) {
+    const __m128i t =
+        mul8x4(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(d)), zero), _mm_set1_epi16(short(255 - (v >> 24))));
+    d = u32(_mm_cvtsi128_si32(_mm_adds_epu8(_mm_packus_epi16(t, t), _mm_cvtsi32_si128(int(v)))));
+  }
+#else
   if (Faded) v = mul8(v, a8);
   if ((v >> 24) == 255)
     d = v;
   else if (v)
     d = add8(v, mul8(d, 255 - (v >> 24)));
+#endif
 }
 
 // Draws the pixels [x0, x1) x [y0, y1) of the target. Faded: at opacity a8 / 255.
