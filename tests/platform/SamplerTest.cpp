@@ -93,19 +93,34 @@ Diff compare(cairo_surface_t* a, cairo_surface_t* b, bool ignoreAlpha) {
   return d;
 }
 
-// Draws the case's picture with cairo (turned = false) or with the sampler.
-void draw(cairo_surface_t* target, const plat::BitmapData& pic, const Case& c, bool turned) {
+// A context on target clipped to one or two rectangles (clips; the second at x, y) and drawing
+// into a group of its own offset (group); finish() paints the group.
+cairo_t* start(cairo_surface_t* target, int clips, double x, double y, bool group) {
   cairo_t* cr = cairo_create(target);
-  if (c.clips >= 1) {
+  if (clips >= 1) {
     cairo_rectangle(cr, 20, 10, 70, 60);
-    if (c.clips == 2) cairo_rectangle(cr, 95, 50, 40, 45);
+    if (clips == 2) cairo_rectangle(cr, x, y, 40, 45);
     cairo_clip(cr);
   }
-  if (c.group) {
+  if (group) {
     cairo_rectangle(cr, 7, 5, 120, 90);
     cairo_clip(cr);
     cairo_push_group(cr);
   }
+  return cr;
+}
+
+void finish(cairo_t* cr, bool group) {
+  if (group) {
+    cairo_pop_group_to_source(cr);
+    cairo_paint(cr);
+  }
+  cairo_destroy(cr);
+}
+
+// Draws the case's picture with cairo (turned = false) or with the sampler.
+void draw(cairo_surface_t* target, const plat::BitmapData& pic, const Case& c, bool turned) {
+  cairo_t* cr = start(target, c.clips, 95, 50, c.group);
   cairo_translate(cr, c.tx, c.ty);
   cairo_rotate(cr, c.angle * M_PI / 180);
   cairo_scale(cr, c.scale, c.scale * 1.1);
@@ -122,11 +137,7 @@ void draw(cairo_surface_t* target, const plat::BitmapData& pic, const Case& c, b
     else
       cairo_paint_with_alpha(cr, c.alpha);
   }
-  if (c.group) {
-    cairo_pop_group_to_source(cr);
-    cairo_paint(cr);
-  }
-  cairo_destroy(cr);
+  finish(cr, c.group);
 }
 
 TEST(Sampler, DrawsWhatCairoDraws) {
@@ -228,17 +239,7 @@ TEST(Sampler, CopiesAnOpaquePictureAsCairoPaintsIt) {
     cairo_surface_t* want = makeTarget(CAIRO_FORMAT_ARGB32, 150, 110);
     cairo_surface_t* got = makeTarget(CAIRO_FORMAT_ARGB32, 150, 110);
     for (cairo_surface_t* target : {want, got}) {
-      cairo_t* cr = cairo_create(target);
-      if (c.clips >= 1) {
-        cairo_rectangle(cr, 20, 10, 70, 60);
-        if (c.clips == 2) cairo_rectangle(cr, 45, 35, 40, 45);
-        cairo_clip(cr);
-      }
-      if (c.group) {
-        cairo_rectangle(cr, 7, 5, 120, 90);
-        cairo_clip(cr);
-        cairo_push_group(cr);
-      }
+      cairo_t* cr = start(target, c.clips, 45, 35, c.group);
       cairo_translate(cr, c.x, c.y);
       cairo_matrix_t m;
       cairo_get_matrix(cr, &m);
@@ -248,11 +249,7 @@ TEST(Sampler, CopiesAnOpaquePictureAsCairoPaintsIt) {
         cairo_set_source_surface(cr, pic->surface(), 0, 0);
         cairo_paint(cr);
       }
-      if (c.group) {
-        cairo_pop_group_to_source(cr);
-        cairo_paint(cr);
-      }
-      cairo_destroy(cr);
+      finish(cr, c.group);
     }
     Diff d = compare(want, got, false);
     EXPECT_EQ(d.differing, 0) << c.name;
