@@ -54,6 +54,11 @@ struct Matrix {
     double ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
     return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
   }
+  // The most that the transform stretches a length (its larger singular value).
+  double stretch() const {
+    double t = a * a + b * b + c * c + d * d, det = a * d - b * c;
+    return std::sqrt((t + std::sqrt(std::max(0.0, t * t - 4 * det * det))) / 2);
+  }
   // Bounding box of a transformed rectangle.
   Rect mapRect(const Rect& r) const {
     if (r.empty()) return {};

@@ -17,9 +17,7 @@ Rect inkArea(const BitmapData& bd, const Matrix& d) {
   if (k.empty()) return {};
   Rect r = d.mapRect({k.x0 - 1.0, k.y0 - 1.0, k.x1 - k.x0 + 2.0, k.y1 - k.y0 + 2.0});
   if (d.b != 0 || d.c != 0) {
-    double t = d.a * d.a + d.b * d.b + d.c * d.c + d.d * d.d, det = d.a * d.d - d.b * d.c;
-    double stretch = std::sqrt((t + std::sqrt(std::max(0.0, t * t - 4 * det * det))) / 2);
-    double rad = (k.radius + 1.5) * stretch;
+    double rad = (k.radius + 1.5) * d.stretch();
     Point c = d.apply({bd.width() / 2.0, bd.height() / 2.0});
     double x0 = std::max(r.x, c.x - rad), y0 = std::max(r.y, c.y - rad);
     double x1 = std::min(r.right(), c.x + rad), y1 = std::min(r.bottom(), c.y + rad);

@@ -52,8 +52,9 @@ inline u32 bilinear(u32 tl, u32 tr, u32 bl, u32 br, u64 wx, u64 wy) {
 }
 #endif
 
+#if !defined(__SSE2__)
 // Each channel of x times a / 255, rounded.
-[[maybe_unused]] inline u32 mul8(u32 x, u32 a) {
+inline u32 mul8(u32 x, u32 a) {
   u32 t = (x & 0x00ff00ffu) * a + 0x00800080u;
   t = (((t >> 8) & 0x00ff00ffu) + t) >> 8 & 0x00ff00ffu;
   u32 u = ((x >> 8) & 0x00ff00ffu) * a + 0x00800080u;
@@ -62,13 +63,14 @@ inline u32 bilinear(u32 tl, u32 tr, u32 bl, u32 br, u64 wx, u64 wy) {
 }
 
 // Each channel of x plus y, at most 255.
-[[maybe_unused]] inline u32 add8(u32 x, u32 y) {
+inline u32 add8(u32 x, u32 y) {
   u32 t = (x & 0x00ff00ffu) + (y & 0x00ff00ffu);
   t = (t | (0x01000100u - ((t >> 8) & 0x00ff00ffu))) & 0x00ff00ffu;
   u32 u = ((x >> 8) & 0x00ff00ffu) + ((y >> 8) & 0x00ff00ffu);
   u = (u | (0x01000100u - ((u >> 8) & 0x00ff00ffu))) & 0x00ff00ffu;
   return t | (u << 8);
 }
+#endif
 
 struct Source {
   const u32* px;
@@ -90,11 +92,6 @@ struct Target {
   u32* px;
   int w, h;
   std::ptrdiff_t stride;
-};
-
-// Surface pixels to picture pixels.
-struct Inverse {
-  double a, b, c, d, tx, ty;
 };
 
 using i64 = std::int64_t;
@@ -151,9 +148,10 @@ inline void composite(u32& d, u32 v, u32 a8) {
 #endif
 }
 
-// Draws the pixels [x0, x1) x [y0, y1) of the target. Faded: at opacity a8 / 255.
+// Draws the pixels [x0, x1) x [y0, y1) of the target; m takes target pixels to picture pixels. Faded: at
+// opacity a8 / 255.
 template <bool Faded>
-void drawRect(const Source& s, const Target& t, const Inverse& m, const Reach& reach, u32 a8, int x0, int y0,
+void drawRect(const Source& s, const Target& t, const Matrix& m, const Reach& reach, u32 a8, int x0, int y0,
               int x1, int y1) {
   auto tap = [&](int x, int y) -> u32 {
     if (unsigned(x) >= unsigned(s.w) || unsigned(y) >= unsigned(s.h)) return 0;
@@ -311,29 +309,25 @@ bool paintTurned(cairo_t* cr, const BitmapData& picture, const cairo_matrix_t& m
   // What the ink can reach: its bounds a pixel wider all round, and the circle round the centre that
   // holds it, wider by the reach of the four samples (a pixel and a half each way) at the largest
   // stretch of the transform.
-  double bx0 = 1e300, by0 = 1e300, bx1 = -1e300, by1 = -1e300;
-  const double ix0 = s.ink.x0 - 1.0, iy0 = s.ink.y0 - 1.0, ix1 = s.ink.x1 + 1.0, iy1 = s.ink.y1 + 1.0;
-  for (auto [px, py] : {std::pair{ix0, iy0}, {ix1, iy0}, {ix0, iy1}, {ix1, iy1}}) {
-    double x = fwd.xx * px + fwd.xy * py + fwd.x0, y = fwd.yx * px + fwd.yy * py + fwd.y0;
-    bx0 = std::min(bx0, x), by0 = std::min(by0, y), bx1 = std::max(bx1, x), by1 = std::max(by1, y);
-  }
-  if (!std::isfinite(bx0) || !std::isfinite(by0) || !std::isfinite(bx1) || !std::isfinite(by1)) return false;
-  const Box box{int(std::max(0.0, std::floor(bx0))), int(std::max(0.0, std::floor(by0))),
-                int(std::min(double(t.w), std::ceil(bx1))), int(std::min(double(t.h), std::ceil(by1)))};
-  const double sq = fwd.xx * fwd.xx + fwd.yx * fwd.yx + fwd.xy * fwd.xy + fwd.yy * fwd.yy;
-  const double det = fwd.xx * fwd.yy - fwd.yx * fwd.xy;
-  const double stretch = std::sqrt((sq + std::sqrt(std::max(0.0, sq * sq - 4 * det * det))) / 2);
+  const Matrix f{fwd.xx, fwd.yx, fwd.xy, fwd.yy, fwd.x0, fwd.y0};
+  const Rect reachable =
+      f.mapRect({s.ink.x0 - 1.0, s.ink.y0 - 1.0, s.ink.x1 - s.ink.x0 + 2.0, s.ink.y1 - s.ink.y0 + 2.0});
+  if (!std::isfinite(reachable.x) || !std::isfinite(reachable.y) || !std::isfinite(reachable.right()) ||
+      !std::isfinite(reachable.bottom()))
+    return false;
+  const Box box{int(std::max(0.0, std::floor(reachable.x))), int(std::max(0.0, std::floor(reachable.y))),
+                int(std::min(double(t.w), std::ceil(reachable.right()))),
+                int(std::min(double(t.h), std::ceil(reachable.bottom())))};
   if (std::abs(m.x0) > 1e8 || ox != std::floor(ox)) return false;
-  const Reach reach{fwd.xx * s.w / 2.0 + fwd.xy * s.h / 2.0 + fwd.x0,
-                    fwd.yx * s.w / 2.0 + fwd.yy * s.h / 2.0 + fwd.y0, (s.ink.radius + 2.2) * stretch,
-                    int(std::floor(m.x0) + ox)};
+  const Point centre = f.apply({s.w / 2.0, s.h / 2.0});
+  const Reach reach{centre.x, centre.y, (s.ink.radius + 2.2) * f.stretch(), int(std::floor(m.x0) + ox)};
 
   std::vector<Box> boxes;
   if (!clipBoxes(cr, ox, oy, box, boxes)) return false;
   if (boxes.empty()) return true;
   if (!beginDrawing(cr, t)) return false;
   const u32 a8 = alpha >= 1 ? 255 : u32(alpha * 65535 + 0.5) >> 8;
-  const Inverse im{inv.xx, inv.yx, inv.xy, inv.yy, inv.x0, inv.y0};
+  const Matrix im{inv.xx, inv.yx, inv.xy, inv.yy, inv.x0, inv.y0};
   for (const Box& b : boxes)
     (a8 == 255 ? drawRect<false> : drawRect<true>)(s, t, im, reach, a8, b.x0, b.y0, b.x1, b.y1);
   cairo_surface_mark_dirty(cairo_get_group_target(cr));
@@ -374,8 +368,7 @@ bool edgesClear(const BitmapData& bd, const Matrix& d) {
   if (k.empty()) return true;
   // A device pixel on the edge has its centre within half a diagonal of it: picture pixels by the
   // smallest stretch of d; its four samples reach one and a half picture pixels further in.
-  const double t = d.a * d.a + d.b * d.b + d.c * d.c + d.d * d.d, det = std::abs(d.a * d.d - d.b * d.c);
-  const double most = std::sqrt((t + std::sqrt(std::max(0.0, t * t - 4 * det * det))) / 2);
+  const double det = std::abs(d.a * d.d - d.b * d.c), most = d.stretch();
   if (!(det > 0) || !(most > 0)) return false;
   const double margin = 0.71 / (det / most) + 1.5;
   return k.x0 > margin && k.y0 > margin && bd.width() - k.x1 > margin && bd.height() - k.y1 > margin;
