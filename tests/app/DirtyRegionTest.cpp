@@ -21,7 +21,8 @@
 
 namespace {
 
-// Every screen with what moves on it: drags, sliders, scrolling, a game begun, the gate.
+// Every screen with what moves on it: drags, sliders, scrolling, a name typed, deleted and the
+// caret shown and hidden, a game begun, the gate.
 const char* kScript = R"(wait 9500
 frames 20
 event loadScene GameSelect
@@ -42,6 +43,21 @@ tap 640 400
 wait 1500
 tapname btn_dale
 wait 600
+tapname jmeno
+frames 3
+key 8
+frames 3
+key 8
+key 8
+frames 3
+type Mi
+frames 3
+type WWWWWWWWWW
+frames 3
+tap 1000 320
+frames 3
+tapname jmeno
+frames 3
 event loadScene WordMachine
 wait 6000
 tap 400 400

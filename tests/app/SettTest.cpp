@@ -546,7 +546,7 @@ TEST_F(SettTest, EveryCategoryFitsThePanelAndTheSlidersStayOnTheScreen) {
     }
     for (int i = 0; i < scene->numChildren(); ++i)
       if (auto t = std::dynamic_pointer_cast<plat::TextField>(scene->getChildAt(i))) {
-        const plat::Rect ink = t->inkBounds();
+        const plat::Rect ink = t->glyphBounds();
         EXPECT_TRUE(t->x() + ink.x >= 4 && t->x() + ink.right() <= w - 4) << "label " << t->text();
       }
     close();

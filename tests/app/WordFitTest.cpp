@@ -34,7 +34,7 @@ class WordFitTest : public WordMachineEnv {
   }
   // The words that do not show whole in the field, with the case they were shown in.
   static void check(const plat::TextField& t, const std::string& where, std::vector<std::string>& bad) {
-    const plat::Rect ink = t.inkBounds();
+    const plat::Rect ink = t.glyphBounds();
     if (t.text().empty() || ink.empty()) {
       bad.push_back(where + ": nothing drawn");
       return;

@@ -1,5 +1,11 @@
+#include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+
+#include "platform/display/Renderer.h"
+#include "platform/display/Shape.h"
 #include "platform/text/Fonts.h"
 #include "platform/text/HtmlText.h"
 #include "platform/display/Stage.h"
@@ -161,4 +167,59 @@ TEST_F(TextTest, FocusShowsACaretAndFocusEventsArrive) {
   EXPECT_EQ(seen, (std::vector<std::string>{"in", "out"}));
   EXPECT_TRUE(t->acceptsTextInput());
   EXPECT_EQ(t->textContent(), "x");
+}
+
+// Editing redraws the whole field: a caret that moves, text that shrinks or empties, the caret
+// shown and hidden with the focus. After every step the picture drawn by redrawing only what
+// changed is the full redraw, pixel for pixel.
+TEST_F(TextTest, EditingRedrawsWhatAFullRedrawDraws) {
+  auto stage = std::make_shared<Stage>();
+  stage->setSize(240, 70);
+  auto back = std::make_shared<Shape>();
+  back->beginFill(0xD8D0F0);
+  back->drawRect(0, 0, 240, 70);
+  stage->addChild(back);
+  auto t = field("Player", 30);
+  TextFormat centred = t->textFormat();
+  centred.align = TextAlign::Center;
+  t->setDefaultTextFormat(centred);
+  t->setText("Player");
+  t->setSize(200, 50);
+  t->setPosition(20.5, 10);
+  t->setEditable(true);
+  t->setBackground(true, 0xFFFFFF);
+  stage->addChild(t);
+  Renderer regions, full;
+  full.setDirtyRegions(false);
+  cairo_surface_t* a = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 240, 70);
+  cairo_surface_t* b = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 240, 70);
+  auto same = [&] {
+    regions.render(*stage, a);
+    full.render(*stage, b);
+    cairo_surface_flush(a), cairo_surface_flush(b);
+    return std::memcmp(cairo_image_surface_get_data(a), cairo_image_surface_get_data(b),
+                       std::size_t(cairo_image_surface_get_stride(a)) * 70) == 0;
+  };
+  ASSERT_TRUE(same());
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"caret shown", [&] { stage->setFocus(t); }},
+      {"a letter deleted", [&] { t->deleteBackward(); }},
+      {"two more deleted", [&] { t->deleteBackward(), t->deleteBackward(); }},
+      {"two typed", [&] { t->insertText("Mi"); }},
+      {"typed past the box", [&] { t->insertText("WWWWWWWWWW"); }},
+      {"all deleted", [&] { while (!t->text().empty()) t->deleteBackward(); }},
+      {"one typed into the empty field", [&] { t->insertText("A"); }},
+      {"caret hidden", [&] { stage->setFocus(nullptr); }},
+      {"caret shown again", [&] { stage->setFocus(t); }},
+  };
+  for (const auto& [what, step] : steps) {
+    step();
+    EXPECT_TRUE(same()) << what;
+  }
+  // A faded field fades its whole box, the background beside the glyphs too.
+  t->setAlpha(0.5);
+  EXPECT_TRUE(same());
+  const auto* row = cairo_image_surface_get_data(b) + 14 * cairo_image_surface_get_stride(b);
+  EXPECT_GT(reinterpret_cast<const std::uint32_t*>(row)[25] & 0xFF, 0xE8u) << "the white background, half over lilac";
+  cairo_surface_destroy(a), cairo_surface_destroy(b);
 }

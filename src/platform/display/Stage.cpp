@@ -15,7 +15,6 @@ void Stage::setFocus(const std::shared_ptr<DisplayObject>& o) {
   auto old = focus_.lock();
   if (old == o) return;
   focus_ = o;
-  markDirty();  // the caret moves
   // Their drawing shows the caret or not.
   if (old) old->invalidate();
   if (o) o->invalidate();

@@ -190,7 +190,7 @@ double TextField::layoutLeft() const {
   return x;
 }
 
-Rect TextField::inkBounds() const {
+Rect TextField::glyphBounds() const {
   if (text_.empty()) return {};
   PangoRectangle ink;
   pango_layout_get_extents(layout(), &ink, nullptr);

@@ -63,7 +63,8 @@ class TextField : public DisplayObject, public TextInput {
   int numLines() const;
   // Where the drawn glyphs lie, in the field's local space (before clipping to the box); empty
   // for no text. A field shows its text whole when this lies inside {0, 0, boxWidth, boxHeight}.
-  Rect inkBounds() const;
+  // Not the area the renderer redraws: that is the whole box, caret, background and border in it.
+  Rect glyphBounds() const;
 
   bool editable() const { return editable_; }
   void setEditable(bool e);
