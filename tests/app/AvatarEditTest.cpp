@@ -6,6 +6,7 @@
 #include "helpers/DisplayHelper.h"
 #include "objects/avatar/AvatarLoader.h"
 #include "platform/display/Bitmap.h"
+#include "platform/display/Layouts.h"
 #include "scenes/AvatarEdit.h"
 
 namespace {
@@ -304,6 +305,40 @@ TEST_F(AvatarEditTest, StaticArtBecomesBitmapsAndThePictureLiesUnderTheFrame) {
     EXPECT_EQ(scene->getChildIndex(scene->avatarView().get()), m - 2);
     EXPECT_DOUBLE_EQ(scene->avatarView()->x(), tv ? 357 : 485);
     EXPECT_DOUBLE_EQ(scene->avatarView()->y(), tv ? 295 : 282);
+    root->removeChild(scene);
+  }
+}
+
+// The longest name that can be typed shows whole in both layouts: ten of any allowed character lie
+// inside the field, and the field inside the white of its box, clear of the pencil beside it.
+TEST_F(AvatarEditTest, TenOfTheWidestCharactersShowWholeBesideThePencil) {
+  for (bool tv : {false, true}) {
+    SCOPED_TRACE(tv ? "4:3" : "wide");
+    useLayout(tv);
+    choose(6);
+    openEditor();
+    auto art = plat::Layouts::createClip(tv ? "AvatarEditArt_TV" : "AvatarEditArt");
+    ASSERT_TRUE(art);
+    auto box = art->getChildByName("name_box"), pencil = art->getChildByName("pencil");
+    ASSERT_TRUE(box && pencil);
+    const plat::Rect white = box->getBounds(art.get()), pen = pencil->getBounds(art.get());
+    const double stroke = 8;
+    auto field = scene->nameField();
+    const plat::Rect at = field->getBounds(scene.get());
+    EXPECT_GE(at.x, white.x + stroke);
+    EXPECT_LE(at.right(), pen.x);
+    EXPECT_GE(at.y, white.y + stroke);
+    EXPECT_LE(at.bottom(), white.bottom() - stroke);
+    focusName();
+    for (int i = 0; i < 6; ++i) input->backspace();
+    for (char c : std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789")) {
+      input->text(std::string(10, c));
+      ASSERT_EQ(field->text().size(), 10u);
+      const plat::Rect ink = field->glyphBounds();
+      EXPECT_GE(ink.x, -1) << field->text() << " is cut at the left";
+      EXPECT_LE(ink.right(), field->boxWidth() + 1) << field->text() << " is cut at the right";
+      for (int i = 0; i < 10; ++i) input->backspace();
+    }
     root->removeChild(scene);
   }
 }
