@@ -149,22 +149,43 @@ TEST_F(MoreGamesTest, TwelveTilesOverflowAndScrollInBothLayouts) {
   }
 }
 
-TEST_F(MoreGamesTest, ATapStaysWithinNineUnitsAndOpensAtTheRelease) {
+// A tap is a press and a release over the same tile with the pointer never 10 units or more from
+// the press in either direction; a swipe sideways, off the tile or across it, opens nothing.
+TEST_F(MoreGamesTest, ATapStaysWithinNineUnitsInEveryDirectionAndOpensAtTheRelease) {
   show();
   struct Case {
-    double by;
+    const char* what;
+    std::vector<plat::Point> path;  // the pointer's moves from the press; the release at the last
     bool tap;
-  } cases[] = {{9, true}, {-9, true}, {10, false}, {-10, false}};
+  } cases[] = {
+      {"still", {}, true},
+      {"9 down", {{0, 9}}, true},
+      {"9 up", {{0, -9}}, true},
+      {"9 sideways and 9 up", {{9, -9}}, true},
+      {"9 to the left", {{-9, 0}}, true},
+      {"10 down", {{0, 10}}, false},
+      {"10 up", {{0, -10}}, false},
+      {"10 to the right", {{10, 0}}, false},
+      {"a swipe across the tile", {{60, 0}, {150, 0}}, false},
+      {"a swipe off the tile", {{100, 0}, {200, 0}, {300, 0}}, false},
+      {"a swipe off the screen's side", {{-100, 2}, {-200, 4}, {-300, 4}}, false},
+      {"down and back", {{0, 30}, {0, 0}}, false},
+      {"sideways and back", {{200, 0}, {0, 0}}, false},
+  };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.by);
+    SCOPED_TRACE(c.what);
     links.clear();
     // Back to rest first.
     for (auto& t : scene->items()) t->posun(static_cast<int>(t->startY), true);
-    plat::Point p = on(4);
+    const plat::Point p = on(4);
     press(p.x, p.y);
-    move(p.x, p.y + c.by);
+    plat::Point at = p;
+    for (const auto& d : c.path) {
+      at = {p.x + d.x, p.y + d.y};
+      move(at.x, at.y);
+    }
     EXPECT_TRUE(links.empty()) << "nothing opens before the release";
-    release(p.x, p.y + c.by);
+    release(at.x, at.y);
     if (c.tap)
       EXPECT_EQ(links, std::vector<std::string>{"market://details?id=com.norvane.owlreads"});
     else
@@ -267,10 +288,14 @@ TEST_F(MoreGamesTest, AShortListFitsAndATapOpensAtTheRelease) {
   EXPECT_TRUE(links.empty());
   release(p.x, p.y);
   EXPECT_EQ(links, std::vector<std::string>{"market://details?id=a.b"});
-  // A press on one tile and a release on the other is no tap.
+  // A press on one tile and a release on the other is no tap, nor a swipe across one tile.
   press(p.x, p.y);
   plat::Point q = on(1);
   release(q.x, q.y);
+  EXPECT_EQ(links.size(), 1u);
+  press(p.x, p.y);
+  move(p.x + 150, p.y);
+  release(p.x + 150, p.y);
   EXPECT_EQ(links.size(), 1u);
   tapAt(q.x, q.y);
   EXPECT_EQ(links.back(), "") << "a missing link is sent empty";

@@ -7,7 +7,8 @@
 #include "LumekoRun.h"
 
 // The real binary: the main menu's more-games button held for three seconds opens the more-games
-// screen; a tap on a tile opens its store page; the back key returns to the menu.
+// screen; a sideways swipe from a tile opens nothing, a tap on it opens its store page; the back key
+// returns to the menu.
 namespace {
 
 using namespace e2e;
@@ -21,11 +22,18 @@ TEST(MoreGamesE2E, HeldButtonOpensTheScreenATileOpensItsPageBackKeyReturns) {
   } cases[] = {{"1280x800", "81 725", "230 250"}, {"1024x768", "82 695", "200 245"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.size);
+    const std::string tile = c.tile;
+    const int x = std::stoi(tile), y = std::stoi(tile.substr(tile.find(' ') + 1));
+    std::string swipe = "press " + tile + "\n";
+    for (int dx : {100, 200, 300}) swipe += "move " + std::to_string(x + dx) + " " + std::to_string(y) + "\n";
+    swipe += "release " + std::to_string(x + 300) + " " + std::to_string(y) + "\nwait 500\n";
     auto r = run(std::string("moregames_") + c.size,
                  std::string("wait 10000\n") +
                      "press " + c.hold + "\nwait 3200\nrelease " + c.hold + "\n"
                      "wait 500\n"
-                     "tree games.json\n"
+                     "tree games.json\n" +
+                     swipe +
+                     "tree swiped.json\n"
                      "tap " + c.tile + "\n"
                      "wait 100\n"
                      "key back\n"
@@ -47,6 +55,8 @@ TEST(MoreGamesE2E, HeldButtonOpensTheScreenATileOpensItsPageBackKeyReturns) {
     EXPECT_EQ(tiles, 12);
     const std::string open = "open market://details?id=com.norvane.balloonpopabc";
     ASSERT_TRUE(r.has(open)) << r.out;
+    EXPECT_EQ(r.out.find(open + "\n", r.at(open) + 1), std::string::npos) << "the swipe opened nothing";
+    EXPECT_TRUE(find(json::parse(slurp(r.dir / "swiped.json")), "class", "MoreGames")) << "still on the screen";
     EXPECT_GT(r.out.rfind("nacti Menu"), r.at(open)) << "back to the menu after the tap";
     auto after = json::parse(slurp(r.dir / "after.json"));
     EXPECT_TRUE(find(after, "class", std::string("Menu") + (std::string(c.size) == "1024x768" ? "_TV" : "")));

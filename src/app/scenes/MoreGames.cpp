@@ -195,7 +195,7 @@ void MoreGames::objectDropped(plat::Event& e) {
   e.stopPropagation();
   auto t = tileOf(e);
   if (!t || _items.empty()) return;
-  if (TAP.allows(t->y() - t->startY)) {
+  if (t->tapped() && TAP.allows(t->y() - t->startY)) {
     if (effectsOn()) playEffect("effects/button3.mp3");
     GameEvent ev(GameEvent::PARENTAL_END, t->link());
     dispatch(ev);

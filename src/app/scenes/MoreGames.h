@@ -23,7 +23,8 @@ class MoreGames : public Scene {
   static const Table<> TABLE;
   static inline const std::string LIST_FILE = "more_games.xml";
   static constexpr int COLUMNS = 3;
-  static constexpr TapLimit TAP{10, false};  // a release closer than this to the rest y is a tap
+  // A tap: a tap of the tile (Game::TAP), with the grid released closer than this to its rest y.
+  static constexpr TapLimit TAP = Game::TAP;
   // A last step over 5 coasts on from twice that step, slowing by a fifth a frame until under 2.
   static constexpr Coast::Rules COAST{5, 2, 0.8, 2};
 

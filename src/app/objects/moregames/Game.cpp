@@ -1,5 +1,7 @@
 #include "objects/moregames/Game.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "events/GameEvent.h"
@@ -134,13 +136,8 @@ void Game::stavListeneruClick(bool on) {
 
 void Game::armPress() {
   _pressListeners.clear();
-  if (_moveMode) _pressListeners += on(plat::events::MOUSE_DOWN, [this](plat::Event& e) { onPress(e); });
-  // A tap needs the press and the release on this tile.
-  if (_clickMode)
-    _pressListeners += on(plat::events::CLICK, [this](plat::Event& e) {
-      e.stopPropagation();
-      send(GameEvent::OBJECT_DROPPED, std::static_pointer_cast<plat::DisplayObject>(shared_from_this()));
-    });
+  if (_moveMode || _clickMode)
+    _pressListeners += on(plat::events::MOUSE_DOWN, [this](plat::Event& e) { onPress(e); });
 }
 
 namespace {
@@ -150,27 +147,44 @@ double logicalY(const plat::Event& e, double fallback) {
 }
 }  // namespace
 
+void Game::track(const plat::Event& e) {
+  const auto p = PointerHelper::logical(e);
+  if (p) _travel = std::max({_travel, std::abs(p->x - _pressAt.x), std::abs(p->y - _pressAt.y)});
+}
+
 void Game::onPress(plat::Event& e) {
   e.stopPropagation();
-  _drag.press(y());
-  _offsetY = logicalY(e, y()) - y();
+  _pressAt = PointerHelper::logical(e).value_or(plat::Point{0, 0});
+  _travel = 0;
+  _releasedOver = false;
   _dragListeners.clear();
   _dragListeners += on(plat::events::MOUSE_MOVE, [this](plat::Event& ev) { onMove(ev); });
-  for (const char* t : {plat::events::MOUSE_UP, plat::events::RELEASE_OUTSIDE})
-    _dragListeners += on(t, [this](plat::Event&) { onRelease(); });
+  // A click: the release came over this tile.
+  _dragListeners += on(plat::events::CLICK, [this](plat::Event& ev) { onRelease(ev, true); });
+  _dragListeners += on(plat::events::RELEASE_OUTSIDE, [this](plat::Event& ev) { onRelease(ev, false); });
+  if (!_moveMode) return;
+  _drag.press(y());
+  _offsetY = logicalY(e, y()) - y();
   send(GameEvent::OBJECT_DRAGGED, std::static_pointer_cast<plat::DisplayObject>(shared_from_this()));
 }
 
 void Game::onMove(plat::Event& e) {
+  track(e);
+  if (!_moveMode) return;
   _drag.move(y());
   send(GameEvent::OBJECT_MOVED, logicalY(e, _offsetY + startY) - _offsetY - startY);
   if (auto* s = stage()) s->requestRedraw();
 }
 
-void Game::onRelease() {
+void Game::onRelease(plat::Event& e, bool over) {
+  e.stopPropagation();
+  track(e);
+  _releasedOver = over;
   _drag.release();
   _dragListeners.clear();
-  send(GameEvent::OBJECT_DROPPED, std::static_pointer_cast<plat::DisplayObject>(shared_from_this()));
+  // In tap mode only a tap is reported; in drag mode every release ends the drag.
+  if (_moveMode || tapped())
+    send(GameEvent::OBJECT_DROPPED, std::static_pointer_cast<plat::DisplayObject>(shared_from_this()));
 }
 
 void Game::posun(int target, bool atOnce) {

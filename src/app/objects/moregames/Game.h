@@ -16,7 +16,7 @@ class ImageLoader;
 // One tile of the more-games screen: the app's icon and name on a card. It stays invisible until its
 // icon has loaded, then sends GameEvent "itemLoaded". In drag mode a press starts a drag of the
 // whole grid ("objectDragged", "objectMoved" with the grid's offset, "objectDropped" at the release
-// anywhere); in tap mode a click sends "objectDropped". A failed icon load sends "showAlert".
+// anywhere); in tap mode a tap sends "objectDropped". A failed icon load sends "showAlert".
 class Game : public plat::Clip {
  public:
   static inline const std::string SYMBOL = "Game";
@@ -44,6 +44,10 @@ class Game : public plat::Clip {
   double startY = 0;
   // The tile's y at the latest move of a drag minus its y at the move before (0 at the press).
   double lastStep() const { return _drag.lastStep(); }
+  // A press and a release over this tile, the pointer never farther than TAP from the press in
+  // either direction (logical units): the last press was a tap, whatever the grid did.
+  static constexpr TapLimit TAP{10, false};
+  bool tapped() const { return _releasedOver && TAP.allows(_travel); }
   bool sliding() const { return _slide.running(); }
   bool dragging() const { return !_dragListeners.empty(); }
   // The number of frames a slide lasts at the current frame rate.
@@ -53,6 +57,9 @@ class Game : public plat::Clip {
   Item _item;
   std::string _link;
   double _offsetY = 0;
+  plat::Point _pressAt{0, 0};
+  double _travel = 0;  // the pointer's farthest distance from the press along either axis
+  bool _releasedOver = false;
   DragTrack _drag;
   bool _moveMode = false;
   bool _clickMode = false;
@@ -70,6 +77,7 @@ class Game : public plat::Clip {
   void armPress();
   void onPress(plat::Event& e);
   void onMove(plat::Event& e);
-  void onRelease();
+  void onRelease(plat::Event& e, bool over);
+  void track(const plat::Event& e);
   void send(const char* type, std::any val);
 };
