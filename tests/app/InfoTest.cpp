@@ -15,6 +15,7 @@
 #include "events/GameEvent.h"
 #include "platform/input/Input.h"
 #include "platform/display/Layouts.h"
+#include "platform/text/TextField.h"
 #include "platform/time/Runtime.h"
 #include "scenes/Info.h"
 #include "utils/GlobalConsts.h"
@@ -98,6 +99,30 @@ TEST_P(InfoTest, LayoutValuesAndTheTextIsTallerThanItsRoom) {
   EXPECT_EQ(scene->className(), GetParam().cls);
   EXPECT_GT(height(), scene->bottomLimit() - scene->start());
   EXPECT_DOUBLE_EQ(y(), scene->start());
+}
+
+// Every text of the sheet shows whole: its wrapped lines lie inside its box, and the boxes follow one
+// another down the sheet without overlapping.
+TEST_P(InfoTest, EveryTextOfTheSheetShowsWhole) {
+  open();
+  std::vector<std::shared_ptr<plat::TextField>> texts;
+  auto sheet = std::dynamic_pointer_cast<plat::Container>(scene->text());
+  ASSERT_TRUE(sheet);
+  for (auto& c : sheet->children())
+    if (auto t = std::dynamic_pointer_cast<plat::TextField>(c)) texts.push_back(t);
+  ASSERT_GT(texts.size(), 5u);
+  double below = 0;
+  for (auto& t : texts) {
+    SCOPED_TRACE(t->text().substr(0, 40));
+    const plat::Rect ink = t->glyphBounds();
+    EXPECT_GE(ink.x, -1);
+    EXPECT_GE(ink.y, -1);
+    EXPECT_LE(ink.right(), t->boxWidth() + 1);
+    EXPECT_LE(ink.bottom(), t->boxHeight() + 1);
+    EXPECT_GE(t->y(), below) << "overlaps the text above";
+    below = t->y() + t->boxHeight();
+  }
+  EXPECT_LE(below, height());
 }
 
 TEST_P(InfoTest, EntryRunsAtThirtyFramesAndNamesTheMenuAsParent) {

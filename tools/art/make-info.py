@@ -31,25 +31,28 @@ SECTIONS = [
     (ORANGE, "star", "What your child learns",
      "Sight words are the little words that turn up on every page: the, and, said, you. Children "
      "who know them at a glance read more smoothly and with more joy. Here your child meets these "
-     "words in playful games, hears every word spoken clearly and practises until it feels easy. "
+     "words in playful games, hears every word spoken clearly and practices until it feels easy. "
      "The words come in groups from Pre-K to 3rd grade, plus a group of nouns, so there is always "
      "a next step."),
     (PURPLE, "heart", "Players",
      "Up to nine children can each have their own player, with a name and a funny avatar. Tap "
-     "Players on the main menu, add a player and dress up the avatar. Every player keeps their own "
-     "words and letter case, and their best scores appear on the records screen with their name, so "
-     "brothers and sisters never mix up their progress. A guest can play at any time without a "
-     "player."),
+     "PLAY on the main menu, then tap a New player card to type a name and pick an avatar. Every "
+     "player keeps their own words and letter case, and their best scores appear on the records "
+     "screen with their name, so brothers and sisters never mix up their progress. A guest can "
+     "play at any time without a player: tap Guest."),
     (GREEN, "book", "Word lists",
-     "Before a game starts, tap the coloured groups to choose which words are played. In the "
-     "settings (press and hold the gear on the main menu until its ring is full) you can switch "
-     "single words on or off for each player, pick lowercase, capitalized or uppercase letters, "
-     "and turn the music and the sounds on or off."),
+     "Before a game starts, tap the word groups beside the games to choose which words are "
+     "played, and pick abc, Abc or ABC for the letters. In the settings (press and hold the gear "
+     "on the main menu until its ring is full) you can switch single words on or off for each "
+     "player, pick lowercase, capitalized or uppercase letters, and turn the music and the sounds "
+     "on or off."),
     (BLUE, "lock", "Safe for little hands",
-     "Every link that leads out of the app, to an app store, to our other games or to a web page, "
-     "sits behind a parental gate: a small task that grown-ups solve easily and young children do "
-     "not. Your child can explore freely without wandering off by accident. Players and scores "
-     "are kept on this device."),
+     "Links that lead out of the app, to an app store or a web page, sit behind a parental gate: "
+     "a small sum that grown-ups solve easily and young children do not. Two buttons in the bottom "
+     "corners of the main menu work only when held for three seconds instead: the star, which "
+     "opens this app's page in the app store to rate it, and the four squares, which show our "
+     "other games; there a tap on a game opens its store page. Your child can explore freely "
+     "without wandering off by accident. Players and scores are kept on this device."),
     (PINK, "bubble", "Tips for playing together",
      "Play the first rounds together and say the words out loud with your child. Short, happy "
      "sessions of ten minutes work better than long ones. Praise the effort, not only the right "
