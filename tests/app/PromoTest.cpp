@@ -475,6 +475,44 @@ TEST_P(PromoModuleTest, TheBannerAtTheLeftEdge) {
   EXPECT_DOUBLE_EQ(b->x(), -55);
 }
 
+// At its end place, at either edge, every piece of the banner above its body (whose far end hides
+// beyond the edge) lies on the stage; the message shows whole, and at the pulse's largest scale its
+// box, to which it is clipped, still lies inside its bubble's outline.
+TEST_P(PromoModuleTest, TheBannerShowsWholeAndItsMessageStaysOnItsBubble) {
+  constexpr double kOutline = 5;  // of the bubble's picture
+  for (bool right : {true, false}) {
+    SCOPED_TRACE(right ? "right edge" : "left edge");
+    fillSettings(PromoSettings::PROMOTED_APP_LINK);
+    PromoSettings::bannerLeftRight = right ? "right" : "left";
+    auto b = std::make_shared<Banner>();
+    b->setX(b->endX());
+    root->addChild(b);
+    for (int i = 1; i < b->numChildren(); ++i) {
+      const plat::Rect r = b->getChildAt(i)->getBounds(nullptr);
+      EXPECT_GE(r.x, -0.5) << b->getChildAt(i)->name() << " " << i;
+      EXPECT_LE(r.right(), GlobalConsts::STAGE_WIDTH + 0.5) << b->getChildAt(i)->name() << " " << i;
+    }
+    auto bubble = b->getChildByName("bubble");
+    auto message = std::dynamic_pointer_cast<plat::Container>(b->message());
+    ASSERT_TRUE(bubble && message);
+    auto holder = message->child<plat::Container>("txtHolder");
+    auto txt = holder ? holder->child<plat::TextField>("txt") : nullptr;
+    ASSERT_TRUE(txt);
+    const plat::Rect ink = txt->glyphBounds();
+    EXPECT_GE(ink.y, -1);
+    EXPECT_LE(ink.bottom(), txt->boxHeight() + 1);
+    EXPECT_GE(ink.x, -1);
+    EXPECT_LE(ink.right(), txt->boxWidth() + 1);
+    b->message()->setScale(Banner::PULSE_SCALE);
+    const plat::Rect on = bubble->getBounds(b.get()), box = txt->getBounds(b.get());
+    EXPECT_GE(box.x, on.x + kOutline);
+    EXPECT_GE(box.y, on.y + kOutline);
+    EXPECT_LE(box.right(), on.right() - kOutline);
+    EXPECT_LE(box.bottom(), on.bottom() - kOutline);
+    root->removeChild(b);
+  }
+}
+
 TEST_P(PromoModuleTest, TheMessagePulsesOnlyWhileShown) {
   ready(PromoSettings::PROMOTED_APP_LINK);
   auto b = promo()->banner();

@@ -73,21 +73,41 @@ def highlight(x0, y, x1, colour, width=6):
 
 # ---------------------------------------------------------------- in-app pictures
 
+# The banner's message bubble (its outline included) and its sparkles, in banner pixels at the right
+# edge; at the left edge the layout mirrors their places. Everything but the banner's hidden end lies
+# within the part of it that stays on the stage (BANNER_W - BANNER_HIDDEN across).
+BANNER_HIDDEN = 55
+BUBBLE = (113.5, 13.5, 135, 87, 5)      # x, y, w, h, outline
+SPARKLES = [("sparkle_yellow.svg", 20, 18, 14, YELLOW, 4), ("sparkle_pink.svg", 231, 101, 9, PINK, 3.5)]
+
+
 def banner(mirror):
-    """The banner's picture for the right edge (its right end hides beyond the stage), or mirrored."""
+    """The banner's body for the right edge (its right end hides beyond the stage), or mirrored."""
     w, h = BANNER_W, BANNER_H
     b = [shadow_rect(6, 6, w + 40, h - 16, 34),
          rrect(4, 4, w + 40, h - 16, 34, SKY, 8),
          highlight(36, 16, w - 40, SKY, 7),
-         # the message's cream field and the picture's white slot
-         rrect(116, 16, 130, h - 42, 22, CREAM, 5),
-         rrect(14, 14, 96, 96, 22, WHITE, 6),
-         sparkle(20, 18, 14, YELLOW),
-         sparkle(240, 98, 9, PINK, 3.5)]
+         # the picture's white slot
+         rrect(14, 14, 96, 96, 22, WHITE, 6)]
     body = "\n".join(b) + "\n"
     if mirror:
         body = f'<g transform="translate({w} 0) scale(-1 1)">\n{body}</g>\n'
     return pics.svg("banner_left.svg" if mirror else "banner_right.svg", w, h, body)
+
+
+def banner_bubble():
+    """The cream field the message stands on; the message grows into it when it pulses."""
+    _, _, w, h, line = BUBBLE
+    return pics.svg("banner_bubble.svg", w, h, rrect(line / 2, line / 2, w - line, h - line, 22, CREAM, line) + "\n")
+
+
+def banner_sparkles():
+    out = []
+    for name, cx, cy, r, fill, line in SPARKLES:
+        size = 2 * r + line + 2
+        pic = pics.svg(name, size, size, sparkle(size / 2, size / 2, r, fill, line) + "\n")
+        out.append((pic, cx - size / 2, cy - size / 2))
+    return out
 
 
 def pattern_bg(name, w, h, colour):
@@ -335,12 +355,19 @@ def text(name, x, y, w, h, font, size, colour, align="left", **extra):
                   wrap=True, multiline=True, selectable=False, html=True, **extra)
 
 
-def banner_symbols(right, left):
-    msg_w, msg_h = 120, 86
+def banner_symbols(right, left, bubble, sparkles):
+    # The message's box, at the pulse's 1.1 times, stays inside the bubble's outline: whatever the
+    # message, what it draws stays on its bubble.
+    msg_w, msg_h = 110, 66
+    bx, by, bw, bh, _ = BUBBLE
+
+    def mirrored(x, w):
+        return [{"frame": 1, "x": x}, {"frame": 2, "x": BANNER_W - x - w}]
+
     return [
         art.symbol("PromoHolder", [], frames=1),
         art.symbol("PromoBannerText", [
-            text("txt", 0, 0, msg_w, msg_h, "ArialBold", 17, OUT, "center", text="<b>New!</b> A game to try"),
+            text("txt", 0, 0, msg_w, msg_h, "ArialBold", 15, OUT, "center", text="<b>New!</b> A game to try"),
         ], frames=1),
         art.symbol("PromoBannerMessage", [
             art.use(name="txtHolder", symbol="PromoBannerText", x=-msg_w / 2, y=-msg_h / 2),
@@ -348,10 +375,16 @@ def banner_symbols(right, left):
         art.symbol("BannerMC", [
             art.pic(src=right.src, left=0, top=0, w=right.w, h=right.h, frames=1),
             art.pic(src=left.src, left=0, top=0, w=left.w, h=left.h, frames=2),
+            art.pic(mirrored(bx, bubble.w), name="bubble", src=bubble.src, left=0, top=0, w=bubble.w,
+                    h=bubble.h, y=by),
+        ] + [
+            art.pic(mirrored(x, pic.w), src=pic.src, left=0, top=0, w=pic.w, h=pic.h, y=y)
+            for pic, x, y in sparkles
+        ] + [
             art.use(name="imageMC", symbol="PromoHolder", keys=[{"frame": 1, "x": 21, "y": 21},
                                                                 {"frame": 2, "x": BANNER_W - 21 - 82}]),
-            art.use(name="messageMC", symbol="PromoBannerMessage", keys=[{"frame": 1, "x": 181, "y": 58},
-                                                                         {"frame": 2, "x": BANNER_W - 181}]),
+            art.use(name="messageMC", symbol="PromoBannerMessage", keys=[{"frame": 1, "x": bx + bw / 2, "y": by + bh / 2},
+                                                                         {"frame": 2, "x": BANNER_W - bx - bw / 2}]),
         ], frames=2, stops=(1,)),
     ]
 
@@ -396,7 +429,7 @@ def main():
     heads = {"": header_bg("header.svg", 1024, 600), "_wide": header_bg("header_wide.svg", 1280, 856),
              "_portrait": header_bg("header_portrait.svg", 768, 424, 320),
              "_portrait_wide": header_bg("header_portrait_wide.svg", 800, 424, 320)}
-    symbols = banner_symbols(right, left)
+    symbols = banner_symbols(right, left, banner_bubble(), banner_sparkles())
     symbols.append(tile_symbol(card))
     symbols.append(art.symbol("PromoCloseBtn", [art.pic(src=close.src, left=0, top=0, w=close.w, h=close.h)], frames=1))
     symbols.append(art.symbol("PromoGetBtn", [

@@ -26,7 +26,15 @@ Banner::Banner() : plat::Clip(LayoutHelper::definition("BannerMC")) {
     m->setMouseEnabled(false);
     m->setMouseChildren(false);
     if (auto holder = m->child<plat::Container>("txtHolder")) {
-      if (auto txt = holder->child<plat::TextField>("txt")) txt->setHtmlText(PromoSettings::promotedAppMessageBanner);
+      if (auto txt = holder->child<plat::TextField>("txt")) {
+        txt->setHtmlText(PromoSettings::promotedAppMessageBanner);
+        // Lines that do not fill the box stand in its middle, the box shrunk around them.
+        const double spare = txt->boxHeight() - txt->textHeight() - 2 * plat::TextField::GUTTER;
+        if (spare > 0) {
+          txt->setY(txt->y() + spare / 2);
+          txt->setSize(txt->boxWidth(), txt->boxHeight() - spare);
+        }
+      }
     }
   }
   if (auto holder = child<plat::Container>("imageMC"); holder && PromoSettings::pictures.banner) {
