@@ -108,6 +108,12 @@ check "the right answer opens the tile's link in the browser" grep -q "^https://
 tap 640 732
 check "the wall's play button goes on to the main menu" wait_for "$WORK/game.log" "nacti Menu" 10
 sleep 2
+# The rating button shows whatever the settings' makeRate says ("no" here); held, it opens this app's
+# store page without the gate.
+links=$(opened)
+hold 1199 725 && sleep 1
+check "the rating button held three seconds opens one link" [ "$(opened)" -eq $((links + 1)) ]
+check "the link is this app's store page" grep -q "details?id=com.norvane.lumeko" "$WORK/opened"
 hold 1195 70
 check "the settings button held three seconds opens the settings" wait_for "$WORK/game.log" "nacti Sett" 10
 sleep 1

@@ -26,6 +26,7 @@
 #include "utils/RateManager.h"
 #include "utils/SceneRegistry.h"
 #include "utils/SoundManager.h"
+#include "utils/XMLSettings.h"
 
 // The main menu in both layouts, on its real layouts and sounds, inside the real scene container.
 // The screens it leads to are stand-ins that note the parent scene they found.
@@ -427,6 +428,19 @@ TEST_P(MenuTest, RateAndMoreGames) {
   ASSERT_TRUE(next);
   EXPECT_FALSE(next->rateButton()->visible());
   EXPECT_TRUE(next->moreGamesButton()->visible());
+}
+
+// The project settings' makeRate sets canRate and nothing else: the rating button shows until the
+// app has been rated, whatever the settings say.
+TEST_P(MenuTest, TheRatingButtonDoesNotFollowMakeRate) {
+  for (const char* rate : {"no", "yes", ""}) {
+    SCOPED_TRACE(rate);
+    ASSERT_TRUE(XMLSettings::apply(std::string("<s><makeRate>") + rate + "</makeRate></s>"));
+    EXPECT_EQ(RateManager::getInstance().canRate, std::string(rate) == "yes");
+    auto m = showMenu();
+    ASSERT_TRUE(m);
+    EXPECT_TRUE(m->rateButton()->visible());
+  }
 }
 
 // The real hold button: held for three seconds at the menu's 20 frames a second.

@@ -15,6 +15,7 @@
 #include "utils/ProjectVars.h"
 #include "utils/SceneRegistry.h"
 #include "utils/SoundManager.h"
+#include "utils/XMLSettings.h"
 
 namespace {
 
@@ -418,7 +419,9 @@ TEST_F(MyContainerTest, AlertsOpenOnTop) {
   EXPECT_EQ(alerts[0]->parent(), box.get());
 }
 
+// Whatever the project settings' makeRate says.
 TEST_F(MyContainerTest, RatingPromptShowsOnceAndGoesOnFalse) {
+  ASSERT_TRUE(XMLSettings::apply("<s><makeRate>no</makeRate></s>"));
   boot();
   PurchaseEvent no(PurchaseEvent::SHOW_RATE_BANNER, false);
   box->currentScene()->dispatch(no);

@@ -136,8 +136,6 @@ TEST_F(XMLSettingsTest, ApplyReadsYesExactly) {
     EXPECT_EQ(XMLSettings::apply(c.xml), c.applied) << c.xml;
     EXPECT_EQ(wall(), c.wall) << c.xml;
     EXPECT_EQ(canRate(), c.rate) << c.xml;
-    // Rating is offered before the settings are known, and afterwards exactly when they allow it.
-    EXPECT_EQ(RateManager::getInstance().ratingAllowed(), !c.applied || c.rate) << c.xml;
   }
 }
 

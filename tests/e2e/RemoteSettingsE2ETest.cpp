@@ -8,7 +8,8 @@ namespace {
 using e2e::fs::path;
 
 // The sample settings of tools/content-server: the desktop id's folder switches the intro wall on and
-// rating off. The first start downloads and caches them; the second uses the cache, with no request.
+// says makeRate "no". The first start downloads and caches them; the second uses the cache, with no
+// request.
 TEST(RemoteSettingsE2E, DownloadedOnceThenFromTheCache) {
   auto dir = e2e::freshDir("remote_settings");
   e2e::ContentServer server(dir / "server");

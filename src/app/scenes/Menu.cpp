@@ -108,7 +108,7 @@ void Menu::entered() {
   _r = std::make_shared<ButtRate>();
   _r->setX(_values.rateX);
   _r->setY(_values.rateY);
-  if (!RateManager::getInstance().offersRating()) _r->setVisible(false);
+  if (RateManager::getInstance().rated()) _r->setVisible(false);
   _m = std::make_shared<ButtMoreGames>();
   _m->setX(_values.moreX);
   _m->setY(_values.moreY);

@@ -231,7 +231,7 @@ void MyContainer::ukazRateBanner(plat::Event& e) {
   e.stopPropagation();
   auto* show = std::any_cast<bool>(&e.val);
   if (show && *show) {
-    if (_rateBanner || !RateManager::getInstance().ratingAllowed()) return;
+    if (_rateBanner) return;
     _rateBanner = SceneRegistry::create("RateBanner");
     if (_rateBanner) addChild(_rateBanner);
     keepGateOnTop();

@@ -18,17 +18,8 @@ class RateManager : public Singleton<RateManager>, public plat::EventDispatcher 
   RateManager();
 
   StoreIds ids;
-  bool canRate = false;  // from the project settings' makeRate entry
-
-  // Sets canRate from the project settings; from then on it decides whether rating is offered.
-  void setCanRate(bool can) {
-    canRate = can;
-    _canRateKnown = true;
-  }
-  // Whether the project settings allow rating (before they are applied, they do). The rating prompt
-  // follows this; the main menu's rating button also needs the app not rated (offersRating).
-  bool ratingAllowed() const { return canRate || !_canRateKnown; }
-  bool offersRating() const { return !rated() && ratingAllowed(); }
+  // Set from the project settings' makeRate entry; neither the rating button nor the prompt asks it.
+  bool canRate = false;
 
   // Chooses GlobalConsts::RATE_LINK for ProjectVars::os_type, os_version and target_store, and reads
   // the "rated" state from the settings store. The link templates are left unchanged, so a second
@@ -49,5 +40,4 @@ class RateManager : public Singleton<RateManager>, public plat::EventDispatcher 
 
  private:
   SettingsItem _rated{{"OFF", "ON"}};
-  bool _canRateKnown = false;
 };

@@ -27,7 +27,7 @@ bool XMLSettings::apply(const std::string& xml) {
   auto root = doc.document_element();
   GlobalSettings::getInstance().displayIntroPromo =
       std::string(root.child("introPromo").child("display").text().get()) == "yes";
-  RateManager::getInstance().setCanRate(std::string(root.child("makeRate").text().get()) == "yes");
+  RateManager::getInstance().canRate = std::string(root.child("makeRate").text().get()) == "yes";
   return true;
 }
 
