@@ -103,6 +103,9 @@ class DataManagerTest : public NetTest {
 };
 
 const std::vector<std::string> kPictures = {"a_82.png", "b_82.png", "p_110.png"};
+// What a run in the wide layout fetches: the tiles, the promoted app, then the full-screen picture of
+// the layout, whatever the click action.
+const std::vector<std::string> kFetched = {"a_82.png", "b_82.png", "p_110.png", "f_1280.png"};
 
 TEST_F(DataManagerTest, FirstRunOfflineThenOnlineThenFromTheCache) {
   serveFolder("3926B/", {});
@@ -117,14 +120,13 @@ TEST_F(DataManagerTest, FirstRunOfflineThenOnlineThenFromTheCache) {
   newRun();
   EXPECT_EQ(run(), "dataReady");
   auto expected = std::vector<std::string>{kRoot + "3926B/promoSettings.xml"};
-  for (auto& p : picturesOf("3926B/", kPictures)) expected.push_back(p);
-  EXPECT_EQ(requested(), expected) << "settings first, then tiles, the promoted app; no full-screen picture";
+  for (auto& p : picturesOf("3926B/", kFetched)) expected.push_back(p);
+  EXPECT_EQ(requested(), expected) << "settings first, then tiles, the promoted app, the full-screen picture";
   EXPECT_TRUE(traced("XML neni nacachovano, stahuje se"));
   EXPECT_TRUE(traced("nastaveni reklamy stazeno"));
   EXPECT_TRUE(traced("soubor a_82.png stazen"));
   EXPECT_TRUE(traced("all loaded"));
-  for (auto& n : kPictures) EXPECT_TRUE(cached("images/" + n)) << n;
-  EXPECT_FALSE(cached("images/f_1280.png"));
+  for (auto& n : kFetched) EXPECT_TRUE(cached("images/" + n)) << n;
 
   // The values and the pictures handed over.
   EXPECT_TRUE(PromoSettings::bannerDisplay);
@@ -141,7 +143,7 @@ TEST_F(DataManagerTest, FirstRunOfflineThenOnlineThenFromTheCache) {
   EXPECT_EQ(PromoSettings::apps[0].image->width(), 4);
   ASSERT_TRUE(PromoSettings::pictures.banner);
   EXPECT_EQ(PromoSettings::pictures.appListPromoted, PromoSettings::pictures.banner);
-  EXPECT_FALSE(PromoSettings::pictures.fullBanner);
+  EXPECT_FALSE(PromoSettings::pictures.fullBanner) << "fetched, yet only the full-screen banner takes it";
 
   // A later run: everything from the cache, no request, still on a later turn.
   auto before = PromoSettings::apps[1].image->getPixel32(0, 0);
@@ -169,7 +171,7 @@ TEST_F(DataManagerTest, AMissingPictureFetchesAllAgainFromTheFolderTheSettingsCa
     plat::Files::remove(cachePath("promo/images/b_82.png"));
     newRun();
     EXPECT_EQ(run(), "dataReady");
-    EXPECT_EQ(requested(), picturesOf(folder, kPictures));
+    EXPECT_EQ(requested(), picturesOf(folder, kFetched));
     EXPECT_TRUE(cached("images/b_82.png"));
   }
 }
@@ -236,18 +238,23 @@ TEST_F(DataManagerTest, SwitchedOffAndExpired) {
   CacheHelper::deleteCacheIfOlderThan(60 * 24 * 3, PromoSettings::PROMO_SUBDIR);
   newRun();
   EXPECT_EQ(run(), "dataReady");
-  EXPECT_EQ(requested().size(), 4u);
+  EXPECT_EQ(requested().size(), 5u);
 }
 
-TEST_F(DataManagerTest, FullScreenPictureOfTheRunningLayoutOnlyWhenUsed) {
+// The full-screen picture of the running layout is fetched and cached whatever the click action;
+// the full-screen banner, which only the action "fullScreenBanner" builds, takes it.
+TEST_F(DataManagerTest, FullScreenPictureOfTheRunningLayoutWhateverTheAction) {
   struct Case {
     bool tv;
-    std::string action, picture;
+    std::string action;
+    bool shown;
   };
-  const Case cases[] = {{false, "fullScreenBanner", "f_1280.png"},
-                        {true, "fullScreenBanner", "f_1024.png"},
-                        {true, "promotedAppLink", ""},
-                        {false, "somethingElse", ""}};
+  const Case cases[] = {{false, "fullScreenBanner", true},
+                        {true, "fullScreenBanner", true},
+                        {false, "appList", false},
+                        {true, "appList", false},
+                        {true, "promotedAppLink", false},
+                        {false, "somethingElse", false}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.action + (c.tv ? " 4:3" : " wide"));
     CacheHelper::deleteCacheDir();
@@ -257,13 +264,15 @@ TEST_F(DataManagerTest, FullScreenPictureOfTheRunningLayoutOnlyWhenUsed) {
     serveFolder("3926B/", s);
     newRun();
     EXPECT_EQ(run(), "dataReady");
+    const std::string picture = c.tv ? "f_1024.png" : "f_1280.png";
     auto want = picturesOf("3926B/", kPictures);
-    if (!c.picture.empty()) want.push_back(kRoot + "3926B/images/" + c.picture);
+    want.push_back(kRoot + "3926B/images/" + picture);
     auto got = requested();
     got.erase(got.begin());
     EXPECT_EQ(got, want);
-    EXPECT_EQ(PromoSettings::fullBannerImageName, c.tv ? "f_1024.png" : "f_1280.png");
-    EXPECT_EQ(bool(PromoSettings::pictures.fullBanner), !c.picture.empty());
+    EXPECT_TRUE(cached("images/" + picture));
+    EXPECT_EQ(PromoSettings::fullBannerImageName, picture);
+    EXPECT_EQ(bool(PromoSettings::pictures.fullBanner), c.shown);
     if (c.tv) {
       EXPECT_EQ(PromoSettings::fullBannerTryBtnRect.x, 10);
       EXPECT_EQ(PromoSettings::fullBannerTryBtnRect.height, 40);
@@ -348,7 +357,7 @@ TEST_F(DataManagerTest, OversizedPicturesAreKeptAndCachedAtTheirLargestShownSize
   newRun();
   EXPECT_EQ(run(), "dataReady");
   EXPECT_TRUE(traced("soubor promo/images/b_82.png neni platny obrazek"));
-  EXPECT_EQ(requested(), picturesOf("3926B/", kPictures));
+  EXPECT_EQ(requested(), picturesOf("3926B/", kFetched));
   ASSERT_TRUE(PromoSettings::apps.at(1).image);
   EXPECT_EQ(PromoSettings::apps[1].image->width(), 4);
 }
@@ -376,7 +385,7 @@ TEST_F(DataManagerTest, TooLongAppListIsCut) {
     EXPECT_EQ(run(), "dataReady");
     ASSERT_EQ(PromoSettings::apps.size(), max);
     EXPECT_EQ(PromoSettings::apps.back().appName, "X" + std::to_string(max - 1));
-    auto want = picturesOf("3926B/", kPictures);
+    auto want = picturesOf("3926B/", kFetched);
     if (c.apps == max) want.insert(want.begin() + 2, kRoot + "3926B/images/z_82.png");
     auto got = requested();
     got.erase(got.begin());
@@ -400,7 +409,7 @@ TEST_F(DataManagerTest, ANameListedTwiceIsFetchedAndReadOnce) {
 
   ASSERT_EQ(run(), "dataReady");
   auto got = requested();
-  EXPECT_EQ(std::vector<std::string>(got.begin() + 1, got.end()), picturesOf("3926B/", {"a_82.png"}));
+  EXPECT_EQ(std::vector<std::string>(got.begin() + 1, got.end()), picturesOf("3926B/", {"a_82.png", "f_1280.png"}));
   EXPECT_EQ(count("soubor a_82.png stazen"), 1);
   EXPECT_EQ(count("soubor promo/images/a_82.png ulozen do cache"), 1);
   ASSERT_EQ(PromoSettings::apps.size(), 3u);
@@ -561,7 +570,8 @@ TEST_F(DataManagerTest, HostileNamesLinksAndNumbers) {
   serveFolder("3926B/", s);
   newRun();
   EXPECT_EQ(run(), "dataReady");
-  EXPECT_EQ(requested(), std::vector<std::string>{kRoot + "3926B/promoSettings.xml"}) << "no picture requested";
+  EXPECT_EQ(requested(), (std::vector<std::string>{kRoot + "3926B/promoSettings.xml", kRoot + "3926B/images/f_1280.png"}))
+      << "no picture of a bad name requested";
   EXPECT_TRUE(traced("obrazek \"../../escape.png\" ma neplatne jmeno, preskakuje se"));
   EXPECT_TRUE(traced("obrazek \".hidden.png\" ma neplatne jmeno, preskakuje se"));
   EXPECT_FALSE(plat::Files::exists(dir / "escape.png"));

@@ -8,8 +8,9 @@
 namespace {
 
 // The promotion data of tools/content-server: the first start downloads the settings, then the
-// pictures in list order (the tiles, then the promoted app), caches them and shows the banner on the
-// main menu; the second start shows it from the cache without a request.
+// pictures in list order (the tiles, the promoted app, then the full-screen picture of the layout,
+// though the banner opens the app list), caches them and shows the banner on the main menu; the second
+// start shows it from the cache without a request.
 TEST(PromoDataE2E, DownloadedInOrderThenFromTheCache) {
   auto dir = e2e::freshDir("promo_data");
   e2e::ContentServer server(dir / "server", "appList");
@@ -20,7 +21,8 @@ TEST(PromoDataE2E, DownloadedInOrderThenFromTheCache) {
   const std::vector<std::string> pictures = {
       "letter-garden_82.png", "rhyme-rocket_82.png",  "moon-stories_82.png", "word-bakery_82.png",
       "counting-kites_82.png", "bead-abacus_82.png",  "shape-train_82.png",  "drum-buddies_82.png",
-      "paint-pals_82.png",     "music-garden_82.png", "starfish-sounds_110.png"};
+      "paint-pals_82.png",     "music-garden_82.png", "starfish-sounds_110.png",
+      "starfish-sounds_1280x800.png"};
 
   auto first = e2e::runIn(dir, script, args);
   ASSERT_EQ(first.code, 0) << first.err;

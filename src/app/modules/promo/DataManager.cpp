@@ -192,8 +192,8 @@ void DataManager::Impl::parseXML(const pugi::xml_document& doc) {
     trace("seznam aplikaci: " + std::to_string(leftOut) + " aplikaci nad " + std::to_string(PromoSettings::MAX_APPS) +
           " vynechano");
   toLoad(PromoSettings::promotedAppImageName, PromoSettings::PROMOTED_IMAGE_SIDE, PromoSettings::PROMOTED_IMAGE_SIDE);
-  if (PromoSettings::bannerClickAction == PromoSettings::FULLSCREEN_BANNER)
-    toLoad(PromoSettings::fullBannerImageName, GlobalConsts::STAGE_WIDTH, GlobalConsts::STAGE_HEIGHT);
+  // Fetched and cached whatever the click action; shown only by the full-screen banner.
+  toLoad(PromoSettings::fullBannerImageName, GlobalConsts::STAGE_WIDTH, GlobalConsts::STAGE_HEIGHT);
 
   if (!PromoSettings::bannerDisplay) {
     // On a later turn even when the settings came from the cache.
