@@ -464,6 +464,22 @@ TEST_P(PromoModuleTest, TheBannerSlidesInAtItsEdgeAndStandsOnlyOverTheMenu) {
   EXPECT_DOUBLE_EQ(b->x(), b->endX());
 }
 
+// The slide eases out as a square: 1 - (1 - t)^2 of the way after the part t of its 0.8 s.
+TEST_P(PromoModuleTest, TheBannerSlidesInEasingOutAsASquare) {
+  fillSettings(PromoSettings::PROMOTED_APP_LINK);
+  promo()->dataReady();
+  auto b = promo()->banner();
+  ASSERT_TRUE(b && b->sliding());
+  const double from = b->x();
+  for (double t : {0.25, 0.5, 0.75}) {
+    runtime->advance(200);  // a quarter of the slide
+    const double done = (b->x() - from) / (b->endX() - from);
+    EXPECT_NEAR(done, 1 - (1 - t) * (1 - t), 0.02) << "at " << t;
+  }
+  runtime->advance(200);
+  EXPECT_DOUBLE_EQ(b->x(), b->endX());
+}
+
 TEST_P(PromoModuleTest, TheBannerAtTheLeftEdge) {
   fillSettings(PromoSettings::PROMOTED_APP_LINK);
   PromoSettings::bannerLeftRight = "anything but right";

@@ -55,7 +55,7 @@ void Banner::shown() {
   _timer.start();
   // Only the first showing of a run moves: later the banner is at its end place already.
   if (x() == _endX) return;
-  _slide = plat::Tween(self(), plat::TweenProp::X, plat::ease::strongOut, x(), _endX, _SLIDE_ANIM_DURATION,
+  _slide = plat::Tween(self(), plat::TweenProp::X, plat::ease::regularOut, x(), _endX, _SLIDE_ANIM_DURATION,
                        plat::TweenUnit::Seconds);
   _slide.delay(_SLIDE_ANIM_DELAY);
 }
