@@ -30,11 +30,12 @@ struct X11Watch {
   // was destroyed from outside and SDL still talks to it): static destructors would then run under
   // the live loop. A failure is logged instead; one about the window itself means it is gone.
   static int onError(Display*, XErrorEvent* e) {
+    const bool aboutWindow = window && window->xWindow_ && e->resourceid == window->xWindow_ &&
+                             (e->error_code == BadWindow || e->error_code == BadDrawable);
+    if (aboutWindow && window->lost_) return 0;  // what SDL still asks of the gone window
     trace("x error: request " + std::to_string(e->request_code) + "." + std::to_string(e->minor_code) +
           " failed with code " + std::to_string(e->error_code));
-    if (window && window->xWindow_ && e->resourceid == window->xWindow_ &&
-        (e->error_code == BadWindow || e->error_code == BadDrawable))
-      lost(*window);
+    if (aboutWindow) lost(*window);
     return 0;
   }
 
@@ -101,7 +102,6 @@ struct X11Watch {
     display = nullptr;
   }
 };
-
 
 SdlBackend::SdlBackend(Runtime& rt, Input& input, std::function<void()> finish)
     : rt_(rt), input_(input), finish_(std::move(finish)) {}
