@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 #include "platform/runner/App.h"
 #include "platform/device/Device.h"
@@ -37,6 +38,7 @@ bool shown(const DisplayObject& o) {
 // input also watches, so the run ends between two commands. (In a window SDL turns them into a quit.)
 volatile std::sig_atomic_t stopSignal = 0;
 int signalPipe[2] = {-1, -1};
+bool caught = false;
 struct sigaction oldTerm, oldInt;
 
 extern "C" void onStopSignal(int) {
@@ -49,19 +51,25 @@ extern "C" void onStopSignal(int) {
   errno = saved;
 }
 
+// A signal that the starting process ignores (SIGINT of a background job) stays ignored.
 void catchStopSignals() {
   stopSignal = 0;
   if (signalPipe[0] < 0 && ::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) signalPipe[0] = signalPipe[1] = -1;
   struct sigaction sa {};
   sa.sa_handler = onStopSignal;
   sigemptyset(&sa.sa_mask);
-  ::sigaction(SIGTERM, &sa, &oldTerm);
-  ::sigaction(SIGINT, &sa, &oldInt);
+  for (auto [sig, old] : {std::pair{SIGTERM, &oldTerm}, std::pair{SIGINT, &oldInt}}) {
+    ::sigaction(sig, nullptr, old);
+    if (old->sa_handler != SIG_IGN) ::sigaction(sig, &sa, nullptr);
+  }
+  caught = true;
 }
 
 void releaseStopSignals() {
+  if (!caught) return;
   ::sigaction(SIGTERM, &oldTerm, nullptr);
   ::sigaction(SIGINT, &oldInt, nullptr);
+  caught = false;
 }
 
 // The next line of standard input (without its newline); false at the end of the input or once a
@@ -107,7 +115,7 @@ std::shared_ptr<DisplayObject> findTopFirst(const std::shared_ptr<DisplayObject>
 Runner::Runner(RunOptions options) : opts_(std::move(options)) {}
 
 Runner::~Runner() {
-  if (opts_.headless) releaseStopSignals();
+  releaseStopSignals();
   resize_.disconnect();
   if (opts_.traceSounds) Sound::setPlayObserver(nullptr);
   root_.reset();
