@@ -70,13 +70,13 @@ touch "$WORK/opened"
 opened() { wc -l <"$WORK/opened"; }
 
 # The sample settings server: its project settings switch the intro promotion wall on.
-"$SERVER" --port 0 >"$WORK/server.log" 2>&1 &
+"$SERVER" --port 0 --cert-dir "$WORK/cert" >"$WORK/server.log" 2>&1 &
 PIDS+=($!)
 wait_for "$WORK/server.log" "listening on" 5
 URL=$(sed -n 's/.*listening on \(https:[^ ]*\).*/\1/p' "$WORK/server.log")norvane_google/
 
 PATH="$WORK/bin:$PATH" "$BIN" --size 1280x800 --data "$WORK/data" --trace-sounds --settings-url "${URL}settings/" \
-  --promo-url "${URL}promo/" --ca-file tools/content-server/cert/cert.pem >"$WORK/game.log" 2>&1 &
+  --promo-url "${URL}promo/" --ca-file "$WORK/cert/cert.pem" >"$WORK/game.log" 2>&1 &
 GAME=$!
 PIDS+=($GAME)
 tap() { xdotool mousemove "$1" "$2" click 1; }
@@ -140,8 +140,8 @@ kill "${PIDS[0]}"  # the X server
 status=0
 for _ in $(seq 100); do kill -0 "$GAME" 2>/dev/null || break; sleep 0.1; done
 wait "$GAME" || status=$?
-check "the X server gone: the game ends with status 1, without a crash" \
-  [ "$status" -eq 1 -a -n "$(grep 'display lost' "$WORK/game.log")" ]
+check "the X server gone: the game ends in order with status 0, without a crash" \
+  [ "$status" -eq 0 -a -n "$(grep 'display lost' "$WORK/game.log")" ]
 
 [ "$failed" = 0 ] || { echo "game log: see above"; tail -20 "$WORK/game.log"; }
 exit "$failed"

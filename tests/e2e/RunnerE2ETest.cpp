@@ -1,12 +1,17 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
 #include <sstream>
 
 #include "LumekoRun.h"
+#include "PipedBinary.h"
 
 namespace fs = std::filesystem;
 
@@ -32,7 +37,86 @@ unsigned pixel(const fs::path& png, int x, int y) {
 }
 
 const std::string kFixture = std::string("--assets '") + LUMEKO_FIXTURES_DIR + "/runner' ";
+
+// Runs a shell command in a fresh folder, its output kept there.
+Run shell(const std::string& name, const std::string& command) {
+  Run r;
+  r.dir = e2e::freshDir(name);
+  int status = std::system(("cd '" + r.dir.string() + "' && " + command + " >out.txt 2>err.txt").c_str());
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.out = slurp(r.dir / "out.txt");
+  r.err = slurp(r.dir / "err.txt");
+  return r;
+}
+
+// The options that a section of the README names.
+std::set<std::string> readmeOptions(const std::string& heading) {
+  const std::string readme = slurp(fs::path(LUMEKO_SOURCE_DIR) / "README.md");
+  auto at = readme.find("\n## " + heading + "\n");
+  std::string section = readme.substr(at, readme.find("\n## ", at + 1) - at);
+  std::set<std::string> names;
+  std::regex option("--[a-z][a-z-]*");
+  for (std::sregex_iterator i(section.begin(), section.end(), option), end; i != end; ++i) names.insert(i->str());
+  return names;
+}
 }  // namespace
+
+// --help prints one line for every option of the README's "Running" and exits 0; an unknown option
+// exits 2 and points to --help.
+TEST(RunnerE2E, HelpListsEveryOptionOneALineAndAnUnknownOnePointsToIt) {
+  auto help = shell("help", std::string("'") + LUMEKO_BINARY + "' --help");
+  EXPECT_EQ(help.code, 0) << help.err;
+  const auto names = readmeOptions("Running");
+  ASSERT_GE(names.size(), 15u);
+  for (const std::string& name : names)
+    EXPECT_TRUE(std::regex_search(help.out, std::regex("(^|\n)  " + name + "( |\n)"))) << name << "\n" << help.out;
+  fs::remove_all(help.dir);
+
+  auto bad = shell("help_bad", std::string("'") + LUMEKO_BINARY + "' --colour red");
+  EXPECT_EQ(bad.code, 2);
+  EXPECT_NE(bad.err.find("unknown option '--colour' (--help lists the options)"), std::string::npos) << bad.err;
+  fs::remove_all(bad.dir);
+}
+
+// Without a display and without --headless: what is missing and how to run headless, and a failure.
+TEST(RunnerE2E, WithoutADisplayItSaysHowToRunHeadlessAndFails) {
+  auto r = shell("no_display", std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 30 '") +
+                                   LUMEKO_BINARY + "' " + e2e::appArgs() + "--data data");
+  EXPECT_EQ(r.code, 1) << r.err;
+  EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("DISPLAY"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("--headless --script FILE"), std::string::npos) << r.err;
+  fs::remove_all(r.dir);
+}
+
+// SIGTERM while a headless run waits for its next command: the run ends in order, with status 0,
+// and what start-up stored is there.
+TEST(RunnerE2E, SigtermEndsAHeadlessRunInOrder) {
+  const fs::path dir = e2e::freshDir("sigterm");
+  e2e::PipedBinary game(LUMEKO_BINARY, {"--headless", "--script", "-", "--data", (dir / "data").string(), "--assets",
+                                        LUMEKO_ASSETS_DIR, "--os", "Linux 6.1.0-18-amd64"});
+  ASSERT_TRUE(game.ok());
+  game.send("wait 3000");
+  game.send("tree -");
+  std::string line;
+  while (game.readLine(line) && line.rfind("{", 0) != 0) {
+  }
+  ASSERT_EQ(line.rfind("{", 0), 0u) << "no tree came";
+  ::kill(game.pid(), SIGTERM);
+  int status = 0;
+  ASSERT_EQ(::waitpid(game.pid(), &status, 0), game.pid());
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  sqlite3* h = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((dir / "data/stores.db").c_str(), &h, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  int rows = 0;
+  sqlite3_exec(h, "SELECT count(*) FROM kv WHERE store = 'LumekoLite_profile_player5'",
+               [](void* n, int, char** v, char**) { return *static_cast<int*>(n) = std::atoi(v[0]), 0; }, &rows,
+               nullptr);
+  sqlite3_close(h);
+  EXPECT_GT(rows, 0);
+  fs::remove_all(dir);
+}
 
 TEST(RunnerE2E, ScriptRunsToItsEndAndWritesTreeAndShot) {
   auto r = runLumeko("basic",
@@ -75,7 +159,7 @@ TEST(RunnerE2E, BadInputExitsTwoWithTheLineNumber) {
       {"number", "wait soon\n", "", "line 1: wait needs one number"},
       {"key", "key escape\n", "", "line 1: key needs back, home or a key code"},
       {"tapname", "wait 10\ntapname nothingHere\n", "", "line 2: no visible object named 'nothingHere'"},
-      {"option", "wait 10\n", "--colour red", "unknown option '--colour'"},
+      {"option", "wait 10\n", "--colour red", "unknown option '--colour' (--help lists the options)"},
       {"size", "wait 10\n", "--size 12", "bad --size"},
   };
   for (auto& c : cases) {

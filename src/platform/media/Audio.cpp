@@ -22,9 +22,11 @@ struct State {
   Connection frameTask;
 };
 
+// Never destroyed: channels held by objects of static lifetime (the app's sound service) still
+// leave the mixer while the process exits, in whatever order those objects go.
 State& st() {
-  static State s;
-  return s;
+  static State* s = new State;
+  return *s;
 }
 
 void put32(unsigned char* p, std::uint32_t v) {

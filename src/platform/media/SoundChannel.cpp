@@ -10,10 +10,11 @@
 namespace plat {
 
 namespace {
-// Playing channels are kept alive here until they end or stop.
+// Playing channels are kept alive here until they end or stop. Never destroyed, like the mixer:
+// a channel stopped by an object of static lifetime during exit still finds it.
 std::set<std::shared_ptr<SoundChannel>>& playingSet() {
-  static std::set<std::shared_ptr<SoundChannel>> s;
-  return s;
+  static auto* s = new std::set<std::shared_ptr<SoundChannel>>;
+  return *s;
 }
 }  // namespace
 
@@ -36,7 +37,7 @@ void SoundChannel::start(std::shared_ptr<const Pcm> pcm, double startMs, long lo
 }
 
 double SoundChannel::position() const {
-  if (!playing_) return frozen_;
+  if (!playing_ || !Runtime::exists()) return frozen_;
   double segment = lengthMs_ - startPos_;
   double elapsed = rt().now() - startedAt_;
   if (segment <= 0 || elapsed >= segment * static_cast<double>(loops_)) return lengthMs_;

@@ -19,7 +19,7 @@ class SoundChannel : public EventDispatcher, public std::enable_shared_from_this
   SoundChannel() = default;
   ~SoundChannel() override;
 
-  double position() const;  // ms into the sound; frozen once stopped or ended
+  double position() const;  // ms into the sound; frozen once stopped or ended (or with no runtime)
   bool playing() const { return playing_; }
   double volume() const { return volume_; }
   void setVolume(double volume);

@@ -38,7 +38,9 @@ std::optional<RunOptions> RunOptions::parse(int argc, char** argv, std::string& 
       return true;
     };
     std::string v;
-    if (arg == "--fullscreen") {
+    if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--fullscreen") {
       o.fullscreen = true;
     } else if (arg == "--headless") {
       o.headless = true;
@@ -73,7 +75,7 @@ std::optional<RunOptions> RunOptions::parse(int argc, char** argv, std::string& 
                            : arg == "--symbol"       ? &o.symbol
                                                      : nullptr;
       if (!field) {
-        error = "unknown option '" + arg + "'";
+        error = "unknown option '" + arg + "' (--help lists the options)";
         return std::nullopt;
       }
       if (!value(*field)) return std::nullopt;

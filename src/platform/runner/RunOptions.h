@@ -22,6 +22,7 @@ struct RunOptions {
   std::string script;                 // --script FILE ("-": standard input, line by line)
   bool traceSounds = false;           // --trace-sounds: "sound <file>" for every sound that starts
   std::string symbol;                 // --symbol NAME: show one layout symbol
+  bool help = false;                  // --help, -h: print the usage and run nothing
 
   // The options of this run (defaults until the runner sets them).
   static RunOptions& current();

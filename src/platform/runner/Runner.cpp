@@ -1,8 +1,14 @@
 #include "platform/runner/Runner.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
+#include <utility>
 
 #include "platform/runner/App.h"
 #include "platform/device/Device.h"
@@ -13,6 +19,7 @@
 #include "platform/time/Runtime.h"
 #include "platform/runner/Script.h"
 #include "platform/runner/SdlBackend.h"
+#include "platform/runner/Services.h"
 #include "platform/media/Sound.h"
 #include "platform/core/Memory.h"
 #include "platform/core/Trace.h"
@@ -25,6 +32,73 @@ bool shown(const DisplayObject& o) {
   for (const DisplayObject* p = &o; p; p = p->parent())
     if (!p->visible()) return false;
   return true;
+}
+
+// SIGTERM and SIGINT of a headless run: noted, and told through a pipe that a wait on standard
+// input also watches, so the run ends between two commands. (In a window SDL turns them into a quit.)
+volatile std::sig_atomic_t stopSignal = 0;
+int signalPipe[2] = {-1, -1};
+bool caught = false;
+struct sigaction oldTerm, oldInt;
+
+extern "C" void onStopSignal(int) {
+  stopSignal = 1;
+  const int saved = errno;
+  if (signalPipe[1] >= 0) {
+    char c = 0;
+    [[maybe_unused]] auto n = ::write(signalPipe[1], &c, 1);
+  }
+  errno = saved;
+}
+
+// A signal that the starting process ignores (SIGINT of a background job) stays ignored.
+void catchStopSignals() {
+  stopSignal = 0;
+  if (signalPipe[0] < 0 && ::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) signalPipe[0] = signalPipe[1] = -1;
+  struct sigaction sa {};
+  sa.sa_handler = onStopSignal;
+  sigemptyset(&sa.sa_mask);
+  for (auto [sig, old] : {std::pair{SIGTERM, &oldTerm}, std::pair{SIGINT, &oldInt}}) {
+    ::sigaction(sig, nullptr, old);
+    if (old->sa_handler != SIG_IGN) ::sigaction(sig, &sa, nullptr);
+  }
+  caught = true;
+}
+
+void releaseStopSignals() {
+  if (!caught) return;
+  ::sigaction(SIGTERM, &oldTerm, nullptr);
+  ::sigaction(SIGINT, &oldInt, nullptr);
+  caught = false;
+}
+
+// The next line of standard input (without its newline); false at the end of the input or once a
+// stop signal came. `pending` keeps what was read past the line.
+bool readLine(std::string& pending, std::string& line) {
+  for (;;) {
+    if (stopSignal) return false;
+    if (auto nl = pending.find('\n'); nl != std::string::npos) {
+      line = pending.substr(0, nl);
+      pending.erase(0, nl + 1);
+      return true;
+    }
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signalPipe[0], POLLIN, 0}};
+    if (::poll(fds, signalPipe[0] >= 0 ? 2 : 1, -1) < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (stopSignal) return false;
+    char chunk[4096];
+    ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) {  // the end: a last line without its newline still counts
+      if (pending.empty()) return false;
+      line.swap(pending);
+      pending.clear();
+      return true;
+    }
+    pending.append(chunk, static_cast<std::size_t>(n));
+  }
 }
 
 // Top-most first: later children before earlier ones, children before their parent.
@@ -41,6 +115,7 @@ std::shared_ptr<DisplayObject> findTopFirst(const std::shared_ptr<DisplayObject>
 Runner::Runner(RunOptions options) : opts_(std::move(options)) {}
 
 Runner::~Runner() {
+  releaseStopSignals();
   resize_.disconnect();
   if (opts_.traceSounds) Sound::setPlayObserver(nullptr);
   root_.reset();
@@ -95,9 +170,10 @@ bool Runner::open() {
   if (opts_.headless) {
     rt_->stage().setSize(opts_.width, opts_.height);
     headless_ = std::make_unique<HeadlessBackend>(*rt_);
+    catchStopSignals();
     return true;
   }
-  window_ = std::make_unique<SdlBackend>(*rt_, *input_);
+  window_ = std::make_unique<SdlBackend>(*rt_, *input_, [this] { finish(); });
   std::string error;
   if (!window_->open(opts_, error)) {
     std::fprintf(stderr, "lumeko: %s\n", error.c_str());
@@ -166,7 +242,7 @@ int Runner::run() {
   if (fromStdin) return runStdinScript();
   if (!script) return rt_->exitCode();
   for (auto& c : script->commands) {
-    if (ended_ || rt_->quitRequested()) break;
+    if (ended_ || rt_->quitRequested() || stopSignal) break;
     if (auto e = exec(c); !e.empty()) {
       std::fprintf(stderr, "lumeko: %s: line %d: %s\n", opts_.script.c_str(), c.line, e.c_str());
       return 2;
@@ -175,10 +251,19 @@ int Runner::run() {
   return rt_->exitCode();
 }
 
+void Runner::finish() {
+  if (finished_ || !rt_) return;
+  finished_ = true;
+  resize_.disconnect();
+  if (root_ && root_->parent()) rt_->stage().removeChild(root_);
+  Services::stop();
+}
+
 // Commands from standard input, each run as soon as its line arrives; output is flushed after each.
 int Runner::runStdinScript() {
   int n = 0;
-  for (std::string raw; !ended_ && !rt_->quitRequested() && std::getline(std::cin, raw);) {
+  std::string pending;
+  for (std::string raw; !ended_ && !rt_->quitRequested() && readLine(pending, raw);) {
     std::optional<ScriptCommand> c;
     std::string error;
     if (!Script::parseLine(raw, ++n, c, error)) {

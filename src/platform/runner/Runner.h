@@ -19,17 +19,27 @@ struct ScriptCommand;
 //   Runner runner(options);
 //   if (!runner.open()) return 1;  // the runtime and the backend exist after this
 //   ... services set up here ...
-//   return runner.run();           // adds the app's root (or the --symbol) and runs to the end
+//   int rc = runner.run();         // adds the app's root (or the --symbol) and runs to the end
+//   runner.finish();               // ends the app, its sounds and the services in order
+//   return rc;
 // Without a registered app (and without --symbol) the stage stays empty.
+//
+// Every way a run ends comes to finish(): the script's end or `quit`, the app's quit request (the
+// back key at the top), the window closed by its manager or destroyed from outside, the X server
+// gone, SIGTERM or SIGINT (headless: caught here; in a window: SDL turns them into a quit).
 class Runner {
  public:
   explicit Runner(RunOptions options);
   ~Runner();
 
   bool open();
-  // Exit code: 0 at the end of the script, on `quit`, on the app's quit request or when the window
-  // closes; 2 for a bad script line (reported on stderr with its line number); 1 when it cannot start.
+  // Exit code: 0 at the end of the script, on `quit`, on the app's quit request, on SIGTERM or
+  // SIGINT, or when the window closes; 2 for a bad script line (reported on stderr with its line
+  // number); 1 when it cannot start.
   int run();
+  // Ends the run in order, once: the app's root leaves the stage (its scenes end their listeners,
+  // timers and sounds), then every sound stops, the audio output closes and the stores close.
+  void finish();
 
   Runtime& runtime() { return *rt_; }
   Input& input() { return *input_; }
@@ -46,6 +56,7 @@ class Runner {
   std::shared_ptr<DisplayObject> root_;
   std::ofstream traceFile_;
   bool ended_ = false;  // `quit`, or the back key left the app
+  bool finished_ = false;
 
   Connection resize_;
   bool createRoot(std::string& error);

@@ -1,6 +1,7 @@
 #include "platform/runner/SdlBackend.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <cairo.h>
 
 #include <cmath>
@@ -14,36 +15,96 @@
 #include "platform/input/Input.h"
 #include "platform/runner/App.h"
 #include "platform/runner/RunOptions.h"
-#include "platform/runner/Services.h"
 #include "platform/time/Runtime.h"
 
 namespace plat {
 
-namespace {
+// What Xlib reports to the open window (its handlers take no context).
+struct X11Watch {
+  static inline SdlBackend* window = nullptr;
+  static inline Display* display = nullptr;
+  static inline int (*sync)(Display*, Bool) = nullptr;
+  static inline bool ending = false;
 
-// Xlib ends the process with exit() when the X server goes away, from inside whatever call noticed
-// it: static destructors would then run under the live loop and the audio thread. The run ends here
-// instead: sounds and the audio device stopped, the stores closed (every write is flushed already),
-// and the process left without the destructors.
-int onDisplayLost(void*) {
-  trace("display lost: the X server went away");
-  Services::stop();
-  std::fflush(nullptr);
-  std::_Exit(1);
-}
+  // Xlib's default handler ends the process with exit() on any failed request (as when the window
+  // was destroyed from outside and SDL still talks to it): static destructors would then run under
+  // the live loop. A failure is logged instead; one about the window itself means it is gone.
+  static int onError(Display*, XErrorEvent* e) {
+    const bool aboutWindow = window && window->xWindow_ && e->resourceid == window->xWindow_ &&
+                             (e->error_code == BadWindow || e->error_code == BadDrawable);
+    if (aboutWindow && window->lost_) return 0;  // what SDL still asks of the gone window
+    trace("x error: request " + std::to_string(e->request_code) + "." + std::to_string(e->minor_code) +
+          " failed with code " + std::to_string(e->error_code));
+    if (aboutWindow) lost(*window);
+    return 0;
+  }
 
-void watchX11Connection() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver || std::strcmp(driver, "x11") != 0) return;
-  void* x11 = SDL_LoadObject("libX11.so.6");  // already loaded by SDL
-  using Handler = int (*)(void*);
-  auto set = x11 ? reinterpret_cast<Handler (*)(Handler)>(SDL_LoadFunction(x11, "XSetIOErrorHandler")) : nullptr;
-  if (set) set(onDisplayLost);
-}
+  // The X server went away. Xlib ends the process once this returns, so the run ends here, in its
+  // order (the app leaves the stage, sounds and stores stop), and the process leaves without the
+  // destructors, which would talk to the gone server.
+  static int onDisplayLost(Display*) {
+    if (!ending) {
+      ending = true;
+      trace("display lost: the X server went away");
+      Device::setWindow(nullptr);
+      if (window && window->finish_) window->finish_();
+    }
+    std::fflush(nullptr);
+    std::_Exit(0);
+  }
 
-}  // namespace
+  // The window destroyed from outside: SDL 2.26 does not report it, X does (as a DestroyNotify,
+  // seen through SDL's system events, which are dropped here before they reach the queue).
+  static int filter(void*, SDL_Event* e) {
+    if (e->type != SDL_SYSWMEVENT) return 1;
+    const SDL_SysWMmsg* m = e->syswm.msg;
+    if (window && m && m->subsystem == SDL_SYSWM_X11 && m->msg.x11.event.type == DestroyNotify &&
+        m->msg.x11.event.xdestroywindow.window == window->xWindow_)
+      lost(*window);
+    return 0;
+  }
 
-SdlBackend::SdlBackend(Runtime& rt, Input& input) : rt_(rt), input_(input) {}
+  static void lost(SdlBackend& b) {
+    if (!b.lost_) trace("window lost: the window was destroyed");
+    b.lost_ = b.quit_ = true;
+  }
+
+  static void watch(SdlBackend& b) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(b.window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    void* x11 = SDL_LoadObject("libX11.so.6");  // already loaded by SDL
+    if (!x11) return;
+    auto setError = reinterpret_cast<XErrorHandler (*)(XErrorHandler)>(SDL_LoadFunction(x11, "XSetErrorHandler"));
+    auto setIOError =
+        reinterpret_cast<XIOErrorHandler (*)(XIOErrorHandler)>(SDL_LoadFunction(x11, "XSetIOErrorHandler"));
+    sync = reinterpret_cast<int (*)(Display*, Bool)>(SDL_LoadFunction(x11, "XSync"));
+    if (!setError || !setIOError || !sync) return;
+    b.xWindow_ = info.info.x11.window;
+    display = info.info.x11.display;
+    window = &b;
+    setError(onError);
+    setIOError(onDisplayLost);
+    SDL_SetEventFilter(filter, nullptr);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  }
+
+  // After the window is destroyed: the failures still due come in now, through the handler above
+  // (SDL puts Xlib's default back before it closes the display).
+  static void unwatch(SdlBackend& b) {
+    if (window != &b) return;
+    sync(display, False);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
+    SDL_SetEventFilter(nullptr, nullptr);
+    window = nullptr;
+    display = nullptr;
+  }
+};
+
+SdlBackend::SdlBackend(Runtime& rt, Input& input, std::function<void()> finish)
+    : rt_(rt), input_(input), finish_(std::move(finish)) {}
 
 SdlBackend::~SdlBackend() {
   rt_.setRenderer(nullptr);
@@ -52,16 +113,27 @@ SdlBackend::~SdlBackend() {
   if (texture_) SDL_DestroyTexture(texture_);
   if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
   if (window_) SDL_DestroyWindow(window_);
-  if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  X11Watch::unwatch(*this);
+  // SDL's own end of X would still wake the lost window through its second connection, after it
+  // has put Xlib's default handler back (which ends the process on that failure): it is left to
+  // the process's end.
+  if (videoInit_ && !lost_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool SdlBackend::open(const RunOptions& o, std::string& error) {
+  const char* headlessHint = "run it headless with --headless --script FILE (lumeko --help lists the options)";
+  auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
+  if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+    error = std::string("no display to open the window on: neither DISPLAY nor WAYLAND_DISPLAY is set.\n"
+                        "Start it in a desktop session, or ") + headlessHint;
+    return false;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = std::string("cannot start video: ") + SDL_GetError();
+    error = std::string("cannot start video: ") + SDL_GetError() + ".\nStart it in a desktop session, or " +
+            headlessHint;
     return false;
   }
   videoInit_ = true;
-  watchX11Connection();
   Uint32 flags = SDL_WINDOW_RESIZABLE | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   window_ =
       SDL_CreateWindow("Lumeko", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
@@ -70,6 +142,7 @@ bool SdlBackend::open(const RunOptions& o, std::string& error) {
     return false;
   }
   Device::setWindow(window_);
+  X11Watch::watch(*this);
   const char* path = std::getenv("LUMEKO_WINDOW_PATH");
   std::string want = path && *path ? path : "surface";
   if (want == "surface") {

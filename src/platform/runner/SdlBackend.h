@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "platform/display/Renderer.h"
@@ -24,9 +25,14 @@ struct RunOptions;
 // - "software": SDL's software renderer with a streaming texture.
 // - "opengl": SDL's default renderer (OpenGL where there is one) with a streaming texture.
 // When the window surface cannot take cairo's pixel layout, the software renderer is used.
+//
+// On X11 a failed request is logged and the run goes on (Xlib's default would end the process from
+// inside the call); the window destroyed from outside ends the loop like a close. When the X server
+// goes away the run cannot return to the loop: `finish` (the runner's ordered end) runs there and
+// the process ends with status 0.
 class SdlBackend {
  public:
-  SdlBackend(Runtime& rt, Input& input);
+  SdlBackend(Runtime& rt, Input& input, std::function<void()> finish);
   ~SdlBackend();
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
@@ -47,6 +53,11 @@ class SdlBackend {
   bool direct_ = false;  // drawing into the window surface
   bool quit_ = false;
   bool videoInit_ = false;
+  std::function<void()> finish_;
+  unsigned long xWindow_ = 0;  // the window's X id, 0 when not on X11
+  bool lost_ = false;          // destroyed from outside
+
+  friend struct X11Watch;
 
   void handle(const SDL_Event& e);
   void render(Stage& stage);
