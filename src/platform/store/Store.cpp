@@ -38,6 +38,8 @@ struct Db {
   sqlite3* db = nullptr;
   std::uint64_t generation = 0;
   std::map<std::string, std::weak_ptr<Store>> open;
+  // Stores whose changes could not be written: kept, and written with the next flush that can write.
+  std::map<std::string, std::shared_ptr<Store>> unsaved;
   std::optional<Repair> unplaced;
 };
 
@@ -669,8 +671,11 @@ bool StoreDatabase::open(const std::string& path) {
 
 void StoreDatabase::close() {
   Db& d = state();
+  // A last try to write what could not be written before.
+  if (!d.unsaved.empty()) d.unsaved.begin()->second->flush();
   closeHandle();
   d.open.clear();
+  d.unsaved.clear();
   d.unplaced.reset();
   ++d.generation;
 }
@@ -769,27 +774,38 @@ std::vector<std::string> Store::keys() const {
 
 bool Store::flush() {
   Db& d = state();
+  // A store of the open database is kept while its changes are unwritten, so that Store::open gives
+  // it again and the next flush that can write writes them.
+  auto keep = [&] {
+    if (db_ != d.generation || !Impl::pending(*this)) return false;
+    if (auto self = d.open[name_].lock(); self.get() == this) d.unsaved[name_] = self;
+    return false;
+  };
   if (!d.db || db_ != d.generation) {
     trace("store: cannot flush " + name_ + ": its database is not open");
-    return false;
+    return keep();
   }
-  if (!Impl::pending(*this)) return true;
+  if (!Impl::pending(*this) && d.unsaved.empty()) return true;
   if (d.unplaced && !placeHeld()) {
     trace("store: cannot flush " + name_ + ": its database cannot be written yet");
-    return false;
+    return keep();
   }
   if (!exec("BEGIN IMMEDIATE")) {
     logDb("cannot flush " + name_);
-    return false;
+    return keep();
   }
   bool ok = Impl::write(*this);
+  for (auto it = d.unsaved.begin(); ok && it != d.unsaved.end(); ++it)
+    if (it->second.get() != this) ok = Impl::write(*it->second);
   if (ok) ok = exec("COMMIT");
   if (!ok) {
     logDb("cannot flush " + name_);
     exec("ROLLBACK");
-    return false;
+    return keep();
   }
   Impl::written(*this);
+  for (auto& [name, s] : d.unsaved) Impl::written(*s);
+  d.unsaved.clear();
   return true;
 }
 

@@ -41,7 +41,9 @@ class Store {
   void remove(const std::string& key);
   void clear();
   std::vector<std::string> keys() const;
-  // Writes pending changes durably. False (logged) when the write failed; the changes stay pending.
+  // Writes pending changes durably, with those of every store whose flush failed before, in one
+  // transaction. False (logged) when the write failed: the changes stay pending, and the store is kept
+  // (open() gives it again) until a flush writes them, at the latest the one StoreDatabase::close tries.
   bool flush();
 
   explicit Store(std::string name);
@@ -74,6 +76,7 @@ class StoreDatabase {
   // program is left alone: false, logged. A sound file that cannot be written (it or its folder
   // read-only) is read as it is; every flush fails.
   static bool open(const std::string& path);
+  // Tries once more to write the stores whose flush failed, then closes.
   static void close();
   static bool isOpen();
 };
