@@ -391,6 +391,41 @@ TEST_F(StoreDamageTest, AFullDiskLeavesTheStoresWhereTheyAre) {
   newSaveSurvivesARestart();
 }
 
+// A disk full at start-up that has room again later in the run: the change that failed to save is
+// written by the next flush. (The child's file size limit stands for the disk, as above.)
+TEST_F(StoreDamageTest, AFullDiskAtStartUpSavesOnceThereIsRoom) {
+  ASSERT_TRUE(StoreDatabase::open(db()));
+  auto rows = fill();
+  StoreDatabase::close();
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit room{};
+    if (::getrlimit(RLIMIT_FSIZE, &room) != 0) ::_exit(10);
+    rlimit none{0, room.rlim_max};
+    if (::setrlimit(RLIMIT_FSIZE, &none) != 0) ::_exit(10);
+    if (!StoreDatabase::open(db())) ::_exit(1);
+    auto s = Store::open("store100");
+    s->set("key100", "changed");
+    if (s->flush()) ::_exit(3);
+    if (::setrlimit(RLIMIT_FSIZE, &room) != 0) ::_exit(10);
+    if (!s->flush()) ::_exit(4);
+    StoreDatabase::close();
+    ::_exit(0);
+  }
+  ASSERT_GT(pid, 0);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 10) GTEST_SKIP() << "no file size limit here";
+  // 1: not opened, 3: a save claimed on the full disk, 4: not saved once there was room.
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_TRUE(StoreDatabase::open(db()));
+  EXPECT_EQ(Store::open("store100")->get("key100"), Json("changed"));
+  EXPECT_EQ(Store::open("store101")->get("key101"), rows.at({"store101", "key101"}));
+  EXPECT_FALSE(fs::exists(db() + ".damaged"));
+}
+
 // Values nested 50,000 deep or of megabytes read as absent, logged, and are never copied.
 TEST_F(StoreDamageTest, DeepAndHugeValuesReadAsAbsent) {
   ASSERT_TRUE(StoreDatabase::open(db()));

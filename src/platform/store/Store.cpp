@@ -41,6 +41,9 @@ struct Db {
   // Stores whose changes could not be written: kept, and written with the next flush that can write.
   std::map<std::string, std::shared_ptr<Store>> unsaved;
   std::optional<Repair> unplaced;
+  // A database opened for reading only because it could not be written: every flush first tries to
+  // open it for writing again.
+  std::string readOnly;
 };
 
 Db& state() {
@@ -593,8 +596,29 @@ bool openReadOnly(const std::string& path, std::string& damage) {
     return false;
   }
   if (!damage.empty()) return false;
-  trace("store: " + fileName(path) + " cannot be written (" + why + "); its stores are read, changes are not saved");
+  trace("store: " + fileName(path) + " cannot be written (" + why +
+        "); its stores are read, changes are saved once it can be");
+  state().readOnly = path;
   return true;
+}
+
+// Opens the database opened for reading only (see openReadOnly) for writing, when it now can be;
+// else it stays as it was.
+void reopenForWriting() {
+  Db& d = state();
+  sqlite3* reading = d.db;
+  d.db = nullptr;
+  if (sqlite3_open_v2(d.readOnly.c_str(), &d.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) ==
+          SQLITE_OK &&
+      setUp()) {
+    sqlite3_busy_timeout(d.db, 500);
+    sqlite3_close_v2(reading);
+    trace("store: " + fileName(d.readOnly) + " can be written again");
+    d.readOnly.clear();
+    return;
+  }
+  closeHandle();
+  d.db = reading;
 }
 
 bool holdsAnyRow() {
@@ -677,6 +701,7 @@ void StoreDatabase::close() {
   d.open.clear();
   d.unsaved.clear();
   d.unplaced.reset();
+  d.readOnly.clear();
   ++d.generation;
 }
 
@@ -790,6 +815,7 @@ bool Store::flush() {
     trace("store: cannot flush " + name_ + ": its database cannot be written yet");
     return keep();
   }
+  if (!d.readOnly.empty()) reopenForWriting();
   if (!exec("BEGIN IMMEDIATE")) {
     logDb("cannot flush " + name_);
     return keep();

@@ -74,7 +74,7 @@ class StoreDatabase {
   // set aside that holds any are taken. When the new database cannot be written (a full disk), the
   // rows are read from memory and every flush tries to write it again. A file locked by another
   // program is left alone: false, logged. A sound file that cannot be written (it or its folder
-  // read-only) is read as it is; every flush fails.
+  // read-only, a full disk) is read as it is; every flush fails until it can be written again.
   static bool open(const std::string& path);
   // Tries once more to write the stores whose flush failed, then closes.
   static void close();
