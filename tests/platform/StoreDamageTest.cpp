@@ -486,20 +486,26 @@ TEST_F(StoreDamageTest, DeepAndHugeValuesReadAsAbsent) {
 
 // A kill at any file-changing call of a repair (writing the new database, syncing it, setting the
 // damaged file and its journal aside, putting the new one in place) loses nothing: the next start
-// holds every row that a repair left alone keeps, and the damaged file is kept whole, once.
+// holds every row that a repair left alone keeps, and the damaged file is kept whole, once. Where a
+// kill left the repair to be finished by the next start, that one is killed at each of its calls too.
 TEST_F(StoreDamageTest, AKillAtAnyStepOfTheRepairLosesNoRow) {
   const Files2 damaged = damagedWithJournal();
   const Rows kept = keptByARepair(damaged);
   ASSERT_TRUE(kept.count({"zlate", "b"})) << "the rows in the journal are kept";
   ASSERT_GT(kept.size(), 200u);
-  KillAtCall run{};
-  for (int n = 1; run.outcome != KillAtCall::Finished; ++n) {
-    SCOPED_TRACE("killed at call " + std::to_string(n));
+  auto start = [&] { return StoreDatabase::open(db()) ? 0 : 1; };
+  // Starts killed at those calls, one after another, then a start left to finish.
+  auto killedStarts = [&](std::initializer_list<int> at) {
     emptyFolder();
     damaged.putAt(db());
-    run = runKilledAtCall(n, [&] { return StoreDatabase::open(db()) ? 0 : 1; });
-    if (run.outcome == KillAtCall::Unsupported) GTEST_SKIP() << "a child cannot be traced here";
-    ASSERT_NE(run.outcome, KillAtCall::Failed);
+    KillAtCall last{};
+    for (int n : at) {
+      last = runKilledAtCall(n, start);
+      if (last.outcome != KillAtCall::Killed) break;
+    }
+    return last;
+  };
+  auto nothingLost = [&] {
     lines.clear();
     ASSERT_TRUE(StoreDatabase::open(db()));
     StoreDatabase::close();
@@ -507,8 +513,28 @@ TEST_F(StoreDamageTest, AKillAtAnyStepOfTheRepairLosesNoRow) {
     EXPECT_EQ(Files::read(db() + ".damaged"), damaged.main);
     EXPECT_EQ(Files::read(db() + ".damaged-wal"), damaged.wal);
     for (const char* left : {".damaged.2", ".new", ".repaired"}) EXPECT_FALSE(fs::exists(db() + left)) << left;
+  };
+  KillAtCall run{};
+  int toFinish = 0;
+  for (int n = 1; run.outcome != KillAtCall::Finished; ++n) {
+    SCOPED_TRACE("killed at call " + std::to_string(n));
+    run = killedStarts({n});
+    if (run.outcome == KillAtCall::Unsupported) GTEST_SKIP() << "a child cannot be traced here";
+    ASSERT_NE(run.outcome, KillAtCall::Failed);
+    const bool leftToFinish = fs::exists(db() + ".repaired");
+    nothingLost();
+    if (run.outcome != KillAtCall::Killed || !leftToFinish) continue;
+    ++toFinish;
+    KillAtCall next{};
+    for (int m = 1; next.outcome != KillAtCall::Finished; ++m) {
+      SCOPED_TRACE("the next start killed at call " + std::to_string(m));
+      next = killedStarts({n, m});
+      ASSERT_NE(next.outcome, KillAtCall::Failed);
+      nothingLost();
+    }
   }
   EXPECT_GT(run.calls, 5);
+  EXPECT_GE(toFinish, 2) << "kills while the damaged file is set aside and the new one put in place";
 }
 
 // A disk that fills while a damaged file is repaired, whatever it lets through: the rows are read
