@@ -317,6 +317,7 @@ std::string putInPlace(const std::string& path, std::string& aside) {
     if (aside.empty() || present(aside + suffix)) aside = asideAt(path, asides(path).size() + 1);
     if (::rename(journal.c_str(), (aside + suffix).c_str()) != 0) return "its journal cannot be set aside: " + lastError();
   }
+  sync(folderOf(path), true);
   if (::rename(repairedName(path).c_str(), path.c_str()) != 0)
     return "the new database cannot be put in place: " + lastError();
   sync(folderOf(path), true);
