@@ -255,6 +255,8 @@ TEST_F(StoreDamageTest, UnusableFilesAreSetAsideWithAClearLine) {
   const std::vector<Case> cases = {
       {"zero length", [](const std::string& p) { ASSERT_TRUE(Files::write(p, "")); }, "is empty (0 bytes)", 0},
       {"a folder", [](const std::string& p) { fs::create_directories(p + "/inside"); }, "is a folder", 0},
+      {"a named pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "is not a regular file",
+       0},
       {"a dangling link",
        [](const std::string& p) { fs::create_symlink(p + "-gone/none.db", p); },
        "is a link to a file that does not exist", 0},
