@@ -28,6 +28,22 @@ const json* find(const json& node, const std::string& cls) {
   return e2e::find(node, "class", cls);
 }
 
+// The stored name of the sample player's slot, read straight from the stores file ("" when none).
+std::string samplePlayerName(const fs::path& db) {
+  sqlite3* h = nullptr;
+  std::string name;
+  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+    sqlite3_exec(
+        h, "SELECT value FROM kv WHERE store = 'LumekoLite_profile_player5' AND key = 'jmeno'",
+        [](void* o, int, char** v, char**) {
+          *static_cast<std::string*>(o) = v[0] ? v[0] : "";
+          return 0;
+        },
+        &name, nullptr);
+  sqlite3_close(h);
+  return name;
+}
+
 int indexOf(const std::vector<std::string>& lines, const std::string& line) {
   for (size_t i = 0; i < lines.size(); ++i)
     if (lines[i] == line) return static_cast<int>(i);
@@ -103,23 +119,32 @@ TEST(StartupE2E, ADamagedStoresFileIsSetAsideAndItsPlayersKept) {
   EXPECT_NE(second.out.find("kept as stores.db.damaged, a new database holds the "), std::string::npos)
       << second.out;
   EXPECT_EQ(slurp(dir / "data/stores.db.damaged"), bytes);
-  sqlite3* h = nullptr;
-  ASSERT_EQ(sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-  std::string name;
-  sqlite3_exec(
-      h, "SELECT value FROM kv WHERE store = 'LumekoLite_profile_player5' AND key = 'jmeno'",
-      [](void* o, int, char** v, char**) {
-        *static_cast<std::string*>(o) = v[0] ? v[0] : "";
-        return 0;
-      },
-      &name, nullptr);
-  sqlite3_close(h);
-  EXPECT_EQ(name, "\"Dazu\"");
+  EXPECT_EQ(samplePlayerName(db), "\"Dazu\"");
 
   auto third = e2e::runIn(dir, "wait 1500\nquit\n", e2e::appArgs() + "--size 1280x800");
   ASSERT_EQ(third.code, 0) << third.err;
   EXPECT_EQ(third.out.find("kept as"), std::string::npos) << third.out;
   EXPECT_FALSE(fs::exists(dir / "data/stores.db.damaged.2"));
+  fs::remove_all(dir);
+}
+
+// A folder where the stores file belongs is set aside like a damaged file: the game saves again,
+// and the next start finds its players.
+TEST(StartupE2E, AFolderInPlaceOfTheStoresFileIsSetAsideAndSavingWorks) {
+  fs::path dir = e2e::freshDir("start_folder");
+  fs::create_directories(dir / "data/stores.db/inside");
+  auto first = e2e::runIn(dir, "wait 1500\nquit\n", e2e::appArgs() + "--size 1280x800");
+  ASSERT_EQ(first.code, 0) << first.err;
+  EXPECT_NE(first.out.find("store: stores.db is a folder; kept as stores.db.damaged"), std::string::npos)
+      << first.out;
+  EXPECT_EQ(first.out.find("cannot flush"), std::string::npos) << first.out;
+  EXPECT_TRUE(fs::is_directory(dir / "data/stores.db.damaged/inside"));
+  ASSERT_TRUE(fs::is_regular_file(dir / "data/stores.db"));
+
+  auto second = e2e::runIn(dir, "wait 1500\nquit\n", e2e::appArgs() + "--size 1280x800");
+  ASSERT_EQ(second.code, 0) << second.err;
+  EXPECT_EQ(second.out.find("kept as"), std::string::npos) << second.out;
+  EXPECT_EQ(samplePlayerName(dir / "data/stores.db"), "\"Dazu\"");
   fs::remove_all(dir);
 }
 

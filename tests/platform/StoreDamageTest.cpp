@@ -11,6 +11,8 @@
 #include <map>
 #include <random>
 
+#include "FullDisk.h"
+#include "KillAtCall.h"
 #include "TempDir.h"
 #include "platform/core/Trace.h"
 #include "platform/store/Files.h"
@@ -45,6 +47,37 @@ std::vector<std::size_t> pagesOfType(const std::string& file, unsigned char type
     if (static_cast<unsigned char>(file[(n - 1) * kPage]) == type) out.push_back(n);
   return out;
 }
+
+using Rows = std::map<std::pair<std::string, std::string>, std::string>;
+
+// Every row of the kv table of a database file, read straight from it.
+Rows rowsOf(const std::string& path) {
+  Rows out;
+  sqlite3* h = nullptr;
+  sqlite3_stmt* q = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(h, "SELECT store, key, value FROM kv", -1, &q, nullptr) == SQLITE_OK) {
+    auto text = [&](int i) {
+      auto p = reinterpret_cast<const char*>(sqlite3_column_text(q, i));
+      return std::string(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(q, i)));
+    };
+    while (sqlite3_step(q) == SQLITE_ROW) out[{text(0), text(1)}] = text(2);
+  }
+  sqlite3_finalize(q);
+  sqlite3_close(h);
+  return out;
+}
+
+// A file and its journal as they lie, to put back in a fresh folder.
+struct Files2 {
+  std::string main, wal;
+  void putAt(const std::string& path) const {
+    ASSERT_TRUE(Files::write(path, main));
+    if (!wal.empty()) {
+      ASSERT_TRUE(Files::write(path + "-wal", wal));
+    }
+  }
+};
 
 class StoreDamageTest : public ::testing::Test {
  protected:
@@ -85,6 +118,42 @@ class StoreDamageTest : public ::testing::Test {
     if (fs::exists(db() + ".damaged")) ::_exit(5);
     StoreDatabase::close();
     ::_exit(0);
+  }
+  // A fresh, empty folder of the test.
+  void emptyFolder() {
+    fs::remove_all(dir.path());
+    fs::create_directories(dir.path());
+  }
+  // The stores of fill() with a leaf page in the middle of the file damaged and two rows of a later
+  // writer still in the journal (it ended without a checkpoint). The folder is left empty.
+  Files2 damagedWithJournal() {
+    emptyFolder();
+    EXPECT_TRUE(StoreDatabase::open(db()));
+    fill();
+    StoreDatabase::close();
+    sqlite3* h = nullptr;
+    EXPECT_EQ(sqlite3_open(db().c_str(), &h), SQLITE_OK);
+    sqlite3_db_config(h, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    EXPECT_EQ(sqlite3_exec(h, "INSERT INTO kv VALUES ('zlate', 'a', '1'), ('zlate', 'b', '[2]')", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    sqlite3_close(h);
+    Files2 f{*Files::read(db()), Files::read(db() + "-wal").value_or("")};
+    EXPECT_FALSE(f.wal.empty());
+    auto leaves = pagesOfType(f.main, 0x0A);
+    std::size_t page = leaves.at(leaves.size() / 2);
+    for (std::size_t i = 0; i < kPage; ++i) f.main[(page - 1) * kPage + i] = static_cast<char>((i * 7919 + 13) % 251);
+    emptyFolder();
+    return f;
+  }
+  // The rows that a repair of those files, left to finish, keeps.
+  Rows keptByARepair(const Files2& damaged) {
+    damaged.putAt(db());
+    EXPECT_TRUE(StoreDatabase::open(db()));
+    StoreDatabase::close();
+    Rows kept = rowsOf(db());
+    emptyFolder();
+    return kept;
   }
   TempDir dir;
   std::vector<std::string> lines;
@@ -185,6 +254,9 @@ TEST_F(StoreDamageTest, UnusableFilesAreSetAsideWithAClearLine) {
   };
   const std::vector<Case> cases = {
       {"zero length", [](const std::string& p) { ASSERT_TRUE(Files::write(p, "")); }, "is empty (0 bytes)", 0},
+      {"a folder", [](const std::string& p) { fs::create_directories(p + "/inside"); }, "is a folder", 0},
+      {"a named pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "is not a regular file",
+       0},
       {"a dangling link",
        [](const std::string& p) { fs::create_symlink(p + "-gone/none.db", p); },
        "is a link to a file that does not exist", 0},
@@ -321,6 +393,41 @@ TEST_F(StoreDamageTest, AFullDiskLeavesTheStoresWhereTheyAre) {
   newSaveSurvivesARestart();
 }
 
+// A disk full at start-up that has room again later in the run: the change that failed to save is
+// written by the next flush. (The child's file size limit stands for the disk, as above.)
+TEST_F(StoreDamageTest, AFullDiskAtStartUpSavesOnceThereIsRoom) {
+  ASSERT_TRUE(StoreDatabase::open(db()));
+  auto rows = fill();
+  StoreDatabase::close();
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit room{};
+    if (::getrlimit(RLIMIT_FSIZE, &room) != 0) ::_exit(10);
+    rlimit none{0, room.rlim_max};
+    if (::setrlimit(RLIMIT_FSIZE, &none) != 0) ::_exit(10);
+    if (!StoreDatabase::open(db())) ::_exit(1);
+    auto s = Store::open("store100");
+    s->set("key100", "changed");
+    if (s->flush()) ::_exit(3);
+    if (::setrlimit(RLIMIT_FSIZE, &room) != 0) ::_exit(10);
+    if (!s->flush()) ::_exit(4);
+    StoreDatabase::close();
+    ::_exit(0);
+  }
+  ASSERT_GT(pid, 0);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 10) GTEST_SKIP() << "no file size limit here";
+  // 1: not opened, 3: a save claimed on the full disk, 4: not saved once there was room.
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_TRUE(StoreDatabase::open(db()));
+  EXPECT_EQ(Store::open("store100")->get("key100"), Json("changed"));
+  EXPECT_EQ(Store::open("store101")->get("key101"), rows.at({"store101", "key101"}));
+  EXPECT_FALSE(fs::exists(db() + ".damaged"));
+}
+
 // Values nested 50,000 deep or of megabytes read as absent, logged, and are never copied.
 TEST_F(StoreDamageTest, DeepAndHugeValuesReadAsAbsent) {
   ASSERT_TRUE(StoreDatabase::open(db()));
@@ -377,6 +484,240 @@ TEST_F(StoreDamageTest, DeepAndHugeValuesReadAsAbsent) {
   s->set("deep", 2);
   EXPECT_FALSE(s->unreadable("deep"));
   ASSERT_TRUE(s->flush());
+}
+
+// A kill at any file-changing call of a repair (writing the new database, syncing it, setting the
+// damaged file and its journal aside, putting the new one in place) loses nothing: the next start
+// holds every row that a repair left alone keeps, and the damaged file is kept whole, once. Where a
+// kill left the repair to be finished by the next start, that one is killed at each of its calls too.
+TEST_F(StoreDamageTest, AKillAtAnyStepOfTheRepairLosesNoRow) {
+  const Files2 damaged = damagedWithJournal();
+  const Rows kept = keptByARepair(damaged);
+  ASSERT_TRUE(kept.count({"zlate", "b"})) << "the rows in the journal are kept";
+  ASSERT_GT(kept.size(), 200u);
+  auto start = [&] { return StoreDatabase::open(db()) ? 0 : 1; };
+  // Starts killed at those calls, one after another, then a start left to finish.
+  auto killedStarts = [&](std::initializer_list<int> at) {
+    emptyFolder();
+    damaged.putAt(db());
+    KillAtCall last{};
+    for (int n : at) {
+      last = runKilledAtCall(n, start);
+      if (last.outcome != KillAtCall::Killed) break;
+    }
+    return last;
+  };
+  auto nothingLost = [&] {
+    lines.clear();
+    ASSERT_TRUE(StoreDatabase::open(db()));
+    StoreDatabase::close();
+    EXPECT_EQ(rowsOf(db()), kept);
+    EXPECT_EQ(Files::read(db() + ".damaged"), damaged.main);
+    EXPECT_EQ(Files::read(db() + ".damaged-wal"), damaged.wal);
+    for (const char* left : {".damaged.2", ".new", ".repaired"}) EXPECT_FALSE(fs::exists(db() + left)) << left;
+  };
+  KillAtCall run{};
+  int toFinish = 0;
+  for (int n = 1; run.outcome != KillAtCall::Finished; ++n) {
+    SCOPED_TRACE("killed at call " + std::to_string(n));
+    run = killedStarts({n});
+    if (run.outcome == KillAtCall::Unsupported) GTEST_SKIP() << "a child cannot be traced here";
+    ASSERT_NE(run.outcome, KillAtCall::Failed);
+    const bool leftToFinish = fs::exists(db() + ".repaired");
+    nothingLost();
+    if (run.outcome != KillAtCall::Killed || !leftToFinish) continue;
+    ++toFinish;
+    KillAtCall next{};
+    for (int m = 1; next.outcome != KillAtCall::Finished; ++m) {
+      SCOPED_TRACE("the next start killed at call " + std::to_string(m));
+      next = killedStarts({n, m});
+      ASSERT_NE(next.outcome, KillAtCall::Failed);
+      nothingLost();
+    }
+  }
+  EXPECT_GT(run.calls, 5);
+  EXPECT_GE(toFinish, 2) << "kills while the damaged file is set aside and the new one put in place";
+}
+
+// A disk that fills while a damaged file is repaired, whatever it lets through: the rows are read
+// from memory meanwhile and nothing is set aside; once there is room, the next flush puts the new
+// database in place and writes the change, and the next start has every row.
+TEST_F(StoreDamageTest, AFullDiskDuringTheRepairLosesNothing) {
+  const Files2 damaged = damagedWithJournal();
+  const Rows kept = keptByARepair(damaged);
+  FullDisk disk;
+  for (std::int64_t room : {0, 1, 4096, 3 * 4096, 20 * 4096, 60 * 4096}) {
+    SCOPED_TRACE("room for " + std::to_string(room) + " bytes");
+    emptyFolder();
+    damaged.putAt(db());
+    disk.room(room);
+    lines.clear();
+    ASSERT_TRUE(StoreDatabase::open(db()));
+    for (auto& [k, v] : kept) EXPECT_EQ(Store::open(k.first)->get(k.second), Json::parse(v)) << k.first << "/" << k.second;
+    auto s = Store::open("after");
+    s->set("k", "saved");
+    const bool placed = fs::exists(db() + ".damaged");
+    if (!placed) {
+      EXPECT_TRUE(logged("a new database cannot be written (database or disk is full)")) << lines.back();
+      EXPECT_EQ(Files::read(db()), damaged.main) << "the damaged file stays in place";
+      EXPECT_FALSE(s->flush());
+    }
+    disk.free();
+    EXPECT_TRUE(s->flush());
+    EXPECT_TRUE(logged("kept as stores.db.damaged, a new database holds the "));
+    StoreDatabase::close();
+    lines.clear();
+    ASSERT_TRUE(StoreDatabase::open(db()));
+    EXPECT_FALSE(logged("kept as"));
+    StoreDatabase::close();
+    Rows want = kept;
+    want[{"after", "k"}] = "\"saved\"";
+    EXPECT_EQ(rowsOf(db()), want);
+    EXPECT_EQ(Files::read(db() + ".damaged"), damaged.main);
+    if (placed) break;
+  }
+  EXPECT_TRUE(fs::exists(db() + ".damaged")) << "the largest room lets the repair through";
+}
+
+// A start that finds no stores file, killed at any file-changing call, leaves nothing the next start
+// takes for damage: no empty or half-written stores file.
+TEST_F(StoreDamageTest, AKillWhileTheFirstDatabaseIsCreatedLeavesNoDamage) {
+  KillAtCall run{};
+  for (int n = 1; run.outcome != KillAtCall::Finished; ++n) {
+    SCOPED_TRACE("killed at call " + std::to_string(n));
+    emptyFolder();
+    run = runKilledAtCall(n, [&] { return StoreDatabase::open(db()) ? 0 : 1; });
+    if (run.outcome == KillAtCall::Unsupported) GTEST_SKIP() << "a child cannot be traced here";
+    ASSERT_NE(run.outcome, KillAtCall::Failed);
+    lines.clear();
+    ASSERT_TRUE(StoreDatabase::open(db()));
+    EXPECT_TRUE(lines.empty()) << lines.front();
+    newSaveSurvivesARestart();
+    StoreDatabase::close();
+    EXPECT_FALSE(fs::exists(db() + ".damaged"));
+  }
+  EXPECT_GT(run.calls, 1);
+}
+
+// A stores file left empty or without rows beside a damaged file set aside, as a repair that was
+// stopped (or could not write) left it: the next start takes the rows of the newest file set aside
+// that holds any. A stores file that holds rows is never replaced so.
+TEST_F(StoreDamageTest, ARepairThatDidNotFinishGoesOnFromTheFileSetAside) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;  // beside stores.db.damaged, a copy of the stores
+    bool resumed;
+  };
+  const std::vector<Case> cases = {
+      {"an empty stores file", [&] { ASSERT_TRUE(Files::write(db(), "")); }, true},
+      {"a stores file with its table and no rows",
+       [&] {
+         ASSERT_TRUE(StoreDatabase::open(db()));
+         StoreDatabase::close();
+       },
+       true},
+      {"an empty stores file and an empty file set aside later",
+       [&] {
+         ASSERT_TRUE(Files::write(db(), ""));
+         ASSERT_TRUE(Files::write(db() + ".damaged.2", ""));
+       },
+       true},
+      {"a stores file that holds a row",
+       [&] {
+         ASSERT_TRUE(StoreDatabase::open(db()));
+         auto s = Store::open("other");
+         s->set("k", 1);
+         ASSERT_TRUE(s->flush());
+         StoreDatabase::close();
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    emptyFolder();
+    ASSERT_TRUE(StoreDatabase::open(db()));
+    auto rows = fill();
+    StoreDatabase::close();
+    fs::rename(db(), db() + ".damaged");
+    c.make();
+    lines.clear();
+    ASSERT_TRUE(StoreDatabase::open(db()));
+    if (c.resumed) {
+      for (auto& [k, v] : rows) EXPECT_EQ(Store::open(k.first)->get(k.second), v) << k.first << "/" << k.second;
+      EXPECT_TRUE(logged(", read from stores.db.damaged")) << (lines.empty() ? "" : lines.back());
+      newSaveSurvivesARestart();
+    } else {
+      EXPECT_TRUE(lines.empty()) << lines.front();
+      StoreDatabase::close();
+      EXPECT_EQ(rowsOf(db()), (Rows{{{"other", "k"}, "1"}}));
+    }
+    StoreDatabase::close();
+  }
+}
+
+// Rows read from a file cut mid-page or with damaged bytes in names or values: only rows whose store
+// name and key are texts without control characters and whose value reads are kept; how many were
+// left out is logged on the repair's line, which is one line whose list of stores names no empty one.
+TEST_F(StoreDamageTest, TheRepairKeepsOnlyWellFormedRows) {
+  struct Case {
+    const char* what;
+    std::function<void(std::string&)> damage;
+    std::size_t leftOut;  // at least
+  };
+  auto flip = [](std::string& f, const std::string& row, std::size_t at, char to) {
+    auto pos = f.find(row);
+    ASSERT_NE(pos, std::string::npos) << row;
+    f[pos + at] = to;
+  };
+  auto breakRoot = [](std::string& f) {
+    std::size_t root = pagesOfType(f, 0x02).at(0);
+    for (std::size_t i = 0; i < kPage; ++i) f[(root - 1) * kPage + i] = static_cast<char>((i * 31 + 7) % 256);
+  };
+  const std::vector<Case> cases = {
+      {"cut in the middle of its last page", [](std::string& f) { f.resize(f.size() - kPage / 2); }, 0},
+      {"cut in the middle of a page in the middle",
+       [](std::string& f) { f.resize((f.size() / kPage / 2) * kPage + kPage / 3); }, 0},
+      {"bytes changed in store names, a key and a value, and the root broken",
+       [&](std::string& f) {
+         flip(f, "store103key105", 7, '\x01');   // a control character in the store name
+         flip(f, "store104key101", 5, '\xff');   // not UTF-8
+         flip(f, "store105key102", 13, '\0');    // a NUL byte ending the key
+         flip(f, "store106key103{", 14, '\x02');  // the value no longer parses
+         breakRoot(f);
+       },
+       4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    emptyFolder();
+    ASSERT_TRUE(StoreDatabase::open(db()));
+    fill();
+    StoreDatabase::close();
+    std::string file = *Files::read(db());
+    c.damage(file);
+    ASSERT_TRUE(Files::write(db(), file));
+    lines.clear();
+    ASSERT_TRUE(StoreDatabase::open(db()));
+    StoreDatabase::close();
+    ASSERT_TRUE(logged("kept as stores.db.damaged")) << (lines.empty() ? "" : lines.back());
+    const Rows rows = rowsOf(db());
+    EXPECT_GT(rows.size(), 80u);
+    for (auto& [k, v] : rows) {
+      EXPECT_TRUE(k.first.rfind("store1", 0) == 0 && k.first.size() == 8) << "store " << k.first;
+      EXPECT_TRUE(k.second.rfind("key1", 0) == 0 && k.second.size() == 6) << "key " << k.second;
+      EXPECT_FALSE(Json::parse(v, nullptr, false).is_discarded()) << v;
+    }
+    for (const std::string& l : lines) {
+      EXPECT_EQ(l.find('\n'), std::string::npos) << l;
+      EXPECT_EQ(l.find("***"), std::string::npos) << l;
+      for (const char* empty : {"(, ", ", , ", ", )", "()"}) EXPECT_EQ(l.find(empty), std::string::npos) << l;
+    }
+    if (c.leftOut) {
+      std::size_t at = lines.back().find(" rows with a damaged store name, key or value are left out");
+      ASSERT_NE(at, std::string::npos) << lines.back();
+      EXPECT_GE(std::stoul(lines.back().substr(lines.back().rfind("; ", at) + 2)), c.leftOut) << lines.back();
+    }
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <random>
 
+#include "FullDisk.h"
 #include "TempDir.h"
 #include "platform/store/Store.h"
 #include "platform/core/Trace.h"
@@ -166,6 +167,62 @@ TEST_F(StoreTest, FailedFlushKeepsChangesPending) {
   EXPECT_TRUE(t->flush());
   reopen();
   EXPECT_EQ(Store::open("t")->get("k"), Json(1));
+}
+
+// On a disk that fills and frees: a change whose flush failed stays pending though its caller let go
+// of the store (opening it again gives the same object, with the change), and is written by the next
+// flush that can write: its own, another store's, or the last try when the database closes.
+TEST(StoreFullDiskTest, AChangeThatFailedIsWrittenByTheNextFlushThatCan) {
+  struct Case {
+    const char* what;
+    std::function<bool()> later;  // with room again
+  };
+  const std::vector<Case> cases = {
+      {"the same store", [] { return Store::open("a")->flush(); }},
+      {"another store with a change of its own",
+       [] {
+         auto b = Store::open("b");
+         b->set("own", 1);
+         return b->flush();
+       }},
+      {"another store with nothing to write", [] { return Store::open("c")->flush(); }},
+      {"the database closing",
+       [] {
+         StoreDatabase::close();
+         return true;
+       }},
+  };
+  FullDisk disk;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string db = dir / "stores.db";
+    ASSERT_TRUE(StoreDatabase::open(db));
+    std::vector<std::string> lines;
+    auto old = setTraceSink([&](const std::string& l) { lines.push_back(l); });
+    disk.fill();
+    {
+      auto a = Store::open("a");
+      a->set("k", "v");
+      a->set("gone", 1);
+      a->remove("gone");
+      EXPECT_FALSE(a->flush());
+      auto b = Store::open("b");
+      b->set("k", 2);
+      EXPECT_FALSE(b->flush());
+    }
+    EXPECT_EQ(Store::open("a")->get("k"), Json("v"));
+    disk.free();
+    EXPECT_TRUE(c.later());
+    setTraceSink(old);
+    EXPECT_NE(lines.size(), 0u);
+    StoreDatabase::close();
+    ASSERT_TRUE(StoreDatabase::open(db));
+    EXPECT_EQ(Store::open("a")->get("k"), Json("v"));
+    EXPECT_FALSE(Store::open("a")->has("gone"));
+    EXPECT_EQ(Store::open("b")->get("k"), Json(2));
+    StoreDatabase::close();
+  }
 }
 
 // A process that flushes in a loop is killed at random moments; every reopen finds the last completed

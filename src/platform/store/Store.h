@@ -41,11 +41,13 @@ class Store {
   void remove(const std::string& key);
   void clear();
   std::vector<std::string> keys() const;
-  // Writes pending changes durably. False (logged) when the write failed; the changes stay pending.
+  // Writes pending changes durably, with those of every store whose flush failed before, in one
+  // transaction. False (logged) when the write failed: the changes stay pending, and the store is kept
+  // (open() gives it again) until a flush writes them, at the latest the one StoreDatabase::close tries.
   bool flush();
 
   explicit Store(std::string name);
-  struct Impl;
+  struct Impl;  // the flush's access to pending changes
 
  private:
   std::string name_;
@@ -61,12 +63,20 @@ class StoreDatabase {
  public:
   // Opens or creates the database file (":memory:" for a private in-memory one); false (logged) on
   // failure. Closes any open one first; store objects of the closed one no longer flush.
-  // A file that is not a sound stores database (it fails its check, cannot be read, is empty, is a
-  // link to nothing or has a table of other columns) is replaced by a new one holding every row that
-  // could still be read; the old file is kept beside it as "<file>.damaged" (".damaged.2", ... when
-  // that is taken), logged. A file locked by another program is left alone: false, logged. A sound
-  // file that cannot be written (it or its folder read-only) is read as it is; every flush fails.
+  // A new database is written whole under a temporary name beside the file and then put in place, so
+  // that a kill leaves either the old file or the complete new one; the next open finishes what a
+  // killed run left. A file that is not a sound stores database (it fails its check, cannot be read,
+  // is empty, is a folder or no regular file, is a link to nothing or has a table of other columns)
+  // is replaced by a new one holding every row that could still be read whose store name and key are
+  // texts without control characters and whose value reads; the old file is kept beside it as
+  // "<file>.damaged" (".damaged.2", ... when that is taken), logged. An empty file, or a sound one that
+  // holds no rows, beside a file set aside is a repair that did not finish: the rows of the newest one
+  // set aside that holds any are taken. When the new database cannot be written (a full disk), the
+  // rows are read from memory and every flush tries to write it again. A file locked by another
+  // program is left alone: false, logged. A sound file that cannot be written (it or its folder
+  // read-only, a full disk) is read as it is; every flush fails until it can be written again.
   static bool open(const std::string& path);
+  // Tries once more to write the stores whose flush failed, then closes.
   static void close();
   static bool isOpen();
 };
