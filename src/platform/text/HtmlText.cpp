@@ -151,6 +151,23 @@ std::string HtmlText::escape(const std::string& text) {
   return out;
 }
 
+std::string HtmlText::prefix(const std::string& utf8, std::size_t chars) {
+  std::size_t at = 0;
+  for (; at < utf8.size() && chars > 0; --chars) {
+    ++at;
+    while (at < utf8.size() && (static_cast<unsigned char>(utf8[at]) & 0xC0) == 0x80) ++at;
+  }
+  return utf8.substr(0, at);
+}
+
+std::string HtmlText::cut(const std::string& html, std::size_t chars) {
+  std::string out = prefix(html, chars);
+  if (out.size() == html.size()) return out;
+  auto lt = out.rfind('<');
+  if (lt != std::string::npos && out.find('>', lt) == std::string::npos) out.resize(lt);
+  return out;
+}
+
 HtmlText::Result HtmlText::toMarkup(const std::string& input, double baseSize) {
   char* valid = g_utf8_make_valid(input.data(), gssize(input.size()));
   std::string html = valid;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,10 @@ class HtmlText {
   // baseSize: the field's size, for relative font sizes ("+2").
   static Result toMarkup(const std::string& html, double baseSize);
   static std::string escape(const std::string& text);
+  // The first `chars` characters of a UTF-8 text (all of it when shorter).
+  static std::string prefix(const std::string& utf8, std::size_t chars);
+  // The same of an HTML text, cut before a tag that the prefix would leave open.
+  static std::string cut(const std::string& html, std::size_t chars);
 };
 
 }  // namespace plat
