@@ -158,7 +158,7 @@ TEST_F(DataManagerTest, AMissingPictureFetchesAllAgainFromTheFolderTheSettingsCa
   for (const std::string folder : {"3926B/", "default/"}) {
     SCOPED_TRACE(folder);
     CacheHelper::deleteCacheDir();
-    files.clear();
+    unserveAll();
     serveFolder(folder, {});
     newRun();
     EXPECT_EQ(run(), "dataReady");

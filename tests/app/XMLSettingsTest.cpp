@@ -72,7 +72,7 @@ TEST_F(XMLSettingsTest, CacheServerAndFallback) {
     RateManager::resetInstance();
     clearRequests();
     traces.clear();
-    files.clear();
+    unserveAll();
     if (c.cached) {
       ASSERT_TRUE(CacheHelper::putInCacheUTF("projectSettings.xml", *c.cached));
     }

@@ -3,8 +3,6 @@
 #include <zlib.h>
 
 #include <chrono>
-#include <map>
-#include <mutex>
 #include <thread>
 
 #include "HttpsServer.h"
@@ -68,10 +66,7 @@ class ImageLoaderTest : public ::testing::Test {
     server.server().Get("/p.png", [](auto&, auto& res) { res.set_content(png(3, 2), "image/png"); });
     server.server().Get("/huge.png", [](auto&, auto& res) { res.set_content(hugePng(), "image/png"); });
     server.server().Get("/junk.png", [](auto&, auto& res) { res.set_content("junk", "image/png"); });
-    server.server().Get("/any/.*", [this](const httplib::Request& req, httplib::Response& res) {
-      std::lock_guard<std::mutex> lock(mutex);
-      res.set_content(bodies[req.path], "image/svg+xml");
-    });
+    server.serveFiles();
     server.start();
     saved = Http::options();
     Http::options().caFile = server.caFile();
@@ -101,8 +96,6 @@ class ImageLoaderTest : public ::testing::Test {
   HttpsServer server;
   TempDir assets;
   HttpOptions saved;
-  std::mutex mutex;
-  std::map<std::string, std::string> bodies;  // served under /any/
 };
 
 }  // namespace
@@ -157,10 +150,7 @@ TEST_F(ImageLoaderTest, DownloadedPicturesAreOnlyPngOrJpegByTheirBytes) {
   const Case cases[] = {{"/any/png.svg", png(3, 2), true},      {"/any/svg.svg", svg, false},
                         {"/any/svg.png", svg, false},           {"/any/embedding.svg", embedding, false},
                         {"/any/entities.svg", entities, false}, {"/any/svg.svg?x=1", svg, false}};
-  for (auto& c : cases) {
-    std::lock_guard<std::mutex> lock(mutex);
-    bodies[c.path.substr(0, c.path.find('?'))] = c.body;
-  }
+  for (auto& c : cases) server.serve(c.path.substr(0, c.path.find('?')), c.body);
   for (auto& c : cases) {
     ImageLoader l;
     EXPECT_EQ(loadAndWait(l, server.url(c.path)), c.loads ? "complete" : "ioError")
