@@ -6,6 +6,7 @@
 #include "modules/promo/ImagesLoader.h"
 #include "modules/promo/PromoSettings.h"
 #include "platform/display/Renderer.h"
+#include "platform/text/TextField.h"
 #include "utils/GlobalConsts.h"
 #include "utils/ProjectVars.h"
 
@@ -558,23 +559,28 @@ TEST_F(DataManagerTest, TextsAreCutToWhatTheirPlacesShow) {
   Settings s;
   s.message = word;
   s.name = "&lt;b&gt;" + word;
-  s.moreApps = "<app><name>" + word + "</name><category>" + word + "</category></app>";
+  std::string tags;  // few characters of text, many of tags
+  for (int i = 0; i < 3000; ++i) tags += "&lt;i&gt;";
+  s.moreApps = "<app><name>" + word + "</name><category>" + word + "</category></app><app><name>" + tags +
+               "Hi</name></app>";
   serveFolder("3926B/", s);
   for (int pass = 0; pass < 2; ++pass) {
     SCOPED_TRACE(pass == 0 ? "downloaded" : "from the cache");
     newRun();
     ASSERT_EQ(run(), "dataReady");
     EXPECT_EQ(PromoSettings::promotedAppMessageBanner, std::string(PromoSettings::MAX_MESSAGE_CHARS, 'W'));
-    EXPECT_EQ(PromoSettings::promotedAppName, "<b>" + std::string(PromoSettings::MAX_NAME_CHARS - 3, 'W'));
-    ASSERT_EQ(PromoSettings::apps.size(), 3u);
+    EXPECT_EQ(PromoSettings::promotedAppName, "<b>" + std::string(PromoSettings::MAX_NAME_CHARS, 'W'));
+    ASSERT_EQ(PromoSettings::apps.size(), 4u);
     EXPECT_EQ(PromoSettings::apps[2].appName, std::string(PromoSettings::MAX_NAME_CHARS, 'W'));
+    EXPECT_LE(PromoSettings::apps[3].appName.size(), plat::TextField::MAX_SHOWN_CHARS) << "what a field shows";
+    EXPECT_EQ(PromoSettings::apps[3].appName.rfind("<i>", 0), 0u);
     EXPECT_EQ(PromoSettings::apps[2].category, std::string(PromoSettings::MAX_NAME_CHARS, 'W'));
     EXPECT_EQ(PromoSettings::apps[0].appName, "A");
     EXPECT_EQ(PromoSettings::promotedAppMessageAppList, "M");
-    EXPECT_TRUE(traced("text messageBanner je delsi nez 300 znaku, zkracen"));
-    EXPECT_TRUE(traced("text name je delsi nez 100 znaku, zkracen"));
-    EXPECT_TRUE(traced("text category je delsi nez 100 znaku, zkracen"));
-    EXPECT_FALSE(traced("text messageAppList je delsi nez 300 znaku, zkracen"));
+    EXPECT_TRUE(traced("text messageBanner je delsi nez 150 znaku, zkracen"));
+    EXPECT_TRUE(traced("text name je delsi nez 40 znaku, zkracen"));
+    EXPECT_TRUE(traced("text category je delsi nez 40 znaku, zkracen"));
+    EXPECT_FALSE(traced("text messageAppList je delsi nez 150 znaku, zkracen"));
   }
   EXPECT_TRUE(traced("pouziva se nacachovane XML"));
 }

@@ -186,8 +186,8 @@ TEST_F(RemoteDataE2E, LongTextsAreCutAndCostLittle) {
   serveGood(p);
   auto first = start();
   reachesMenu(first, true);
-  EXPECT_NE(first.out.find("text name je delsi nez 100 znaku, zkracen\n"), std::string::npos);
-  EXPECT_NE(first.out.find("text messageBanner je delsi nez 300 znaku, zkracen\n"), std::string::npos);
+  EXPECT_NE(first.out.find("text name je delsi nez 40 znaku, zkracen\n"), std::string::npos);
+  EXPECT_NE(first.out.find("text messageBanner je delsi nez 150 znaku, zkracen\n"), std::string::npos);
   takeRequests();
   server.unserveAll();  // the server knows nothing now: the cache serves
   auto second = start();

@@ -138,23 +138,32 @@ TEST_F(TextTest, LongTextsAreLaidOutUpToTheCap) {
   }
 }
 
-TEST(HtmlTextCut, CharactersNotBytesAndNoOpenTag) {
+// A cut counts characters, not bytes; of HTML, the characters of its text (an entity is one), with
+// every tag before the cut kept and none left open.
+TEST(HtmlTextCut, CharactersOfTheTextAndNoOpenTag) {
+  const std::string e = "\xC3\xA9", euro = "\xE2\x82\xAC";
+  EXPECT_EQ(HtmlText::prefix(e + euro + "x", 2), e + euro);
+  EXPECT_EQ(HtmlText::prefix("abc", 5), "abc");
   struct Case {
     std::string in;
-    std::size_t chars;
-    std::string prefix, cut;
+    std::size_t chars, max;
+    std::string cut;
   };
-  const Case cases[] = {{"abc", 5, "abc", "abc"},
-                        {"abc", 2, "ab", "ab"},
-                        {"\xC3\xA9\xE2\x82\xACx", 2, "\xC3\xA9\xE2\x82\xAC", "\xC3\xA9\xE2\x82\xAC"},
-                        {"ab<b>cd", 4, "ab<b", "ab"},
-                        {"ab<b>cd", 5, "ab<b>", "ab<b>"},
-                        {"a<b", 3, "a<b", "a<b"},  // not cut: the whole text
-                        {"", 3, "", ""}};
-  for (auto& c : cases) {
-    EXPECT_EQ(HtmlText::prefix(c.in, c.chars), c.prefix) << c.in << " " << c.chars;
-    EXPECT_EQ(HtmlText::cut(c.in, c.chars), c.cut) << c.in << " " << c.chars;
-  }
+  const std::size_t all = std::string::npos;
+  const Case cases[] = {
+      {"abc", 5, all, "abc"},
+      {"abc", 2, all, "ab"},
+      {e + euro + "x", 2, all, e + euro},
+      {"<b>ab</b>cd", 3, all, "<b>ab</b>c"},
+      {"<font color='#ff0000'>Starfish</font>", 4, all, "<font color='#ff0000'>Star"},
+      {"a&amp;b&lt;c", 3, all, "a&amp;b"},
+      {"a&nosuchentityatall;b", 3, all, "a&n"},
+      {"a<b", 5, all, "a<b"},  // a lone '<' is text
+      {"ab<b>cd", 9, 4, "ab"},  // shortened to four characters inside the tag: it goes
+      {"ab<b>cd", 9, 5, "ab<b>"},
+      {"", 3, all, ""},
+  };
+  for (auto& c : cases) EXPECT_EQ(HtmlText::cut(c.in, c.chars, c.max), c.cut) << c.in << " " << c.chars;
 }
 
 TEST_F(TextTest, UnknownFontFallsBackOnceLogged) {

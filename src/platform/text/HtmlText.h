@@ -22,8 +22,9 @@ class HtmlText {
   static std::string escape(const std::string& text);
   // The first `chars` characters of a UTF-8 text (all of it when shorter).
   static std::string prefix(const std::string& utf8, std::size_t chars);
-  // The same of an HTML text, cut before a tag that the prefix would leave open.
-  static std::string cut(const std::string& html, std::size_t chars);
+  // An HTML text up to its `chars`-th character of text (tags not counted, an entity one character)
+  // and to at most `max` characters in all, never ending inside a tag.
+  static std::string cut(const std::string& html, std::size_t chars, std::size_t max = std::string::npos);
 };
 
 }  // namespace plat

@@ -96,7 +96,7 @@ std::string TextField::htmlText() const {
 
 void TextField::setHtmlText(const std::string& html) {
   format_ = defaults().merged(default_);
-  auto r = HtmlText::toMarkup(HtmlText::cut(html, MAX_SHOWN_CHARS), *format_.size);
+  auto r = HtmlText::toMarkup(HtmlText::cut(html, MAX_SHOWN_CHARS, MAX_SHOWN_CHARS), *format_.size);
   html_ = html;
   markup_ = r.markup;
   htmlAlign_ = r.align;

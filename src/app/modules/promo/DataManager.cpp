@@ -18,6 +18,7 @@
 #include "platform/net/Links.h"
 #include "platform/store/Files.h"
 #include "platform/text/HtmlText.h"
+#include "platform/text/TextField.h"
 #include "platform/time/Runtime.h"
 #include "utils/GlobalConsts.h"
 #include "utils/ProjectVars.h"
@@ -39,10 +40,10 @@ constexpr double kMinSkipSide = 64;
 
 std::string text(const pugi::xml_node& parent, const char* name) { return parent.child(name).text().get(); }
 
-// A text that is shown: cut to `max` characters of its HTML, logged.
+// A text that is shown: cut to `max` characters of its text and to what a text field shows, logged.
 std::string shown(const pugi::xml_node& parent, const char* name, std::size_t max) {
   std::string t = text(parent, name);
-  std::string kept = plat::HtmlText::cut(t, max);
+  std::string kept = plat::HtmlText::cut(t, max, plat::TextField::MAX_SHOWN_CHARS);
   if (kept.size() < t.size())
     trace("text " + std::string(name) + " je delsi nez " + std::to_string(max) + " znaku, zkracen");
   return kept;

@@ -51,10 +51,11 @@ class PromoSettings {
   // app's in the app list's header (82 on the banner); the full-screen picture at the stage size.
   static constexpr int APP_IMAGE_SIDE = 82;
   static constexpr int PROMOTED_IMAGE_SIDE = 110;
-  // The longest texts taken from the file, in characters of their HTML (longer ones are cut, with a
-  // log line): a name, a category or the tab text shows on a line or two, a message on a few lines.
-  static constexpr std::size_t MAX_NAME_CHARS = 100;
-  static constexpr std::size_t MAX_MESSAGE_CHARS = 300;
+  // The longest texts taken from the file, in characters of their text (tags not counted; longer
+  // ones are cut, with a log line): a name, a category or the tab text shows on a line or two, a
+  // message on a few lines. In all, tags included, a text keeps what a text field shows of it.
+  static constexpr std::size_t MAX_NAME_CHARS = 40;
+  static constexpr std::size_t MAX_MESSAGE_CHARS = 150;
 
   // Secure address of the module's server folder (ends in '/'); the build setting or --promo-url.
   static inline std::string rootDir;
