@@ -3,7 +3,6 @@
 #include <zlib.h>
 
 #include <chrono>
-#include <cstdio>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -193,6 +192,7 @@ TEST_F(RemoteDataE2E, LongTextsAreCutAndCostLittle) {
   auto second = start();
   reachesMenu(second, true);
   EXPECT_NE(second.out.find("pouziva se nacachovane XML\n"), std::string::npos);
+  EXPECT_EQ(takeRequests(), std::vector<std::string>{});
 }
 
 // Promotion pictures are PNG or JPEG by their bytes: an SVG (whatever its name) that embeds a large
