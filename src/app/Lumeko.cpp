@@ -164,6 +164,7 @@ void Lumeko::startApp(plat::Event& e) {
     NetHelper::hasWifiAlwaysTrue = true;
   // 4.-5. The project settings: a cached copy serves for a day. Nothing waits for them.
   const auto& options = plat::RunOptions::current();
+  CacheHelper::removeTemporaryFiles();  // what writes killed midway left
   CacheHelper::deleteFileIfOlderThan(60 * 24, XMLSettings::FILE_NAME);
   XMLSettings::rootDir = serverFolder(options.settingsUrl, BuildConfig::SETTINGS_SERVER_URL);
   _xmlSettings = std::make_unique<XMLSettings>();

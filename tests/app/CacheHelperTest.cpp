@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 #include "../platform/TempDir.h"
 #include "helpers/CacheHelper.h"
@@ -54,12 +58,6 @@ TEST_F(CacheHelperTest, TextRoundTripCreatesFoldersAndLogsAfterTheWrite) {
 
   EXPECT_FALSE(CacheHelper::getFromCacheUTF("missing.xml"));
   EXPECT_TRUE(traced("soubor missing.xml nemohl byt nacten z cache"));
-
-  // A folder where the file should go: nothing written, the failure line, no success line.
-  ASSERT_TRUE(Files::makeDirs(path("blocked.xml/")));
-  EXPECT_FALSE(CacheHelper::putInCacheUTF("blocked.xml", "x"));
-  EXPECT_TRUE(traced("soubor blocked.xml nemohl byt ulozen do cache"));
-  EXPECT_FALSE(traced("soubor blocked.xml ulozen do cache"));
 }
 
 TEST_F(CacheHelperTest, BitmapFormatAndRoundTrip) {
@@ -220,6 +218,136 @@ TEST_F(CacheHelperTest, HostileKeysTouchNoFile) {
   EXPECT_FALSE(Files::exists(dir / "a"));
   for (const char* good : {"projectSettings.xml", "promo/images/a-b_c.9.png", "promo/"})
     EXPECT_TRUE(CacheHelper::validKey(good)) << good;
+}
+
+// A name the file system cannot hold with the temporary suffix of a write, and a name of such a
+// temporary file, are refused up front; the longest allowed name is stored and read back.
+TEST_F(CacheHelperTest, NamesTheCacheCannotHoldAreRefused) {
+  const std::string longest(CacheHelper::MAX_NAME, 'a');
+  struct Case {
+    std::string key;
+    bool valid;
+  };
+  const Case cases[] = {{"promo/images/" + longest, true},
+                        {"promo/images/" + longest + "b", false},
+                        {"promo/images/" + std::string(255, 'a'), false},
+                        {"promo/" + longest + "/x", true},
+                        {"projectSettings.xml.tmpAb12Cd", false},
+                        {"promo/images/a.png.tmpXXXXXX", false},
+                        {"a.tmp", true}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.key.size());
+    EXPECT_EQ(CacheHelper::validKey(c.key), c.valid);
+    EXPECT_EQ(CacheHelper::putInCacheUTF(c.key, "x"), c.valid);
+    EXPECT_EQ(CacheHelper::getFromCacheUTF(c.key), c.valid ? std::optional<std::string>("x") : std::nullopt);
+  }
+}
+
+// What stands in a key's way is removed with a log line, never followed when it is a link: the
+// cache works on, and nothing outside it is read, written or deleted.
+TEST_F(CacheHelperTest, DamagedEntriesAreRemovedAndLinksNeverFollowed) {
+  const std::string outside = dir / "outside/";
+  auto link = [&](const std::string& at) {
+    fs::create_directories(fs::path(path(at)).parent_path());
+    fs::create_directory_symlink(outside, fs::path(path(at)).lexically_normal());
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+    std::function<void()> use;
+    std::string removed;  // the path in the log line
+  };
+  const Case cases[] = {
+      {"cache/promo a link, expired", [&] { link("promo"); },
+       [&] { CacheHelper::deleteCacheIfOlderThan(-1, "promo/"); }, "cache/promo"},
+      {"cache/promo a link, deleted", [&] { link("promo"); }, [&] { CacheHelper::deleteCacheDir("promo/"); },
+       "cache/promo"},
+      {"cache/promo/images a link, written", [&] { link("promo/images"); },
+       [&] { EXPECT_TRUE(CacheHelper::cacheBitmap("promo/images/a.png", plat::BitmapData(2, 2))); },
+       "cache/promo/images"},
+      {"cache a link, written", [&] { fs::create_directory_symlink(outside, dir / "cache"); },
+       [&] { EXPECT_TRUE(CacheHelper::putInCacheUTF("projectSettings.xml", "<a/>")); }, "cache"},
+      {"cache a file, written", [&] { ASSERT_TRUE(Files::write(dir / "cache", "x")); },
+       [&] { EXPECT_TRUE(CacheHelper::putInCacheUTF("promo/promoSettings.xml", "<a/>")); }, "cache"},
+      {"cache/promo a file", [&] { ASSERT_TRUE(Files::write(path("promo"), "x")); },
+       [&] { EXPECT_TRUE(CacheHelper::cacheDirExists("promo/")); }, "cache/promo"},
+      {"a file turned into a folder", [&] { ASSERT_TRUE(Files::write(path("projectSettings.xml/in"), "x")); },
+       [&] {
+         EXPECT_FALSE(CacheHelper::getFromCacheUTF("projectSettings.xml"));
+         EXPECT_TRUE(CacheHelper::putInCacheUTF("projectSettings.xml", "<a/>"));
+         EXPECT_EQ(CacheHelper::getFromCacheUTF("projectSettings.xml"), "<a/>");
+       },
+       "cache/projectSettings.xml"},
+      {"a FIFO in place of a file",
+       [&] {
+         fs::create_directories(path("promo"));
+         ASSERT_EQ(::mkfifo(path("promo/promoSettings.xml").c_str(), 0644), 0);
+       },
+       [&] {
+         EXPECT_FALSE(CacheHelper::getFromCacheUTF("promo/promoSettings.xml"));
+         EXPECT_TRUE(CacheHelper::putInCacheUTF("promo/promoSettings.xml", "<a/>"));
+       },
+       "cache/promo/promoSettings.xml"},
+      {"a FIFO in place of a picture",
+       [&] {
+         fs::create_directories(path("promo/images"));
+         ASSERT_EQ(::mkfifo(path("promo/images/a.png").c_str(), 0644), 0);
+       },
+       [&] { EXPECT_FALSE(CacheHelper::getBitmapFromCache("promo/images/a.png")); },
+       "cache/promo/images/a.png"},
+      {"a link in place of a file",
+       [&] {
+         fs::create_directories(path(""));
+         fs::create_symlink(outside + "keep.txt", path("projectSettings.xml"));
+       },
+       [&] {
+         EXPECT_FALSE(CacheHelper::getFromCacheUTF("projectSettings.xml"));
+         CacheHelper::deleteFileIfOlderThan(-1, "projectSettings.xml");
+         EXPECT_TRUE(CacheHelper::putInCacheUTF("projectSettings.xml", "<a/>"));
+       },
+       "cache/projectSettings.xml"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir / "cache");
+    fs::remove_all(outside);
+    ASSERT_TRUE(Files::write(outside + "keep.txt", "keep"));
+    c.damage();
+    traces.clear();
+    c.use();
+    EXPECT_TRUE(traced("cache: poskozena polozka " + c.removed + " odstranena"));
+    for (auto& e : fs::recursive_directory_iterator(dir / "cache"))
+      EXPECT_FALSE(e.is_symlink() || e.is_fifo()) << e.path();
+    // Outside, exactly what was there.
+    std::vector<std::string> there;
+    for (auto& e : fs::recursive_directory_iterator(outside)) there.push_back(e.path().filename());
+    EXPECT_EQ(there, std::vector<std::string>{"keep.txt"});
+    EXPECT_EQ(Files::read(outside + "keep.txt"), "keep");
+  }
+}
+
+// Temporary files that writes killed midway left, anywhere in the cache, are deleted and logged;
+// nothing else is, and a link to a folder is not followed.
+TEST_F(CacheHelperTest, TemporaryFilesOfKilledWritesAreRemoved) {
+  CacheHelper::removeTemporaryFiles();  // no cache folder yet: nothing happens
+  EXPECT_TRUE(traces.empty());
+  ASSERT_TRUE(CacheHelper::putInCacheUTF("projectSettings.xml", "<a/>"));
+  ASSERT_TRUE(CacheHelper::putInCacheUTF("promo/images/a.png", "a"));
+  const std::string left[] = {"projectSettings.xml.tmpAb12Cd", "promo/promoSettings.xml.tmpzzzzzz",
+                              "promo/images/a.png.tmp0XyZ9Q"};
+  for (auto& l : left) ASSERT_TRUE(Files::write(path(l), "half"));
+  ASSERT_TRUE(Files::write(dir / "outside/x.png.tmpABCDEF", "keep"));
+  fs::create_directory_symlink(dir / "outside", path("promo/linked"));
+  traces.clear();
+  CacheHelper::removeTemporaryFiles();
+  for (auto& l : left) {
+    EXPECT_FALSE(Files::exists(path(l))) << l;
+    EXPECT_TRUE(traced("cache: docasny soubor cache/" + l + " smazan")) << l;
+  }
+  EXPECT_EQ(traces.size(), std::size(left));
+  EXPECT_EQ(CacheHelper::getFromCacheUTF("projectSettings.xml"), "<a/>");
+  EXPECT_EQ(CacheHelper::getFromCacheUTF("promo/images/a.png"), "a");
+  EXPECT_EQ(Files::read(dir / "outside/x.png.tmpABCDEF"), "keep");
 }
 
 }  // namespace

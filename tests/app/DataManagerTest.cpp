@@ -6,6 +6,7 @@
 #include "modules/promo/ImagesLoader.h"
 #include "modules/promo/PromoSettings.h"
 #include "platform/display/Renderer.h"
+#include "platform/text/TextField.h"
 #include "utils/GlobalConsts.h"
 #include "utils/ProjectVars.h"
 
@@ -23,15 +24,16 @@ struct Settings {
   std::string display = "yes", action = "appList", posY = "150";
   std::string tile1 = "a_82.png", tile2 = "b_82.png", promoted = "p_110.png";
   std::string link = "market://details?id=com.norvane.p", tileLink = "https://example.com/a";
+  std::string message = "&lt;b&gt;Hi&lt;/b&gt;", name = "P";
   std::string moreApps;  // further <app> elements after the two
   std::string skip = "<skipButtonX>1250</skipButtonX><skipButtonY>10</skipButtonY>"
                      "<skipButtonWidth>10</skipButtonWidth><skipButtonHeight>90</skipButtonHeight>";
   std::string text() const {
-    return "<?xml version='1.0' encoding='utf-8'?><promo><banner><display>" + display +
+    return "<?xml version='1.0' encoding='utf-8'?><promoSettings><banner><display>" + display +
            "</display><leftRight>right</leftRight><clickAction>" + action + "</clickAction><posY>" + posY +
-           "</posY></banner><promotedApp><image110px>" + promoted +
-           "</image110px><messageBanner>&lt;b&gt;Hi&lt;/b&gt;</messageBanner><messageAppList>M</messageAppList>"
-           "<name>P</name><link>" + link + "</link><tabText>T</tabText></promotedApp>"
+           "</posY></banner><promotedApp><image110px>" + promoted + "</image110px><messageBanner>" + message +
+           "</messageBanner><messageAppList>M</messageAppList>"
+           "<name>" + name + "</name><link>" + link + "</link><tabText>T</tabText></promotedApp>"
            "<fullScreenBanner><image1024x768>f_1024.png</image1024x768><tryButtonX>10</tryButtonX>"
            "<tryButtonY>20</tryButtonY><tryButtonWidth>30</tryButtonWidth><tryButtonHeight>40</tryButtonHeight>"
            "</fullScreenBanner><fullScreenBanner_1280><image1280x800>f_1280.png</image1280x800>"
@@ -39,7 +41,7 @@ struct Settings {
            "<tryButtonHeight>abc</tryButtonHeight>" + skip + "</fullScreenBanner_1280>"
            "<appList><app><name>A</name><link>" + tileLink + "</link><category>Reading</category><image82px>" +
            tile1 + "</image82px></app><!-- a comment --><app><name>B</name><link>market://details?id=b</link>"
-           "<category></category><image82px>" + tile2 + "</image82px></app>" + moreApps + "</appList></promo>";
+           "<category></category><image82px>" + tile2 + "</image82px></app>" + moreApps + "</appList></promoSettings>";
   }
 };
 
@@ -159,7 +161,7 @@ TEST_F(DataManagerTest, AMissingPictureFetchesAllAgainFromTheFolderTheSettingsCa
   for (const std::string folder : {"3926B/", "default/"}) {
     SCOPED_TRACE(folder);
     CacheHelper::deleteCacheDir();
-    files.clear();
+    unserveAll();
     serveFolder(folder, {});
     newRun();
     EXPECT_EQ(run(), "dataReady");
@@ -193,7 +195,7 @@ TEST_F(DataManagerTest, DeadEndsAndTheirCache) {
   auto full = plat::Files::read(cachePath("promo/promoSettings.xml"));
   ASSERT_TRUE(full);
   ASSERT_TRUE(plat::Files::write(cachePath("promo/promoSettings.xml"), full->substr(0, full->size() / 2)));
-  serve(kRoot + "3926B/promoSettings.xml", "<promo><banner>");
+  serve(kRoot + "3926B/promoSettings.xml", "<promoSettings><banner>");
   newRun();
   EXPECT_EQ(run(), "");
   EXPECT_EQ(requested(), std::vector<std::string>{kRoot + "3926B/promoSettings.xml"});
@@ -557,6 +559,87 @@ TEST_F(DataManagerTest, DeeplyNestedSettingsAreCachedInTheirOwnSize) {
   ASSERT_TRUE(cachedText);
   EXPECT_LT(cachedText->size(), 2 * s.text().size());
   EXPECT_EQ(PromoSettings::apps.size(), 2u);
+}
+
+// Texts longer than their places show are cut to their limits with a log line, from the server and
+// from the cache alike; the others are kept as they are, without a line.
+TEST_F(DataManagerTest, TextsAreCutToWhatTheirPlacesShow) {
+  const std::string word(30000, 'W');
+  Settings s;
+  s.message = word;
+  s.name = "&lt;b&gt;" + word;
+  std::string tags;  // few characters of text, many of tags
+  for (int i = 0; i < 3000; ++i) tags += "&lt;i&gt;";
+  s.moreApps = "<app><name>" + word + "</name><category>" + word + "</category></app><app><name>" + tags +
+               "Hi</name></app>";
+  serveFolder("3926B/", s);
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass == 0 ? "downloaded" : "from the cache");
+    newRun();
+    ASSERT_EQ(run(), "dataReady");
+    EXPECT_EQ(PromoSettings::promotedAppMessageBanner, std::string(PromoSettings::MAX_MESSAGE_CHARS, 'W'));
+    EXPECT_EQ(PromoSettings::promotedAppName, "<b>" + std::string(PromoSettings::MAX_NAME_CHARS, 'W'));
+    ASSERT_EQ(PromoSettings::apps.size(), 4u);
+    EXPECT_EQ(PromoSettings::apps[2].appName, std::string(PromoSettings::MAX_NAME_CHARS, 'W'));
+    EXPECT_LE(PromoSettings::apps[3].appName.size(), plat::TextField::MAX_SHOWN_CHARS) << "what a field shows";
+    EXPECT_EQ(PromoSettings::apps[3].appName.rfind("<i>", 0), 0u);
+    EXPECT_EQ(PromoSettings::apps[2].category, std::string(PromoSettings::MAX_NAME_CHARS, 'W'));
+    EXPECT_EQ(PromoSettings::apps[0].appName, "A");
+    EXPECT_EQ(PromoSettings::promotedAppMessageAppList, "M");
+    EXPECT_TRUE(traced("text messageBanner je delsi nez 150 znaku, zkracen"));
+    EXPECT_TRUE(traced("text name je delsi nez 40 znaku, zkracen"));
+    EXPECT_TRUE(traced("text category je delsi nez 40 znaku, zkracen"));
+    EXPECT_FALSE(traced("text messageAppList je delsi nez 150 znaku, zkracen"));
+  }
+  EXPECT_TRUE(traced("pouziva se nacachovane XML"));
+}
+
+// A well-formed answer that is not the settings file (a server's error page sent as a success) is a
+// failed download: nothing cached, no event; the next start asks again and shows the good answer.
+// A cached copy of such a page (from an earlier version) is deleted and fetched again.
+TEST_F(DataManagerTest, AnAnswerWithAnotherRootIsNotTheSettings) {
+  const std::string page = "<html><body>502 Bad Gateway</body></html>";
+  serve(kRoot + "3926B/promoSettings.xml", page);
+  newRun();
+  EXPECT_EQ(run(), "");
+  EXPECT_TRUE(traced("nastaveni reklamy neni platne XML s korenem <promoSettings>, zahazuje se"));
+  EXPECT_FALSE(cached("promoSettings.xml"));
+
+  serveFolder("3926B/", {});
+  newRun();
+  EXPECT_EQ(run(), "dataReady");
+  EXPECT_EQ(requested().at(0), kRoot + "3926B/promoSettings.xml");
+
+  ASSERT_TRUE(plat::Files::write(cachePath("promo/promoSettings.xml"), page));
+  newRun();
+  EXPECT_EQ(run(), "dataReady");
+  EXPECT_TRUE(traced("nacachovane XML nelze precist, smaze se a stahne znovu"));
+  EXPECT_EQ(requested().at(0), kRoot + "3926B/promoSettings.xml");
+  EXPECT_TRUE(PromoSettings::bannerDisplay);
+}
+
+// A picture name the cache could not store (with the suffix of its temporary file, longer than a
+// file name may be) is refused before any request, like any invalid name; the longest it can store
+// is fetched and cached.
+TEST_F(DataManagerTest, PictureNamesTheCacheCannotHoldAreRefused) {
+  for (std::size_t length : {CacheHelper::MAX_NAME, CacheHelper::MAX_NAME + 1, std::size_t(255)}) {
+    SCOPED_TRACE(length);
+    CacheHelper::deleteCacheDir();
+    Settings s;
+    s.tile2 = std::string(length - 4, 'b') + ".png";
+    serveFolder("3926B/", s);
+    serve(kRoot + "3926B/images/" + s.tile2, png(4, 4, 0.5));
+    newRun();
+    EXPECT_EQ(run(), "dataReady");
+    const bool fits = length <= CacheHelper::MAX_NAME;
+    auto got = requested();
+    EXPECT_EQ(std::count(got.begin(), got.end(), kRoot + "3926B/images/" + s.tile2), fits ? 1 : 0);
+    EXPECT_EQ(cached("images/" + s.tile2), fits);
+    EXPECT_EQ(traced("obrazek \"" + s.tile2 + "\" ma neplatne jmeno, preskakuje se"), !fits);
+    newRun();
+    EXPECT_EQ(run(), "dataReady");
+    EXPECT_TRUE(requested().empty()) << "nothing downloaded again";
+  }
 }
 
 TEST_F(DataManagerTest, HostileNamesLinksAndNumbers) {

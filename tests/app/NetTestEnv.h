@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <map>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,8 +15,8 @@
 #include "platform/net/NetInterfaces.h"
 #include "platform/store/Files.h"
 
-// The app test environment (no layouts or fonts) with a real local HTTPS server serving files from a
-// map (path -> body; a missing path is 404), the private folder in the test's own folder and the
+// The app test environment (no layouts or fonts) with a real local HTTPS server serving files
+// (serve(path, body); a missing path is 404), the private folder in the test's own folder and the
 // connection forced to Wi-Fi.
 class NetTest : public AppTest {
  protected:
@@ -27,16 +25,7 @@ class NetTest : public AppTest {
     AppTest::SetUp();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(server.ok());
-    server.server().Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
-      std::lock_guard<std::mutex> lock(mutex);
-      requests.push_back(req.path);
-      auto it = files.find(req.path);
-      if (it == files.end()) {
-        res.status = 404;
-        return;
-      }
-      res.set_content(it->second, "application/octet-stream");
-    });
+    server.serveFiles();
     server.start();
     savedHttp = plat::Http::options();
     plat::Http::options().caFile = server.caFile();
@@ -57,22 +46,11 @@ class NetTest : public AppTest {
     NetHelper::hasWifiAlwaysTrue = false;
     plat::NetInterfaces::inject(std::vector<plat::NetInterface>{{"en0", false}});
   }
-  void serve(const std::string& path, const std::string& body) {
-    std::lock_guard<std::mutex> lock(mutex);
-    files[path] = body;
-  }
-  void unserve(const std::string& path) {
-    std::lock_guard<std::mutex> lock(mutex);
-    files.erase(path);
-  }
-  std::vector<std::string> requested() {
-    std::lock_guard<std::mutex> lock(mutex);
-    return requests;
-  }
-  void clearRequests() {
-    std::lock_guard<std::mutex> lock(mutex);
-    requests.clear();
-  }
+  void serve(const std::string& path, const std::string& body) { server.serve(path, body); }
+  void unserve(const std::string& path) { server.unserve(path); }
+  void unserveAll() { server.unserveAll(); }
+  std::vector<std::string> requested() { return server.requests(); }
+  void clearRequests() { server.clearRequests(); }
   // Loop turns until no load is outstanding and a few turns have run after it.
   void settle() {
     for (int quiet = 0, i = 0; quiet < 5 && i < 2000; ++i) {
@@ -91,9 +69,6 @@ class NetTest : public AppTest {
   std::string cachePath(const std::string& key) const { return dir / ("cache/" + key); }
 
   HttpsServer server;
-  std::mutex mutex;
-  std::map<std::string, std::string> files;
-  std::vector<std::string> requests;
 
  private:
   plat::HttpOptions savedHttp;

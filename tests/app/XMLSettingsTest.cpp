@@ -7,8 +7,10 @@
 
 namespace {
 
-const std::string kOn = "<s><introPromo><display>yes</display></introPromo><makeRate>yes</makeRate></s>";
-const std::string kOff = "<s><introPromo><display>no</display></introPromo><makeRate>no</makeRate></s>";
+const std::string kOn =
+    "<projectSettings><introPromo><display>yes</display></introPromo><makeRate>yes</makeRate></projectSettings>";
+const std::string kOff =
+    "<projectSettings><introPromo><display>no</display></introPromo><makeRate>no</makeRate></projectSettings>";
 const std::string kIdPath = "/ns/settings/3926B/projectSettings.xml";
 const std::string kDefaultPath = "/ns/settings/default/projectSettings.xml";
 
@@ -52,10 +54,14 @@ TEST_F(XMLSettingsTest, CacheServerAndFallback) {
   const Case cases[] = {
       {"cache used, no request", kOn, kOff, kOff, true, {}, true, kOn},
       {"empty cache file", "", kOn, std::nullopt, true, {kIdPath}, true, std::nullopt},
-      {"unparsable cache file", "<s><intro", kOn, std::nullopt, true, {kIdPath}, true, std::nullopt},
+      {"unparsable cache file", "<projectSettings><intro", kOn, std::nullopt, true, {kIdPath}, true, std::nullopt},
       {"200 in the id's folder", std::nullopt, kOn, kOff, true, {kIdPath}, true, std::nullopt},
       {"404 then default", std::nullopt, std::nullopt, kOn, true, {kIdPath, kDefaultPath}, true, std::nullopt},
       {"junk then default", std::nullopt, "<<<", kOn, true, {kIdPath, kDefaultPath}, true, std::nullopt},
+      {"an error page with status 200, then default", std::nullopt, "<html><body>502 Bad Gateway</body></html>", kOn,
+       true, {kIdPath, kDefaultPath}, true, std::nullopt},
+      {"a cached page of another root", "<html><body>502</body></html>", kOn, std::nullopt, true, {kIdPath}, true,
+       std::nullopt},
       {"both fail", std::nullopt, std::nullopt, std::nullopt, true, {kIdPath, kDefaultPath}, false, std::nullopt},
       {"no connection", std::nullopt, kOn, kOn, false, {}, false, std::nullopt},
   };
@@ -66,7 +72,7 @@ TEST_F(XMLSettingsTest, CacheServerAndFallback) {
     RateManager::resetInstance();
     clearRequests();
     traces.clear();
-    files.clear();
+    unserveAll();
     if (c.cached) {
       ASSERT_TRUE(CacheHelper::putInCacheUTF("projectSettings.xml", *c.cached));
     }
@@ -105,7 +111,8 @@ TEST_F(XMLSettingsTest, DeeplyNestedAnswerIsCachedInItsOwnSize) {
   std::string nest;
   for (int i = 0; i < depth; ++i) nest += "<x>";
   for (int i = 0; i < depth; ++i) nest += "</x>";
-  const std::string answer = "<s><introPromo><display>yes</display></introPromo>" + nest + "</s>";
+  const std::string answer =
+      "<projectSettings><introPromo><display>yes</display></introPromo>" + nest + "</projectSettings>";
   serve(kIdPath, answer);
   run();
   EXPECT_TRUE(wall());
@@ -123,12 +130,18 @@ TEST_F(XMLSettingsTest, ApplyReadsYesExactly) {
   const Case cases[] = {
       {kOn, true, true, true},
       {kOff, true, false, false},
-      {"<s><introPromo><display>Yes</display></introPromo><makeRate>YES</makeRate></s>", true, false, false},
-      {"<s><makeRate>yes</makeRate></s>", true, false, true},
-      {"<s><introPromo><display>yes</display></introPromo></s>", true, true, false},
-      {"<s><introPromo>yes</introPromo><display>yes</display></s>", true, false, false},
+      {"<projectSettings><introPromo><display>Yes</display></introPromo><makeRate>YES</makeRate></"
+       "projectSettings>",
+       true, false, false},
+      {"<projectSettings><makeRate>yes</makeRate></projectSettings>", true, false, true},
+      {"<projectSettings><introPromo><display>yes</display></introPromo></projectSettings>", true, true,
+       false},
+      {"<projectSettings><introPromo>yes</introPromo><display>yes</display></projectSettings>", true, false,
+       false},
       {"not xml at all", false, false, false},
-      {"<s><introPromo><display>yes</display>", false, false, false},
+      {"<settings><introPromo><display>yes</display></introPromo><makeRate>yes</makeRate></settings>", false,
+       false, false},
+      {"<projectSettings><introPromo><display>yes</display>", false, false, false},
   };
   for (auto& c : cases) {
     GlobalSettings::resetInstance();

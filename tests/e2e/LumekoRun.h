@@ -45,12 +45,13 @@ inline std::string appArgs() {
 }
 
 // Runs `lumeko --headless --script run.txt --data DIR/data ARGS` in `dir` (its private folder stays
-// there, so a second run in the same folder finds what the first stored).
+// there, so a second run in the same folder finds what the first stored). A run that hangs is killed
+// before its test's time is up, so that no process outlives the test.
 inline Run runIn(const fs::path& dir, const std::string& script, const std::string& args) {
   Run r;
   r.dir = dir;
   std::ofstream(dir / "run.txt") << script;
-  std::string cmd = "cd '" + dir.string() + "' && '" + LUMEKO_BINARY +
+  std::string cmd = "cd '" + dir.string() + "' && timeout -s KILL 250 '" + LUMEKO_BINARY +
                     "' --headless --script run.txt --data '" + (dir / "data").string() + "' " + args +
                     " >out.txt 2>err.txt";
   int status = std::system(cmd.c_str());

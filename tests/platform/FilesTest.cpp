@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
+
+#include <filesystem>
 
 #include "TempDir.h"
 #include "platform/store/Files.h"
@@ -53,6 +57,63 @@ TEST(Files, ReadRemoveExistsAndTrees) {
   EXPECT_TRUE(Files::removeTree(dir / "t"));
   EXPECT_FALSE(Files::exists(dir / "t"));
   EXPECT_TRUE(Files::removeTree(dir / "t"));  // a missing tree is no failure
+}
+
+// Only regular files are read, and a FIFO without waiting for a writer (the test would hang).
+TEST(Files, ReadRefusesWhatIsNotARegularFile) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+  EXPECT_FALSE(Files::read(dir / "fifo").has_value());
+  EXPECT_FALSE(Files::read("/dev/null").has_value());
+  EXPECT_EQ(Files::kind(dir / "fifo"), Files::Kind::Other);
+}
+
+// A link, with or without a trailing slash, is removed itself: what it points at stays.
+TEST(Files, RemovingNeverFollowsALink) {
+  TempDir dir;
+  ASSERT_TRUE(Files::write(dir / "outside/keep.txt", "keep"));
+  for (const char* slash : {"", "/"}) {
+    SCOPED_TRACE(std::string("trailing '") + slash + "'");
+    std::filesystem::create_directory_symlink(dir / "outside", dir / "link");
+    EXPECT_EQ(Files::kind(dir / "link"), Files::Kind::Link);
+    EXPECT_TRUE(Files::removeTree(dir / "link" + slash));
+    EXPECT_EQ(Files::kind(dir / "link"), Files::Kind::None);
+    std::filesystem::create_directory_symlink(dir / "outside", dir / "link");
+    EXPECT_TRUE(Files::remove(dir / "link" + slash));
+    EXPECT_EQ(Files::kind(dir / "link"), Files::Kind::None);
+    EXPECT_EQ(Files::read(dir / "outside/keep.txt"), "keep");
+  }
+  // A tree holding links to a folder and to a file: the links go, their targets stay.
+  ASSERT_TRUE(Files::write(dir / "t/a.txt", "a"));
+  std::filesystem::create_directory_symlink(dir / "outside", dir / "t/dir");
+  std::filesystem::create_symlink(dir / "outside/keep.txt", dir / "t/file");
+  EXPECT_TRUE(Files::removeTree(dir / "t/"));
+  EXPECT_EQ(Files::kind(dir / "t"), Files::Kind::None);
+  EXPECT_EQ(Files::read(dir / "outside/keep.txt"), "keep");
+  EXPECT_EQ(Files::kind(dir / "outside"), Files::Kind::Folder);
+  EXPECT_EQ(Files::kind(dir / "outside/keep.txt"), Files::Kind::File);
+}
+
+TEST(Files, TemporaryNames) {
+  struct Case {
+    const char* name;
+    bool temporary;
+  };
+  const Case cases[] = {{"projectSettings.xml.tmpA1b2C3", true},
+                        {"a.tmpXXXXXX", true},
+                        {".tmpabcdef", false},
+                        {"a.tmpabcde", false},
+                        {"a.tmp-bcdef", false},
+                        {"a.png", false},
+                        {"a.tmpabcdefg", false}};
+  for (auto& c : cases) EXPECT_EQ(Files::isTemporaryName(c.name), c.temporary) << c.name;
+  // What write() leaves when it is killed between its steps has such a name.
+  TempDir dir;
+  std::string tmp = dir / "x.tmpXXXXXX";
+  int fd = ::mkostemp(tmp.data(), 0);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  EXPECT_TRUE(Files::isTemporaryName(std::filesystem::path(tmp).filename().string())) << tmp;
 }
 
 TEST(Files, ModificationTimesOfFilesAndFoldersOnTheWallClock) {

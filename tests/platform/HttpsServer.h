@@ -3,8 +3,11 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <map>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "TempDir.h"
 
@@ -42,6 +45,41 @@ class HttpsServer {
   // Handlers that wait poll this, so the server can stop quickly.
   bool stopping() const { return stopping_; }
 
+  // Serves the bodies given to serve() at their paths (any other path: 404) and keeps the path of
+  // every request it gets; routes added before it come first. Call before start().
+  void serveFiles() {
+    server_->Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard<std::mutex> lock(filesMutex_);
+      requests_.push_back(req.path);
+      auto it = files_.find(req.path);
+      if (it == files_.end()) {
+        res.status = 404;
+        return;
+      }
+      res.set_content(it->second, "application/octet-stream");
+    });
+  }
+  void serve(const std::string& path, const std::string& body) {
+    std::lock_guard<std::mutex> lock(filesMutex_);
+    files_[path] = body;
+  }
+  void unserve(const std::string& path) {
+    std::lock_guard<std::mutex> lock(filesMutex_);
+    files_.erase(path);
+  }
+  void unserveAll() {
+    std::lock_guard<std::mutex> lock(filesMutex_);
+    files_.clear();
+  }
+  std::vector<std::string> requests() {
+    std::lock_guard<std::mutex> lock(filesMutex_);
+    return requests_;
+  }
+  void clearRequests() {
+    std::lock_guard<std::mutex> lock(filesMutex_);
+    requests_.clear();
+  }
+
  private:
   TempDir dir_;
   bool ok_ = false;
@@ -49,4 +87,7 @@ class HttpsServer {
   std::thread thread_;
   int port_ = 0;
   std::atomic<bool> stopping_{false};
+  std::mutex filesMutex_;
+  std::map<std::string, std::string> files_;
+  std::vector<std::string> requests_;
 };

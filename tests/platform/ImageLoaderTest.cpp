@@ -66,6 +66,7 @@ class ImageLoaderTest : public ::testing::Test {
     server.server().Get("/p.png", [](auto&, auto& res) { res.set_content(png(3, 2), "image/png"); });
     server.server().Get("/huge.png", [](auto&, auto& res) { res.set_content(hugePng(), "image/png"); });
     server.server().Get("/junk.png", [](auto&, auto& res) { res.set_content("junk", "image/png"); });
+    server.serveFiles();
     server.start();
     saved = Http::options();
     Http::options().caFile = server.caFile();
@@ -127,6 +128,39 @@ TEST_F(ImageLoaderTest, FailuresReportWithText) {
     EXPECT_EQ(loadAndWait(l, what), "ioError") << what;
     EXPECT_FALSE(l.bitmap()) << what;
     EXPECT_FALSE(l.error().empty()) << what;
+  }
+}
+
+// A downloaded picture is decoded by its bytes, whatever its address ends in: a PNG named .svg loads,
+// and an SVG is refused before any parser sees it, so a picture embedded in it escapes no size check
+// and entities that loop reach no library.
+TEST_F(ImageLoaderTest, DownloadedPicturesAreOnlyPngOrJpegByTheirBytes) {
+  const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='4'/>";
+  const std::string embedding =
+      "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+      "width='82' height='82'><image width='82' height='82' xlink:href='data:image/png;base64,"
+      "iVBORw0KGgoAAAANSUhEUgAATiAAAE4gCAYAAAA='/></svg>";
+  const std::string entities =
+      "<?xml version='1.0'?><!DOCTYPE svg [<!ENTITY a '&b;'><!ENTITY b '&a;'>]>"
+      "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'>&a;</svg>";
+  struct Case {
+    std::string path, body;
+    bool loads;
+  };
+  const Case cases[] = {{"/any/png.svg", png(3, 2), true},      {"/any/svg.svg", svg, false},
+                        {"/any/svg.png", svg, false},           {"/any/embedding.svg", embedding, false},
+                        {"/any/entities.svg", entities, false}, {"/any/svg.svg?x=1", svg, false}};
+  for (auto& c : cases) server.serve(c.path.substr(0, c.path.find('?')), c.body);
+  for (auto& c : cases) {
+    ImageLoader l;
+    EXPECT_EQ(loadAndWait(l, server.url(c.path)), c.loads ? "complete" : "ioError")
+        << c.path << ": " << l.error();
+    if (c.loads) {
+      ASSERT_TRUE(l.bitmap());
+      EXPECT_EQ(l.bitmap()->width(), 3);
+    } else {
+      EXPECT_EQ(l.error(), "not a PNG or JPEG picture") << c.path;
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "TestPictures.h"
 #include "platform/display/Image.h"
 
 using namespace plat;
@@ -39,30 +40,6 @@ std::string pngHeaderOnly(std::uint32_t w, std::uint32_t h) {
   return s;
 }
 
-std::string jpegOf(int w, int h, unsigned char r, unsigned char g, unsigned char b) {
-  jpeg_compress_struct c;
-  jpeg_error_mgr err;
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* mem = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &mem, &size);
-  c.image_width = w, c.image_height = h, c.input_components = 3, c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 95, TRUE);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<unsigned char> row(w * 3);
-  for (int x = 0; x < w; ++x) row[x * 3] = r, row[x * 3 + 1] = g, row[x * 3 + 2] = b;
-  while (c.next_scanline < c.image_height) {
-    JSAMPROW p = row.data();
-    jpeg_write_scanlines(&c, &p, 1);
-  }
-  jpeg_finish_compress(&c);
-  std::string out(reinterpret_cast<char*>(mem), size);
-  jpeg_destroy_compress(&c);
-  free(mem);
-  return out;
-}
 }  // namespace
 
 TEST(Image, PngRoundTripKeepsStraightColours) {
@@ -89,6 +66,24 @@ TEST(Image, JpegDecodes) {
   EXPECT_EQ(p >> 24, 0xFFu);
   EXPECT_LT(int(p >> 16 & 255), 10);
   EXPECT_GT(int(p & 255), 245);
+}
+
+// Every scan is another pass over the whole picture: beyond kMaxJpegScans the decoding stops.
+TEST(Image, JpegOfTooManyScansIsRefused) {
+  struct Case {
+    int scans;
+    bool decoded;
+  };
+  const Case cases[] = {{10, true}, {kMaxJpegScans, true}, {kMaxJpegScans + 1, false}, {200000, false}};
+  for (auto& c : cases) {
+    auto r = decodeImage(jpegOfScans(16, 16, c.scans));
+    EXPECT_EQ(bool(r), c.decoded) << c.scans << " scans: " << r.error;
+    if (!c.decoded) {
+      EXPECT_EQ(r.error, "JPEG: more than " + std::to_string(kMaxJpegScans) + " scans");
+    } else {
+      EXPECT_EQ(r.bitmap->width(), 16);
+    }
+  }
 }
 
 TEST(Image, RefusesOversizeAndBrokenPicturesWithAReason) {

@@ -98,6 +98,80 @@ TEST_F(TextTest, HtmlSubsetIsFormattingOnly) {
   EXPECT_EQ(big->htmlText(), "<font size='60'>A</font>");
 }
 
+// A field lays out at most MAX_SHOWN_CHARS characters of its text (of an HTML text, tags included):
+// a far longer text costs what a text of that length costs, wrapped or not. The text itself is kept.
+TEST_F(TextTest, LongTextsAreLaidOutUpToTheCap) {
+  const std::size_t max = TextField::MAX_SHOWN_CHARS;
+  auto repeat = [](const std::string& unit, std::size_t n) {
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) out += unit;
+    return out;
+  };
+  struct Case {
+    const char* what;
+    bool html, wrap;
+    std::string shown, longer;  // the text of exactly the cap, and one that begins with it
+  };
+  const Case cases[] = {
+      {"one word, wrapped", false, true, repeat("W", max), repeat("W", 3 * max)},
+      {"one word", false, false, repeat("W", max), repeat("W", 3 * max)},
+      {"words of two-byte letters, wrapped", false, true, repeat("\xC3\xA9t\xC3\xA9 ", max / 4),
+       repeat("\xC3\xA9t\xC3\xA9 ", max)},
+      {"lines", false, false, repeat("a\n", max / 2), repeat("a\n", 2 * max)},
+      {"HTML, wrapped", true, true, "<b>" + repeat("W", max - 3), "<b>" + repeat("W", 3 * max) + "</b>"},
+      {"HTML cut inside a tag", true, true, "<i>" + repeat("W", max - 5),
+       "<i>" + repeat("W", max - 5) + "<font size='30'>" + repeat("W", max)},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto a = field(""), b = field("");
+    for (auto& t : {a, b}) {
+      t->setSize(200, 100);
+      t->setWordWrap(c.wrap);
+    }
+    if (c.html) {
+      a->setHtmlText(c.shown);
+      b->setHtmlText(c.longer);
+    } else {
+      a->setText(c.shown);
+      b->setText(c.longer);
+      EXPECT_EQ(b->text(), c.longer);
+    }
+    EXPECT_EQ(b->numLines(), a->numLines());
+    EXPECT_EQ(b->textHeight(), a->textHeight());
+    EXPECT_EQ(b->textWidth(), a->textWidth());
+    if (c.wrap) EXPECT_LE(b->textWidth(), 196) << "wrapped within the box";
+  }
+}
+
+// A cut counts characters, not bytes; of HTML, the characters of its text (an entity is one), with
+// every tag before the cut kept and none left open.
+TEST(HtmlTextCut, CharactersOfTheTextAndNoOpenTag) {
+  const std::string e = "\xC3\xA9", euro = "\xE2\x82\xAC";
+  EXPECT_EQ(HtmlText::prefix(e + euro + "x", 2), e + euro);
+  EXPECT_EQ(HtmlText::prefix("abc", 5), "abc");
+  struct Case {
+    std::string in;
+    std::size_t chars, max;
+    std::string cut;
+  };
+  const std::size_t all = std::string::npos;
+  const Case cases[] = {
+      {"abc", 5, all, "abc"},
+      {"abc", 2, all, "ab"},
+      {e + euro + "x", 2, all, e + euro},
+      {"<b>ab</b>cd", 3, all, "<b>ab</b>c"},
+      {"<font color='#ff0000'>Starfish</font>", 4, all, "<font color='#ff0000'>Star"},
+      {"a&amp;b&lt;c", 3, all, "a&amp;b"},
+      {"a&nosuchentityatall;b", 3, all, "a&n"},
+      {"a<b", 5, all, "a<b"},  // a lone '<' is text
+      {"ab<b>cd", 9, 4, "ab"},  // shortened to four characters inside the tag: it goes
+      {"ab<b>cd", 9, 5, "ab<b>"},
+      {"", 3, all, ""},
+  };
+  for (auto& c : cases) EXPECT_EQ(HtmlText::cut(c.in, c.chars, c.max), c.cut) << c.in << " " << c.chars;
+}
+
 TEST_F(TextTest, UnknownFontFallsBackOnceLogged) {
   std::vector<std::string> lines;
   auto old = setTraceSink([&](const std::string& l) { lines.push_back(l); });

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <vector>
 
 #include "platform/core/Trace.h"
 #include "platform/store/Files.h"
@@ -32,6 +34,47 @@ bool checked(const std::string& key, bool emptyMeansRoot) {
 
 std::string pathOf(const std::string& key) { return CacheHelper::cacheDirPath() + key; }
 
+// Removes the entry at `rel` (a path from the private folder), a link as a link.
+void removeDamaged(const std::string& rel) {
+  const std::string path = Files::privateDir() + rel;
+  if (Files::kind(path) == Files::Kind::Folder ? Files::removeTree(path) : Files::remove(path))
+    trace("cache: poskozena polozka " + rel + " odstranena");
+}
+
+// Removes what stands in the way of a valid key: a folder of its path (cache/ itself included) that
+// is not a folder, and an entry that is not what the key names (a regular file, or a folder).
+void repair(const std::string& key, bool folderKey) {
+  std::vector<std::string> folders{"cache"};
+  std::string entry;
+  std::string rest = key;
+  while (!rest.empty()) {
+    auto slash = rest.find('/');
+    std::string seg = rest.substr(0, slash);
+    rest = slash == std::string::npos ? "" : rest.substr(slash + 1);
+    if (rest.empty() && !folderKey)
+      entry = seg;
+    else
+      folders.push_back(folders.back() + "/" + seg);
+  }
+  for (const auto& f : folders) {
+    const Files::Kind k = Files::kind(Files::privateDir() + f);
+    if (k == Files::Kind::Folder) continue;
+    if (k != Files::Kind::None) removeDamaged(f);
+    return;  // nothing lies below it
+  }
+  if (entry.empty()) return;
+  const std::string rel = folders.back() + "/" + entry;
+  const Files::Kind k = Files::kind(Files::privateDir() + rel);
+  if (k != Files::Kind::None && k != Files::Kind::File) removeDamaged(rel);
+}
+
+// A valid key whose way is cleared.
+bool usable(const std::string& key, bool folderKey) {
+  if (!checked(key, folderKey)) return false;
+  repair(key, folderKey);
+  return true;
+}
+
 // Age in minutes; a time in the future counts as older than any limit.
 bool expired(const std::string& path, double minutes) {
   auto mtime = Files::modifiedMs(path);
@@ -52,7 +95,8 @@ bool CacheHelper::validKey(const std::string& key, bool emptyMeansRoot) {
   while (true) {
     auto slash = body.find('/', start);
     std::string seg = body.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-    if (seg.empty() || seg == "." || seg == "..") return false;
+    if (seg.empty() || seg == "." || seg == ".." || seg.size() > MAX_NAME || Files::isTemporaryName(seg))
+      return false;
     for (char c : seg)
       if (!allowedChar(c)) return false;
     if (slash == std::string::npos) return true;
@@ -61,16 +105,16 @@ bool CacheHelper::validKey(const std::string& key, bool emptyMeansRoot) {
 }
 
 std::optional<std::string> CacheHelper::getFromCacheUTF(const std::string& cacheKey) {
-  if (!checked(cacheKey, false)) return std::nullopt;
+  if (!usable(cacheKey, false)) return std::nullopt;
   trace("Getting from cache: " + pathOf(cacheKey));
-  auto text = Files::isDir(pathOf(cacheKey)) ? std::nullopt : Files::read(pathOf(cacheKey));
+  auto text = Files::read(pathOf(cacheKey));
   if (!text) trace("soubor " + cacheKey + " nemohl byt nacten z cache");
   return text;
 }
 
 namespace {
 bool store(const std::string& key, const std::string& bytes) {
-  if (!checked(key, false)) return false;
+  if (!usable(key, false)) return false;
   bool ok = Files::write(pathOf(key), bytes);
   trace("soubor " + key + (ok ? " ulozen do cache" : " nemohl byt ulozen do cache"));
   return ok;
@@ -110,7 +154,7 @@ plat::BitmapDataPtr CacheHelper::decodeBitmap(const std::string& fileContent, in
 }
 
 bool CacheHelper::cacheBitmap(const std::string& cacheKey, const plat::BitmapData& bitmap) {
-  if (!checked(cacheKey, false)) return false;
+  if (!checked(cacheKey, false)) return false;  // refused before the encoding
   return store(cacheKey, encodeBitmap(bitmap));
 }
 
@@ -124,13 +168,13 @@ plat::BitmapDataPtr CacheHelper::getBitmapFromCache(const std::string& cacheKey,
 }
 
 std::optional<std::string> CacheHelper::filePath(const std::string& cacheKey) {
-  if (!checked(cacheKey, false)) return std::nullopt;
+  if (!usable(cacheKey, false)) return std::nullopt;
   return pathOf(cacheKey);
 }
 
 CacheHelper::PictureRead CacheHelper::readBitmapFile(const std::string& path, int maxWidth, int maxHeight) {
   PictureRead out;
-  auto bytes = Files::isDir(path) ? std::nullopt : Files::read(path);
+  auto bytes = Files::read(path);
   if (!bytes) return out;
   out.opened = true;
   out.bitmap = decodeBitmap(*bytes, maxWidth, maxHeight);
@@ -148,9 +192,9 @@ plat::BitmapDataPtr CacheHelper::loggedRead(const std::string& cacheKey, const P
 }
 
 void CacheHelper::deleteFileIfOlderThan(double minutes, const std::string& cacheKey) {
-  if (!checked(cacheKey, false)) return;
+  if (!usable(cacheKey, false)) return;
   const std::string path = pathOf(cacheKey);
-  if (!Files::exists(path) || Files::isDir(path)) return;
+  if (Files::kind(path) != Files::Kind::File) return;
   if (expired(path, minutes)) {
     trace("file " + cacheKey + " expirovana, smazano");
     if (Files::remove(path)) trace("vymazal jsem cache file " + cacheKey);
@@ -160,9 +204,9 @@ void CacheHelper::deleteFileIfOlderThan(double minutes, const std::string& cache
 }
 
 void CacheHelper::deleteCacheIfOlderThan(double minutes, const std::string& dir) {
-  if (!checked(dir, true)) return;
+  if (!usable(dir, true)) return;
   const std::string path = pathOf(dir);
-  if (!Files::isDir(path)) return;
+  if (Files::kind(path) != Files::Kind::Folder) return;
   if (expired(path, minutes)) {
     trace("cache " + dir + " expirovana, smazano");
     deleteCacheDir(dir);
@@ -172,15 +216,29 @@ void CacheHelper::deleteCacheIfOlderThan(double minutes, const std::string& dir)
 }
 
 void CacheHelper::deleteCacheDir(const std::string& dir) {
-  if (!checked(dir, true)) return;
+  if (!usable(dir, true)) return;
   const std::string path = pathOf(dir);
-  if (!Files::isDir(path)) return;
+  if (Files::kind(path) != Files::Kind::Folder) return;
   if (Files::removeTree(path)) trace("vymazal jsem cache dir " + dir);
 }
 
 bool CacheHelper::cacheDirExists(const std::string& dir, bool createNew) {
-  if (!checked(dir, true)) return false;
+  if (!usable(dir, true)) return false;
   const std::string path = pathOf(dir);
-  if (!Files::isDir(path) && createNew) Files::makeDirs(path);
-  return Files::isDir(path);
+  if (Files::kind(path) == Files::Kind::None && createNew) Files::makeDirs(path);
+  return Files::kind(path) == Files::Kind::Folder;
+}
+
+void CacheHelper::removeTemporaryFiles() {
+  namespace fs = std::filesystem;
+  const std::string root = Files::privateDir();
+  if (Files::kind(root + "cache") != Files::Kind::Folder) return;
+  // Listed first, removed after: the walk follows no link to a folder.
+  std::vector<std::string> found;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(root + "cache", ec), end; !ec && it != end; it.increment(ec))
+    if (Files::isTemporaryName(it->path().filename().string())) found.push_back(it->path().string());
+  for (const auto& path : found)
+    if (Files::kind(path) != Files::Kind::Folder && Files::remove(path))
+      trace("cache: docasny soubor " + path.substr(root.size()) + " smazan");
 }

@@ -3,17 +3,27 @@
 #include <string>
 
 #include "platform/display/BitmapData.h"
+#include "platform/store/Files.h"
 
 // The file cache in the private storage folder: texts as UTF-8, pictures as one zlib stream holding
 // the big-endian width and straight A, R, G, B pixels, expiry by age in minutes.
-// A key is a relative path of segments of [A-Za-z0-9._-], none empty, "." or ".."; a folder name may
-// end in '/'. Other keys are refused with a log line and touch no file.
+// A key is a relative path of segments of [A-Za-z0-9._-], none empty, "." or "..", none longer than
+// MAX_NAME nor named like a temporary file of Files::write; a folder name may end in '/'. Other keys
+// are refused with a log line and touch no file.
+// The cache never follows a link. Before a key is used, what stands in its way is removed with the
+// log line "cache: poskozena polozka <path> odstranena" (the path from the private folder): a link,
+// a file or anything but a folder where a folder of the key (or cache/ itself) should be, and, where
+// the entry itself should be, anything but a regular file (a folder, a link, a FIFO) for a file key
+// and anything but a folder for a folder key.
 class CacheHelper {
  public:
   CacheHelper() = delete;
 
   // Each side of a cached picture is at most this many pixels.
   static constexpr int MAX_SIDE = 4096;
+  // The longest segment of a key: what the file system holds in a name (255 bytes) less the suffix of
+  // the temporary file a write goes through.
+  static constexpr std::size_t MAX_NAME = 255 - plat::Files::TEMP_SUFFIX_LENGTH;
 
   // The cache folder: "cache/" in the private folder.
   static std::string cacheDirPath();
@@ -55,4 +65,7 @@ class CacheHelper {
   static void deleteCacheDir(const std::string& dir = "");
   // Creates the folder (with those above it) when missing and createNew; whether it exists.
   static bool cacheDirExists(const std::string& dir, bool createNew = true);
+  // Deletes the temporary files that writes killed midway left anywhere in the cache, each with the
+  // log line "cache: docasny soubor <path> smazan". Start-up calls it before anything is written.
+  static void removeTemporaryFiles();
 };

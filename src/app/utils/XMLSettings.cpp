@@ -5,6 +5,7 @@
 
 #include "helpers/CacheHelper.h"
 #include "helpers/NetHelper.h"
+#include "helpers/SettingsXml.h"
 #include "platform/core/Trace.h"
 #include "utils/GlobalSettings.h"
 #include "utils/ProjectVars.h"
@@ -12,18 +13,12 @@
 
 using plat::trace;
 
-namespace {
-bool parse(const std::string& xml, pugi::xml_document& doc) {
-  return !xml.empty() && doc.load_buffer(xml.data(), xml.size()) && doc.document_element();
-}
-}  // namespace
-
 XMLSettings::XMLSettings() = default;
 XMLSettings::~XMLSettings() = default;
 
 bool XMLSettings::apply(const std::string& xml) {
   pugi::xml_document doc;
-  if (!parse(xml, doc)) return false;
+  if (!SettingsXml::parse(xml, ROOT, doc)) return false;
   auto root = doc.document_element();
   GlobalSettings::getInstance().displayIntroPromo =
       std::string(root.child("introPromo").child("display").text().get()) == "yes";
@@ -51,8 +46,8 @@ void XMLSettings::download() {
 
 void XMLSettings::downloaded() {
   pugi::xml_document doc;
-  if (!parse(_loader->data(), doc)) {
-    failed("not well-formed XML");
+  if (!SettingsXml::parse(_loader->data(), ROOT, doc)) {
+    failed("not well-formed XML with the root element <" + std::string(ROOT) + ">");
     return;
   }
   trace(FILE_NAME + " stazeno");

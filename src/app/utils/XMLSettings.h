@@ -12,6 +12,8 @@ class XMLSettings {
  public:
   static inline const std::string FILE_NAME = "projectSettings.xml";
   static inline const std::string DEFAULT_DIR = "default";
+  // The root element of the file.
+  static constexpr const char* ROOT = "projectSettings";
 
   // The settings server's base address, ending in '/' (a build setting, or --settings-url).
   static inline std::string rootDir;
@@ -21,7 +23,8 @@ class XMLSettings {
 
   void init();
 
-  // Applies a settings text; false (nothing changed) when it is not well-formed XML.
+  // Applies a settings text; false (nothing changed) when it is not well-formed XML with the root
+  // element ROOT. Such a text is not the file: neither applied nor cached, from the server or the cache.
   static bool apply(const std::string& xml);
 
  private:

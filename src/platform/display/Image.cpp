@@ -139,9 +139,20 @@ void jpegExit(j_common_ptr c) {
 }
 void jpegMessage(j_common_ptr) {}
 
+// Called as the decoder reads on: ends the decoding once it has started more scans than allowed.
+void jpegProgress(j_common_ptr c) {
+  auto* d = reinterpret_cast<j_decompress_ptr>(c);
+  if (d->input_scan_number <= kMaxJpegScans) return;
+  auto* e = reinterpret_cast<JpegError*>(c->err);
+  std::snprintf(e->message, sizeof e->message, "more than %d scans", kMaxJpegScans);
+  std::longjmp(e->jump, 1);
+}
+
 ImageResult decodeJpeg(const std::string& bytes) {
   jpeg_decompress_struct cinfo;
   JpegError err{};
+  jpeg_progress_mgr progress{};
+  progress.progress_monitor = jpegProgress;
   cinfo.err = jpeg_std_error(&err.mgr);
   err.mgr.error_exit = jpegExit;
   err.mgr.output_message = jpegMessage;
@@ -151,6 +162,7 @@ ImageResult decodeJpeg(const std::string& bytes) {
     return fail(std::string("JPEG: ") + err.message);
   }
   jpeg_create_decompress(&cinfo);
+  cinfo.progress = &progress;
   jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), (unsigned long)bytes.size());
   jpeg_read_header(&cinfo, TRUE);
   if (auto e = checkImageSize(cinfo.image_width, cinfo.image_height); !e.empty()) {

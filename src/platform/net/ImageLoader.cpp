@@ -59,18 +59,18 @@ void ImageLoader::load(const std::string& pathOrUrl, double svgScale) {
   std::string path = pathOrUrl.rfind('/', 0) == 0 ? pathOrUrl : Files::installDir() + pathOrUrl;
   Background::run([job, pathOrUrl, path, https, svgScale, options = Http::options()]() -> Background::Result {
     auto out = std::make_shared<Outcome>();
-    bool svg = isSvg(pathOrUrl);
     if (https) {
+      // Downloaded bytes reach the PNG and JPEG decoders only, with their limits.
       HttpResult r = Http::get(pathOrUrl, options, &job->cancelled);
       out->status = r.status;
       if (!r.ok)
         out->image.error = r.error;
       else
-        out->image = svg ? decodeSvg(r.body, svgScale) : decodeImage(r.body);
+        out->image = decodeImage(r.body);
     } else if (pathOrUrl.find("://") != std::string::npos) {
       out->image.error = "not an https address: " + pathOrUrl;
     } else {
-      out->image = svg ? loadSvgFile(path, svgScale) : loadImageFile(path);
+      out->image = isSvg(pathOrUrl) ? loadSvgFile(path, svgScale) : loadImageFile(path);
     }
     return [job, out] {
       ImageLoader* l = job->owner;

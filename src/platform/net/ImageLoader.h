@@ -8,9 +8,10 @@
 namespace plat {
 
 // Loads a picture (PNG, JPEG, or SVG by its ".svg" ending) from a path relative to the install folder
-// (or an absolute one) or from an https:// address. Reading, downloading and decoding (with the
-// decoder's size limits) run on a worker thread; completion comes on a later loop turn as COMPLETE or
-// IO_ERROR. A cancelled load (cancel(), a new load(), or destroying the loader) never reports.
+// (or an absolute one), or a PNG or JPEG from an https:// address: a downloaded picture is decoded by
+// what its bytes are, whatever the address says, and anything else is refused. Reading, downloading and
+// decoding (with the decoder's size limits) run on a worker thread; completion comes on a later loop turn as
+// COMPLETE or IO_ERROR. A cancelled load (cancel(), a new load(), or destroying the loader) never reports.
 class ImageLoader : public EventDispatcher {
  public:
   ImageLoader();

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -46,6 +47,11 @@ bool writeAll(int fd, std::string_view data) {
 void fail(const std::string& what, const std::string& path) {
   trace("files: " + what + " " + path + ": " + std::strerror(errno));
 }
+// The path without trailing slashes, so that a link at it names the link, not its target.
+std::string unslashed(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
 
 }  // namespace
 
@@ -81,7 +87,8 @@ std::string Files::defaultPrivateDir() {
 }
 
 std::optional<std::string> Files::read(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking: opening a FIFO for reading would otherwise wait for a writer.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return std::nullopt;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -133,15 +140,35 @@ bool Files::write(const std::string& path, std::string_view data) {
   return true;
 }
 
+bool Files::isTemporaryName(std::string_view name) {
+  if (name.size() <= TEMP_SUFFIX_LENGTH) return false;
+  auto suffix = name.substr(name.size() - TEMP_SUFFIX_LENGTH);
+  if (suffix.substr(0, 4) != ".tmp") return false;
+  for (char c : suffix.substr(4))
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
 bool Files::remove(const std::string& path) {
-  std::error_code ec;
-  return !isDir(path) && fs::remove(path, ec);
+  const std::string p = unslashed(path);
+  const Kind k = kind(p);
+  return k != Kind::None && k != Kind::Folder && ::unlink(p.c_str()) == 0;
 }
 
 bool Files::removeTree(const std::string& path) {
+  // remove_all does not follow links inside the tree, nor one at a path without a trailing slash.
   std::error_code ec;
-  fs::remove_all(path, ec);
+  fs::remove_all(unslashed(path), ec);
   return !ec;
+}
+
+Files::Kind Files::kind(const std::string& path) {
+  struct stat st {};
+  if (::lstat(unslashed(path).c_str(), &st) != 0) return Kind::None;
+  if (S_ISREG(st.st_mode)) return Kind::File;
+  if (S_ISDIR(st.st_mode)) return Kind::Folder;
+  if (S_ISLNK(st.st_mode)) return Kind::Link;
+  return Kind::Other;
 }
 
 bool Files::makeDirs(const std::string& path) {

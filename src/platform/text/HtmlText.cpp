@@ -151,6 +151,43 @@ std::string HtmlText::escape(const std::string& text) {
   return out;
 }
 
+std::string HtmlText::prefix(const std::string& utf8, std::size_t chars) {
+  std::size_t at = 0;
+  for (; at < utf8.size() && chars > 0; --chars) {
+    ++at;
+    while (at < utf8.size() && (static_cast<unsigned char>(utf8[at]) & 0xC0) == 0x80) ++at;
+  }
+  return utf8.substr(0, at);
+}
+
+std::string HtmlText::cut(const std::string& html, std::size_t chars, std::size_t max) {
+  std::string out = prefix(html, max);
+  const bool shortened = out.size() < html.size();
+  std::size_t at = 0;
+  for (std::size_t text = 0; at < out.size();) {
+    if (out[at] == '<') {
+      auto gt = out.find('>', at);
+      if (gt != std::string::npos) {
+        at = gt + 1;
+        continue;
+      }
+      if (shortened) break;  // the tag that the shortening left open goes; a lone '<' is text
+    }
+    if (text++ == chars) break;
+    if (out[at] == '&') {
+      auto semi = out.find(';', at);
+      if (semi != std::string::npos && semi - at <= 10) {
+        at = semi + 1;
+        continue;
+      }
+    }
+    ++at;
+    while (at < out.size() && (static_cast<unsigned char>(out[at]) & 0xC0) == 0x80) ++at;
+  }
+  out.resize(at);
+  return out;
+}
+
 HtmlText::Result HtmlText::toMarkup(const std::string& input, double baseSize) {
   char* valid = g_utf8_make_valid(input.data(), gssize(input.size()));
   std::string html = valid;

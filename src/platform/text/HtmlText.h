@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,11 @@ class HtmlText {
   // baseSize: the field's size, for relative font sizes ("+2").
   static Result toMarkup(const std::string& html, double baseSize);
   static std::string escape(const std::string& text);
+  // The first `chars` characters of a UTF-8 text (all of it when shorter).
+  static std::string prefix(const std::string& utf8, std::size_t chars);
+  // An HTML text up to its `chars`-th character of text (tags not counted, an entity one character)
+  // and to at most `max` characters in all, never ending inside a tag.
+  static std::string cut(const std::string& html, std::size_t chars, std::size_t max = std::string::npos);
 };
 
 }  // namespace plat

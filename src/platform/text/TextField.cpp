@@ -3,6 +3,7 @@
 #include <pango/pangocairo.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/text/Fonts.h"
 #include "platform/text/HtmlText.h"
@@ -25,6 +26,43 @@ std::string validUtf8(const std::string& s) {
   char* v = g_utf8_make_valid(s.data(), gssize(s.size()));
   std::string out = v;
   g_free(v);
+  return out;
+}
+
+// The text (or pango markup, whose tags and entities it steps over) with a zero-width space, a
+// break opportunity, after every MAX_UNBROKEN_RUN characters of a run without a space or a hyphen.
+std::string withBreaks(const std::string& s, bool markup) {
+  static const char kBreak[] = "\xE2\x80\x8B";  // U+200B
+  std::string out;
+  out.reserve(s.size());
+  int run = 0;
+  for (std::size_t i = 0; i < s.size();) {
+    std::size_t end;
+    gunichar c;
+    if (markup && s[i] == '<') {
+      end = s.find('>', i);
+      end = end == std::string::npos ? s.size() : end + 1;
+      out.append(s, i, end - i);
+      i = end;
+      continue;
+    }
+    if (markup && s[i] == '&') {
+      end = s.find(';', i);
+      end = end == std::string::npos ? s.size() : end + 1;
+      c = 'x';
+    } else {
+      end = std::size_t(g_utf8_next_char(s.data() + i) - s.data());
+      c = g_utf8_get_char(s.data() + i);
+    }
+    if (g_unichar_isspace(c) || c == '-' || c == 0x200B) {
+      run = 0;
+    } else if (!g_unichar_ismark(c) && ++run > TextField::MAX_UNBROKEN_RUN) {
+      out += kBreak;
+      run = 1;
+    }
+    out.append(s, i, end - i);
+    i = end;
+  }
   return out;
 }
 
@@ -58,7 +96,7 @@ std::string TextField::htmlText() const {
 
 void TextField::setHtmlText(const std::string& html) {
   format_ = defaults().merged(default_);
-  auto r = HtmlText::toMarkup(html, *format_.size);
+  auto r = HtmlText::toMarkup(HtmlText::cut(html, MAX_SHOWN_CHARS, MAX_SHOWN_CHARS), *format_.size);
   html_ = html;
   markup_ = r.markup;
   htmlAlign_ = r.align;
@@ -125,9 +163,12 @@ PangoLayout* TextField::layout() const {
   pango_layout_set_font_description(layout_, fd);
   pango_font_description_free(fd);
   if (html_) {
-    pango_layout_set_markup(layout_, markup_.c_str(), int(markup_.size()));
+    const std::string m = wordWrap_ ? withBreaks(markup_, true) : markup_;
+    pango_layout_set_markup(layout_, m.c_str(), int(m.size()));
   } else {
-    pango_layout_set_text(layout_, text_.c_str(), int(text_.size()));
+    std::string t = HtmlText::prefix(text_, MAX_SHOWN_CHARS);
+    if (wordWrap_) t = withBreaks(t, false);
+    pango_layout_set_text(layout_, t.c_str(), int(t.size()));
   }
   if (*f.letterSpacing != 0) {
     PangoAttrList* attrs = pango_layout_get_attributes(layout_);
@@ -244,7 +285,7 @@ void TextField::drawContent(cairo_t* cr) const {
   Stage* s = stage();
   if (editable_ && s && s->focus().get() == this) {
     PangoRectangle caret;
-    pango_layout_get_cursor_pos(l, int(text_.size()), &caret, nullptr);
+    pango_layout_get_cursor_pos(l, int(std::strlen(pango_layout_get_text(l))), &caret, nullptr);
     double cx = std::floor(double(caret.x) / PANGO_SCALE) + 0.5;
     cairo_move_to(cr, cx, double(caret.y) / PANGO_SCALE);
     cairo_rel_line_to(cr, 0, std::max(double(caret.height) / PANGO_SCALE, *format_.size));

@@ -14,12 +14,20 @@ enum class AutoSize { None, Left, Center, Right };
 
 // A box of text laid out by pango: plain text or the HTML subset (HtmlText), one format for the
 // whole text, word wrap, auto-size, measured at once. The text lies 2 pixels inside the box on
-// every side. An editable field takes typed and pasted text through insertText, filtered by the
-// allowed characters and the maximum length, and shows a caret while it has the stage's focus.
+// every side. A field lays out and shows at most MAX_SHOWN_CHARS characters of its text (of an HTML
+// text, tags included), and, when it wraps, breaks a run of more than MAX_UNBROKEN_RUN characters
+// without a space anywhere it must: pango's wrapping of one unbreakable word costs the square of its
+// length, so no text costs more than a small part of a frame to lay out, whatever its length. An editable
+// field takes typed and pasted text through insertText, filtered by the allowed characters and the maximum
+// length, and shows a caret while it has the stage's focus.
 class TextField : public DisplayObject, public TextInput {
  public:
   // The text lies this far inside the box on every side.
   static constexpr double GUTTER = 2;
+  // Five times the longest text of the app's screens.
+  static constexpr std::size_t MAX_SHOWN_CHARS = 2000;
+  // Longer than any word: runs of normal text are laid out untouched.
+  static constexpr int MAX_UNBROKEN_RUN = 32;
 
   TextField();
   ~TextField() override;

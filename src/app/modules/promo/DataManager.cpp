@@ -10,12 +10,15 @@
 
 #include "helpers/CacheHelper.h"
 #include "helpers/NetHelper.h"
+#include "helpers/SettingsXml.h"
 #include "modules/promo/ImagesLoader.h"
 #include "modules/promo/PromoSettings.h"
 #include "modules/promo/XMLLoader.h"
 #include "platform/core/Trace.h"
 #include "platform/net/Links.h"
 #include "platform/store/Files.h"
+#include "platform/text/HtmlText.h"
+#include "platform/text/TextField.h"
 #include "platform/time/Runtime.h"
 #include "utils/GlobalConsts.h"
 #include "utils/ProjectVars.h"
@@ -36,6 +39,15 @@ const std::string& sourceKey() {
 constexpr double kMinSkipSide = 64;
 
 std::string text(const pugi::xml_node& parent, const char* name) { return parent.child(name).text().get(); }
+
+// A text that is shown: cut to `max` characters of its text and to what a text field shows, logged.
+std::string shown(const pugi::xml_node& parent, const char* name, std::size_t max) {
+  std::string t = text(parent, name);
+  std::string kept = plat::HtmlText::cut(t, max, plat::TextField::MAX_SHOWN_CHARS);
+  if (kept.size() < t.size())
+    trace("text " + std::string(name) + " je delsi nez " + std::to_string(max) + " znaku, zkracen");
+  return kept;
+}
 
 // The element's text as a number; anything that is not wholly a number reads as 0.
 double number(const pugi::xml_node& parent, const char* name) {
@@ -120,7 +132,7 @@ void DataManager::Impl::start() {
   if (cached && !cached->empty()) {
     trace("pouziva se nacachovane XML");
     pugi::xml_document doc;
-    if (doc.load_buffer(cached->data(), cached->size()) && doc.document_element()) {
+    if (SettingsXml::parse(*cached, PromoSettings::XML_ROOT, doc)) {
       if (CacheHelper::getFromCacheUTF(sourceKey()) == PromoSettings::DEFAULT_PROMO_DIR)
         PromoSettings::promoDir = PromoSettings::DEFAULT_PROMO_DIR;
       parseXML(doc);
@@ -160,11 +172,11 @@ void DataManager::Impl::parseXML(const pugi::xml_document& doc) {
   PromoSettings::bannerClickAction = text(banner, "clickAction");
   PromoSettings::bannerPosY = static_cast<int>(clampTo(number(banner, "posY"), 0, GlobalConsts::STAGE_HEIGHT));
   PromoSettings::promotedAppImageName = text(promoted, "image110px");
-  PromoSettings::promotedAppMessageBanner = text(promoted, "messageBanner");
-  PromoSettings::promotedAppMessageAppList = text(promoted, "messageAppList");
-  PromoSettings::promotedAppName = text(promoted, "name");
+  PromoSettings::promotedAppMessageBanner = shown(promoted, "messageBanner", PromoSettings::MAX_MESSAGE_CHARS);
+  PromoSettings::promotedAppMessageAppList = shown(promoted, "messageAppList", PromoSettings::MAX_MESSAGE_CHARS);
+  PromoSettings::promotedAppName = shown(promoted, "name", PromoSettings::MAX_NAME_CHARS);
   PromoSettings::promotedAppLink = allowedLink(text(promoted, "link"));
-  PromoSettings::promotedAppTabText = text(promoted, "tabText");
+  PromoSettings::promotedAppTabText = shown(promoted, "tabText", PromoSettings::MAX_NAME_CHARS);
 
   const bool tv = ProjectVars::assetVersion == "_TV";
   auto full = root.child(tv ? "fullScreenBanner" : "fullScreenBanner_1280");
@@ -183,8 +195,8 @@ void DataManager::Impl::parseXML(const pugi::xml_document& doc) {
       ++leftOut;
       continue;
     }
-    PromoApp a{text(app, "name"), allowedLink(text(app, "link")), text(app, "category"), text(app, "image82px"),
-               nullptr};
+    PromoApp a{shown(app, "name", PromoSettings::MAX_NAME_CHARS), allowedLink(text(app, "link")),
+               shown(app, "category", PromoSettings::MAX_NAME_CHARS), text(app, "image82px"), nullptr};
     toLoad(a.imageFileName, PromoSettings::APP_IMAGE_SIDE, PromoSettings::APP_IMAGE_SIDE);
     PromoSettings::apps.push_back(std::move(a));
   }

@@ -10,9 +10,9 @@
 // pictures are there ("dataReady"; null when the name was empty or refused); `link` has passed the
 // link allow-list ("" when it was refused).
 struct PromoApp {
-  std::string appName;        // simple HTML
+  std::string appName;        // simple HTML, at most PromoSettings::MAX_NAME_CHARS
   std::string link;
-  std::string category;       // simple HTML; "" for a group without header
+  std::string category;       // the same; "" for a group without header
   std::string imageFileName;  // its 82-pixel picture
   plat::BitmapDataPtr image;
 };
@@ -31,6 +31,8 @@ class PromoSettings {
   PromoSettings() = delete;
 
   static inline const std::string XML_FILENAME = "promoSettings.xml";
+  // The root element of the file.
+  static constexpr const char* XML_ROOT = "promoSettings";
   static inline const std::string PROMO_SUBDIR = "promo/";
   static inline const std::string IMAGES_SUBDIR = "images/";
   static inline const std::string DEFAULT_PROMO_DIR = "default/";
@@ -49,6 +51,11 @@ class PromoSettings {
   // app's in the app list's header (82 on the banner); the full-screen picture at the stage size.
   static constexpr int APP_IMAGE_SIDE = 82;
   static constexpr int PROMOTED_IMAGE_SIDE = 110;
+  // The longest texts taken from the file, in characters of their text (tags not counted; longer
+  // ones are cut, with a log line): a name, a category or the tab text shows on a line or two, a
+  // message on a few lines. In all, tags included, a text keeps what a text field shows of it.
+  static constexpr std::size_t MAX_NAME_CHARS = 40;
+  static constexpr std::size_t MAX_MESSAGE_CHARS = 150;
 
   // Secure address of the module's server folder (ends in '/'); the build setting or --promo-url.
   static inline std::string rootDir;
@@ -60,11 +67,11 @@ class PromoSettings {
   static inline std::string bannerClickAction;
   static inline int bannerPosY = 0;  // clamped to the stage
   static inline std::string promotedAppImageName;
-  static inline std::string promotedAppMessageBanner;   // HTML
-  static inline std::string promotedAppMessageAppList;  // HTML
-  static inline std::string promotedAppName;            // HTML
+  static inline std::string promotedAppMessageBanner;   // HTML, at most MAX_MESSAGE_CHARS
+  static inline std::string promotedAppMessageAppList;  // HTML, at most MAX_MESSAGE_CHARS
+  static inline std::string promotedAppName;            // HTML, at most MAX_NAME_CHARS
   static inline std::string promotedAppLink;            // allow-listed; "" when refused
-  static inline std::string promotedAppTabText;         // HTML
+  static inline std::string promotedAppTabText;         // HTML, at most MAX_NAME_CHARS
   static inline std::string fullBannerImageName;        // the running layout's picture
   // Logical pixels, clamped to the stage; the skip area is at least 64 x 64.
   static inline plat::Rect fullBannerTryBtnRect;

@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include "helpers/SettingsXml.h"
 #include "modules/promo/PromoSettings.h"
 #include "platform/core/Trace.h"
 
@@ -18,11 +19,9 @@ void XMLLoader::request() {
 
 void XMLLoader::loaded() {
   trace("nastaveni reklamy stazeno");
-  const std::string& text = _load->data();
-  _doc->reset();
-  if (text.empty() || !_doc->load_buffer(text.data(), text.size()) || !_doc->document_element()) {
-    trace("nastaveni reklamy neni platne XML, zahazuje se");
-    _doc->reset();
+  if (!SettingsXml::parse(_load->data(), PromoSettings::XML_ROOT, *_doc)) {
+    trace("nastaveni reklamy neni platne XML s korenem <" + std::string(PromoSettings::XML_ROOT) +
+          ">, zahazuje se");
     return;
   }
   dispatch(XMLLoaderEvent::LOADED);

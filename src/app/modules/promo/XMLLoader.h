@@ -18,7 +18,8 @@ class XMLLoaderEvent {
 
 // Downloads "promoSettings.xml" from PromoSettings::rootDir + promoDir, falling back once to
 // "default/" (which then stays promoDir for this run), and sends "xmlLoaded" once it has parsed.
-// A text that is not well-formed XML is dropped: nothing follows.
+// A text that is not well-formed XML with the root element PromoSettings::XML_ROOT is dropped:
+// nothing follows.
 class XMLLoader : public plat::EventDispatcher {
  public:
   XMLLoader();
