@@ -435,7 +435,7 @@ TEST_P(MenuTest, RateAndMoreGames) {
 TEST_P(MenuTest, TheRatingButtonDoesNotFollowMakeRate) {
   for (const char* rate : {"no", "yes", ""}) {
     SCOPED_TRACE(rate);
-    ASSERT_TRUE(XMLSettings::apply(std::string("<s><makeRate>") + rate + "</makeRate></s>"));
+    ASSERT_TRUE(XMLSettings::apply(std::string("<projectSettings><makeRate>") + rate + "</makeRate></projectSettings>"));
     EXPECT_EQ(RateManager::getInstance().canRate, std::string(rate) == "yes");
     auto m = showMenu();
     ASSERT_TRUE(m);

@@ -421,7 +421,7 @@ TEST_F(MyContainerTest, AlertsOpenOnTop) {
 
 // Whatever the project settings' makeRate says.
 TEST_F(MyContainerTest, RatingPromptShowsOnceAndGoesOnFalse) {
-  ASSERT_TRUE(XMLSettings::apply("<s><makeRate>no</makeRate></s>"));
+  ASSERT_TRUE(XMLSettings::apply("<projectSettings><makeRate>no</makeRate></projectSettings>"));
   boot();
   PurchaseEvent no(PurchaseEvent::SHOW_RATE_BANNER, false);
   box->currentScene()->dispatch(no);
