@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "TraceCapture.h"
 #include "platform/text/Fonts.h"
 #include "platform/text/HtmlText.h"
 #include "platform/display/Stage.h"
 #include "platform/text/TextField.h"
-#include "platform/core/Trace.h"
 
 using namespace plat;
 
@@ -94,10 +94,10 @@ TEST_F(TextTest, HtmlSubsetIsFormattingOnly) {
 
 TEST_F(TextTest, UnknownFontFallsBackOnceLogged) {
   std::vector<std::string> lines;
-  auto old = setTraceSink([&](const std::string& l) { lines.push_back(l); });
+  TraceCapture capture(lines);
   EXPECT_EQ(Fonts::family("NoSuchFont"), Fonts::defaultFamily());
   Fonts::family("NoSuchFont");
-  setTraceSink(old);
+  capture.end();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("NoSuchFont"), std::string::npos);
 }
