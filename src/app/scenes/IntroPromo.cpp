@@ -45,7 +45,6 @@ std::vector<std::string> needs(const IntroPromo::Variant& v) {
 // own scene. No back button: the back key does nothing here.
 const Scene::Table<IntroPromo::Values> IntroPromo::TABLE{
     .name = "IntroPromo",
-    .names = Names::One,
     .needs = needs(PROMO),
     .wide = {.scene = {.symbol = "IntroPromo"}, .values = {&PROMO}},
     .tv = {.scene = {.symbol = "IntroPromo"}, .values = {&PROMO}},

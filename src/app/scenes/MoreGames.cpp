@@ -60,7 +60,6 @@ bool MoreGames::parseList(const std::string& text, std::vector<Game::Item>& item
 
 const Scene::Table<> MoreGames::TABLE{
     .name = "MoreGames",
-    .names = Names::One,
     .needs = {"bmp_pozadi", "back_btn"},
     // The menu names the way back before it opens the screen, which writes none of its own.
     .wide = {.scene = {.symbol = "MoreGames", .back = "back_btn"}},

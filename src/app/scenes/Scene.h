@@ -10,6 +10,7 @@
 #include "platform/core/Geometry.h"
 #include "platform/display/Clip.h"
 #include "scenes/Lifetime.h"
+#include "utils/MyContainer.h"
 #include "utils/SceneRegistry.h"
 
 // The base of every screen. A scene is described by one table (Scene::Table) with a row for the
@@ -70,6 +71,7 @@ class Scene : public plat::Clip, public IBackableScene {
     V values{};
   };
 
+  // The scene's class names: One for the names in MyContainer::oneAssetArray, else Both.
   enum class Names {
     Both,  // registered as name (wide row) and name + "_TV" (4:3 row)
     One,   // registered as name; the row follows the layout of the run
@@ -78,7 +80,6 @@ class Scene : public plat::Clip, public IBackableScene {
   template <class V = NoValues>
   struct Table {
     const char* name = nullptr;  // the scene name the app asks for ("Menu")
-    Names names = Names::Both;
     std::vector<std::string> needs;  // layout children the code uses, "a.b" for b inside a
     Layout<V> wide, tv;
   };
@@ -101,9 +102,10 @@ class Scene : public plat::Clip, public IBackableScene {
   struct Registrar {
     Registrar() {
       const auto& t = T::TABLE;
-      enlist({t.name, t.names, t.needs, &t.wide.scene, &t.tv.scene});
+      const bool one = MyContainer::oneClass(t.name);
+      enlist({t.name, one ? Names::One : Names::Both, t.needs, &t.wide.scene, &t.tv.scene});
       const std::string base = std::string(PACKAGE) + "." + t.name;
-      if (t.names == Names::One) {
+      if (one) {
         SceneRegistry::add(base, [](const std::any&) -> plat::DisplayObjectPtr {
           return std::make_shared<T>(tvLayout() ? T::TABLE.tv : T::TABLE.wide);
         });

@@ -38,10 +38,13 @@ MyContainer::MyContainer(std::string basePackage) : _basePackage(std::move(baseP
 
 MyContainer::~MyContainer() = default;
 
+bool MyContainer::oneClass(const std::string& name) {
+  return std::find(oneAssetArray.begin(), oneAssetArray.end(), name) != oneAssetArray.end();
+}
+
 std::string MyContainer::sceneClassName(const std::string& name) const {
   std::string cls = StringHelper::firstUpperCase(name);
-  bool one = std::find(oneAssetArray.begin(), oneAssetArray.end(), cls) != oneAssetArray.end();
-  return _basePackage + "." + cls + (one ? "" : ProjectVars::assetVersion);
+  return _basePackage + "." + cls + (oneClass(cls) ? "" : ProjectVars::assetVersion);
 }
 
 void MyContainer::missingClass(const std::string& className) const {
