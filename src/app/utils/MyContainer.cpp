@@ -76,8 +76,7 @@ void MyContainer::added() {
 }
 
 void MyContainer::spustPrvniMenu(const std::string& name) {
-  // The logo intro registers as "Default" and "Default_TV".
-  std::string cls = _basePackage + "." + name + (ProjectVars::assetVersion.empty() ? "" : "_TV");
+  std::string cls = sceneClassName(name);
   auto scene = SceneRegistry::create(cls);
   if (!scene) {
     missingClass(cls);
