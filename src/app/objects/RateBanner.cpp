@@ -26,7 +26,7 @@ const SceneRegistry::Registrar reg(kSymbol, SceneRegistry::make<RateBanner>());
 RateBanner::RateBanner() : plat::Clip(bannerSymbol()) {
   setClassName(kSymbol);
   gotoAndStop(1);
-  const bool tv = ProjectVars::assetVersion == "_TV";
+  const bool tv = ProjectVars::tvLayout();
   if (tv) setX(x() - GlobalConsts::WIDESCREEN_DELTA);
   std::vector<plat::DisplayObjectPtr> bitmaps;
   for (auto& ch : children()) {

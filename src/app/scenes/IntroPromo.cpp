@@ -51,7 +51,7 @@ const Scene::Table<IntroPromo::Values> IntroPromo::TABLE{
 };
 
 IntroPromo::IntroPromo(const Layout<Values>& layout) : Scene(layout.scene), _variant(*layout.values.variant) {
-  const bool tv = tvLayout();
+  const bool tv = ProjectVars::tvLayout();
   gotoAndStop(tv ? 1 : 2);
   if (!tv) positionWide();
   for (int i = 1; i <= _variant.mcNum; ++i) {

@@ -68,7 +68,7 @@ const Scene::Table<> MoreGames::TABLE{
 
 MoreGames::MoreGames(const Layout<NoValues>& layout) : Scene(layout.scene) {
   stop();
-  const bool tv = tvLayout();
+  const bool tv = ProjectVars::tvLayout();
   if (auto b = std::dynamic_pointer_cast<plat::Container>(backButton())) b->setMouseChildren(false);
   if (auto bg = child<plat::Clip>("bmp_pozadi")) {
     bg->gotoAndStop(tv ? 2 : 1);
@@ -120,7 +120,7 @@ void MoreGames::listLoaded() {
     return;
   }
   const bool landscape = ProjectVars::orientace != "portrait";
-  const bool tv = ProjectVars::assetVersion == "_TV";
+  const bool tv = ProjectVars::tvLayout();
   _loadedListener += on(GameEvent::ITEM_LOADED, [this](plat::Event& e) {
     e.stopPropagation();
     itemLoaded();

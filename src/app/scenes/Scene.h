@@ -11,6 +11,7 @@
 #include "platform/display/Clip.h"
 #include "scenes/Lifetime.h"
 #include "utils/MyContainer.h"
+#include "utils/ProjectVars.h"
 #include "utils/SceneRegistry.h"
 
 // The base of every screen. A scene is described by one table (Scene::Table) with a row for the
@@ -107,7 +108,7 @@ class Scene : public plat::Clip, public IBackableScene {
       const std::string base = std::string(PACKAGE) + "." + t.name;
       if (one) {
         SceneRegistry::add(base, [](const std::any&) -> plat::DisplayObjectPtr {
-          return std::make_shared<T>(tvLayout() ? T::TABLE.tv : T::TABLE.wide);
+          return std::make_shared<T>(ProjectVars::tvLayout() ? T::TABLE.tv : T::TABLE.wide);
         });
         return;
       }
@@ -133,9 +134,6 @@ class Scene : public plat::Clip, public IBackableScene {
   // The logical position (stage pixels over the stretch factors) of a pointer event; nothing for
   // another event.
   static std::optional<plat::Point> logicalPosition(const plat::Event& e);
-
-  // Whether the run uses the 4:3 layout.
-  static bool tvLayout();
 
   // What the current visit started; ended when the scene leaves the stage.
   Lifetime& life() { return life_; }
