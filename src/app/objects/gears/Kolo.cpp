@@ -4,11 +4,11 @@
 #include <cstddef>
 
 #include "events/GameEvent.h"
+#include "helpers/LayoutHelper.h"
 #include "helpers/PointerHelper.h"
 #include "helpers/StringHelper.h"
 #include "platform/core/Event.h"
 #include "platform/core/Trace.h"
-#include "platform/display/Layouts.h"
 #include "platform/display/Stage.h"
 #include "platform/time/Runtime.h"
 #include "utils/GlobalConsts.h"
@@ -123,11 +123,7 @@ void Kolo::inicTexty() {
 
 void Kolo::inicKolo() {
   removeChildren();
-  _osa = plat::Layouts::createClip(AXLE_SYMBOL);
-  if (!_osa) {
-    plat::trace("Chyba: layout " + AXLE_SYMBOL + " neexistuje!");
-    _osa = std::make_shared<plat::Clip>();
-  }
+  _osa = LayoutHelper::clip(AXLE_SYMBOL);
   _osa->stop();
   for (plat::DisplayObjectPtr c :
        {plat::DisplayObjectPtr(_osa), plat::DisplayObjectPtr(_velke), plat::DisplayObjectPtr(_podklad),

@@ -1,26 +1,19 @@
 #include "objects/records/RecordTable.h"
 
+#include "helpers/LayoutHelper.h"
 #include "helpers/StringHelper.h"
 #include "objects/avatar/AvatarLoader.h"
-#include "platform/display/Layouts.h"
-#include "platform/core/Trace.h"
 #include "utils/RecordsManager.h"
 #include "utils/TextFormats.h"
 
 namespace {
-std::shared_ptr<const plat::SymbolDef> tableLayout() {
-  auto def = plat::Layouts::definition("RecordTable");
-  if (!def) plat::trace("Chyba: layout RecordTable neexistuje!");
-  return def;
-}
-
 bool hasPart(const std::string& s, const char* part) {
   return s.find(part) != std::string::npos;
 }
 }  // namespace
 
 RecordTable::RecordTable(int kategorie, int hra)
-    : plat::Clip(tableLayout()), _kategorie(kategorie), _hra(hra) {
+    : plat::Clip(LayoutHelper::definition("RecordTable")), _kategorie(kategorie), _hra(hra) {
   setClassName("RecordTable");
   inicModule();
   nactiRekordy();

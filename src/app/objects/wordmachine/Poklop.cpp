@@ -1,24 +1,19 @@
 #include "objects/wordmachine/Poklop.h"
 
 #include "events/GameEvent.h"
+#include "helpers/LayoutHelper.h"
 #include "helpers/StringHelper.h"
-#include "platform/core/Trace.h"
-#include "platform/display/Layouts.h"
 #include "platform/time/Runtime.h"
 #include "utils/GlobalSettings.h"
 #include "utils/TextFormats.h"
 #include "utils/WordsManager.h"
 
 namespace {
-std::shared_ptr<const plat::SymbolDef> lidLayout() {
-  auto def = plat::Layouts::definition(Poklop::SYMBOL);
-  if (!def) plat::trace("Chyba: layout " + Poklop::SYMBOL + " neexistuje!");
-  return def;
-}
 constexpr std::uint32_t TEXT_COLOR = 0x2B2340;
 }  // namespace
 
-Poklop::Poklop(plat::ClipPtr clip, int ID) : plat::Clip(lidLayout()), _animClip(std::move(clip)), _ID(ID) {
+Poklop::Poklop(plat::ClipPtr clip, int ID)
+    : plat::Clip(LayoutHelper::definition(SYMBOL)), _animClip(std::move(clip)), _ID(ID) {
   stop();
   _txt = child<plat::TextField>("slovo_txt");
   if (!_txt) {
