@@ -10,8 +10,6 @@
 #include "helpers/SliderHelper.h"
 #include "objects/sett/Slovo.h"
 #include "platform/core/Trace.h"
-#include "platform/display/Stage.h"
-#include "platform/time/Easing.h"
 #include "utils/GlobalConsts.h"
 #include "utils/GlobalSettings.h"
 #include "utils/ProfileManager.h"
@@ -285,32 +283,21 @@ void Sett::knobDown(Knob k, plat::Event& e) {
   glide(k).stop();
   _tazeny = k;
   _offsetX = p->x - o->x();
-  _dragListeners.clear();
-  _dragListeners += o->on(plat::events::MOUSE_MOVE, [this](plat::Event& ev) { knobMove(ev); });
-  _dragListeners += o->on(plat::events::MOUSE_UP, [this](plat::Event&) { knobUp(); });
-  _dragListeners += o->on(plat::events::RELEASE_OUTSIDE, [this](plat::Event&) { knobUp(); });
+  SliderHelper::follow(_dragListeners, *o, [this](plat::Event& ev) { knobMove(ev); }, [this] { knobUp(); });
 }
 
 void Sett::knobMove(plat::Event& e) {
   auto p = logicalPosition(e);
   auto o = knob(_tazeny);
   if (!p || !o || !dragging()) return;
-  const auto& st = stops(_tazeny);
-  double x = p->x - _offsetX;
-  const bool atEnd = SliderHelper::clampToStops(x, st);
-  o->setX(x);
-  if (auto* s = stage()) s->requestRedraw();
-  if (atEnd) knobUp();
+  if (SliderHelper::moveTo(*o, p->x - _offsetX, stops(_tazeny))) knobUp();
 }
 
 void Sett::knobUp() {
   auto o = knob(_tazeny);
   if (!dragging() || !o) return;
   _dragListeners.clear();
-  const auto& st = stops(_tazeny);
-  const int s = snapState(o->x(), st);
-  glide(_tazeny) = plat::Tween(o, plat::TweenProp::X, plat::ease::linear, o->x(),
-                               st[static_cast<std::size_t>(s)], SNAP_SECONDS, plat::TweenUnit::Seconds);
+  const int s = SliderHelper::glideToStop(o, stops(_tazeny), glide(_tazeny), SNAP_SECONDS);
   auto& gs = GlobalSettings::getInstance();
   auto& pm = ProfileManager::getInstance();
   const bool speed = _tazeny == Knob::Speed;
