@@ -33,10 +33,6 @@ const Scene::Table<GameSelect::Values> GameSelect::TABLE{
 };
 
 namespace {
-bool hasPart(const std::string& s, const char* part) {
-  return s.find(part) != std::string::npos;
-}
-
 // The digit the name ends in, or -1.
 int lastDigit(const std::string& s) {
   if (s.empty() || s.back() < '0' || s.back() > '9') return -1;
@@ -57,13 +53,13 @@ GameSelect::GameSelect(const Layout<Values>& layout)
   const int tiles = static_cast<int>(ProjectVars::poleHer.size());
   for (auto& c : children()) {
     const std::string& name = c->name();
-    if (hasPart(name, "anim")) {
+    if (StringHelper::hasPart(name, "anim")) {
       _anims.push_back(c);
-    } else if (hasPart(name, "hra")) {
+    } else if (StringHelper::hasPart(name, "hra")) {
       int d = lastDigit(name);
       auto clip = std::dynamic_pointer_cast<plat::Clip>(c);
       if (clip && d >= 0 && d < tiles) _hry.emplace_back(clip, d);
-    } else if (hasPart(name, "level")) {
+    } else if (StringHelper::hasPart(name, "level")) {
       int d = lastDigit(name);
       auto clip = std::dynamic_pointer_cast<plat::Clip>(c);
       if (clip && d >= 0) _levely.emplace_back(clip, d);

@@ -8,6 +8,7 @@
 #include "events/GameEvent.h"
 #include "helpers/DisplayHelper.h"
 #include "helpers/SliderHelper.h"
+#include "helpers/StringHelper.h"
 #include "objects/sett/Slovo.h"
 #include "platform/core/Trace.h"
 #include "utils/GlobalConsts.h"
@@ -38,10 +39,6 @@ const Scene::Table<Sett::Values> Sett::TABLE{
 };
 
 namespace {
-bool hasPart(const std::string& s, const char* part) {
-  return s.find(part) != std::string::npos;
-}
-
 void whole(const plat::DisplayObjectPtr& o) {
   if (auto k = std::dynamic_pointer_cast<plat::Container>(o)) k->setMouseChildren(false);
 }
@@ -61,9 +58,9 @@ Sett::Sett(const Layout<Values>& layout) : Scene(layout.scene), _values(layout.v
   stop();
   for (auto& c : children()) {
     const std::string& name = c->name();
-    if (hasPart(name, "kolo")) {
+    if (StringHelper::hasPart(name, "kolo")) {
       _kola.push_back(c);
-    } else if (hasPart(name, "kat")) {
+    } else if (StringHelper::hasPart(name, "kat")) {
       auto clip = std::dynamic_pointer_cast<plat::Clip>(c);
       const std::string digits = name.substr(name.find("kat") + 3);
       if (clip && !digits.empty() && std::all_of(digits.begin(), digits.end(), ::isdigit) &&
