@@ -31,9 +31,7 @@ std::optional<std::string> textOf(const std::any& v) {
 
 MyContainer::MyContainer(std::string basePackage) : _basePackage(std::move(basePackage)) {
   setClassName("MyContainer");
-  _addedListener = on(plat::events::ADDED_TO_STAGE, [this](plat::Event& e) {
-    if (e.target == this) added();
-  });
+  _addedListener = onStageEntry([this] { added(); });
 }
 
 MyContainer::~MyContainer() = default;

@@ -56,9 +56,7 @@ Kolo::Kolo(std::string slovo, int ID, std::optional<GearEntry> entry) : _slovo(s
   setVisible(false);
   setMouseEnabled(false);
   setMouseChildren(false);
-  _stage += on(plat::events::REMOVED_FROM_STAGE, [this](plat::Event& e) {
-    if (e.target == this) uklid();
-  });
+  _stage += onStageExit([this] { uklid(); });
   const auto paths = picturePaths();
   for (int i = 0; i < 3; ++i) {
     auto& l = _loaders[static_cast<std::size_t>(i)];

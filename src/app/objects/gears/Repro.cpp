@@ -15,11 +15,8 @@ Repro::Repro(std::string slovo, int ID, std::optional<GearEntry> entry)
     plat::trace("Repro: no layout entry " + std::to_string(ID));
   }
   gotoAndStop(1);
-  _stage += on(plat::events::ADDED_TO_STAGE, [this](plat::Event& e) {
-    if (e.target == this) added();
-  });
-  _stage += on(plat::events::REMOVED_FROM_STAGE, [this](plat::Event& e) {
-    if (e.target != this) return;
+  _stage += onStageEntry([this] { added(); });
+  _stage += onStageExit([this] {
     gotoAndStop(1);
     _klik.disconnect();
   });

@@ -46,15 +46,12 @@ PlayersCard::PlayersCard(int player) : plat::Clip(LayoutHelper::definition("Play
     nastavJmeno("");
   }
 
-  _stageListeners += on(plat::events::ADDED_TO_STAGE, [this](plat::Event& e) {
-    if (e.target != this) return;
+  _stageListeners += onStageEntry([this] {
     // Only the carousel's hit tests reach the card.
     setMouseChildren(false);
     setMouseEnabled(false);
   });
-  _stageListeners += on(plat::events::REMOVED_FROM_STAGE, [this](plat::Event& e) {
-    if (e.target == this) uklid();
-  });
+  _stageListeners += onStageExit([this] { uklid(); });
 }
 
 PlayersCard::~PlayersCard() = default;

@@ -17,14 +17,11 @@ namespace sett {
 Slovo::Slovo(int ID, int kategorie) : plat::Clip(LayoutHelper::definition(SYMBOL)), _ID(ID), _kat(kategorie) {
   stop();
   inicModule();
-  _stageListeners += on(plat::events::ADDED_TO_STAGE, [this](plat::Event& e) {
-    if (e.target != this) return;
+  _stageListeners += onStageEntry([this] {
     setMouseChildren(false);
     _click = on(plat::events::CLICK, [this](plat::Event& ev) { zmenAktivni(&ev); });
   });
-  _stageListeners += on(plat::events::REMOVED_FROM_STAGE, [this](plat::Event& e) {
-    if (e.target == this) _click.disconnect();
-  });
+  _stageListeners += onStageExit([this] { _click.disconnect(); });
 }
 
 Slovo::~Slovo() = default;

@@ -26,11 +26,8 @@ Poklop::Poklop(plat::ClipPtr clip, int ID)
   _animClip->setPosition(CLIP_X, CLIP_Y);
   _animClip->gotoAndStop(1);
   addChildAt(_animClip, 0);
-  _stage += on(plat::events::ADDED_TO_STAGE, [this](plat::Event& e) {
-    if (e.target == this) setMouseChildren(false);
-  });
-  _stage += on(plat::events::REMOVED_FROM_STAGE, [this](plat::Event& e) {
-    if (e.target != this) return;
+  _stage += onStageEntry([this] { setMouseChildren(false); });
+  _stage += onStageExit([this] {
     _step.disconnect();
     stavListeneru(false);
   });

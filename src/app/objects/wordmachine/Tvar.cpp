@@ -24,8 +24,7 @@ Tvar::Tvar() : plat::Clip(LayoutHelper::definition(SYMBOL)) {
   _emoceAno = part(*this, "emoceAno");
   _emoceNe = part(*this, "emoceNe");
   setMouseChildren(false);
-  _stage += on(plat::events::REMOVED_FROM_STAGE, [this](plat::Event& e) {
-    if (e.target != this) return;
+  _stage += onStageExit([this] {
     _step.disconnect();
     inicModule();
   });
