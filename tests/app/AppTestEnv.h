@@ -68,6 +68,13 @@ class AppStoreTest : public ::testing::Test {
       if (l.find(part) != std::string::npos) return true;
     return false;
   }
+  // The links opened so far, from their trace lines "open LINK".
+  std::vector<std::string> opened() const {
+    std::vector<std::string> r;
+    for (auto& t : traces)
+      if (t.rfind("open ", 0) == 0) r.push_back(t.substr(5));
+    return r;
+  }
 
   TempDir dir;
   std::vector<std::string> traces;
