@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lumeko: %s\n%s", error.c_str(), kUsage);
     return 2;
   }
+  options->app = {"lumeko", "Lumeko", "0.1"};
   plat::Runner runner(*options);
   if (!runner.open()) return 1;
   // Services set up here, from plat::RunOptions::current(); the runtime exists now.

@@ -23,6 +23,12 @@ struct RunOptions {
   bool traceSounds = false;           // --trace-sounds: "sound <file>" for every sound that starts
   std::string symbol;                 // --symbol NAME: show one layout symbol
 
+  // Who runs: the app's main() says it. `name` names the private folder, leads the web requests'
+  // user agent (name/version) and the runner's error lines; `title` is the window's.
+  struct App {
+    std::string name = "app", title = "App", version = "0";
+  } app;
+
   // The options of this run (defaults until the runner sets them).
   static RunOptions& current();
   // Parses argv; on an error returns nothing and sets `error`.
