@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
+  options->app = {"lumeko", "Lumeko", "0.1"};
   plat::Runner runner(*options);
   if (!runner.open()) return 1;
   // Services set up here, from plat::RunOptions::current(); the runtime exists now.

@@ -102,9 +102,7 @@ Lumeko::Lumeko() {
   // 7.
   ProjectVars::orientace = root.stageWidth() >= root.stageHeight() ? "landscape" : "portrait";
   // 8.
-  _addedListener = on(plat::events::ADDED_TO_STAGE, [this](plat::Event& e) {
-    if (e.target == this) added();
-  });
+  _addedListener = onStageEntry([this] { added(); });
   // 9. The stretch factors follow at once, so the splash is chosen by them.
   setFullscreen();
   handleResize();

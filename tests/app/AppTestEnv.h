@@ -1,13 +1,14 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "../platform/TempDir.h"
+#include "../platform/TraceCapture.h"
 #include "platform/store/Files.h"
 #include "platform/store/Store.h"
-#include "platform/core/Trace.h"
 #include "utils/AvatarManager.h"
 #include "utils/GlobalSettings.h"
 #include "utils/ProfileManager.h"
@@ -20,7 +21,7 @@
 class AppStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    oldSink_ = plat::setTraceSink([this](const std::string& l) { traces.push_back(l); });
+    capture_.emplace(traces);
     ASSERT_TRUE(plat::StoreDatabase::open(db()));
     resetManagers();
     ProjectVars::aktProfile = -1;
@@ -31,7 +32,7 @@ class AppStoreTest : public ::testing::Test {
     SOManager::reset();
     plat::StoreDatabase::close();
     ProjectVars::aktProfile = -1;
-    plat::setTraceSink(oldSink_);
+    capture_.reset();
   }
   // Like a new start of the app: the database closed and opened again, every manager new.
   void restart() {
@@ -67,10 +68,17 @@ class AppStoreTest : public ::testing::Test {
       if (l.find(part) != std::string::npos) return true;
     return false;
   }
+  // The links opened so far, from their trace lines "open LINK".
+  std::vector<std::string> opened() const {
+    std::vector<std::string> r;
+    for (auto& t : traces)
+      if (t.rfind("open ", 0) == 0) r.push_back(t.substr(5));
+    return r;
+  }
 
   TempDir dir;
   std::vector<std::string> traces;
 
  private:
-  std::function<void(const std::string&)> oldSink_;
+  std::optional<TraceCapture> capture_;
 };

@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
+#include "../platform/TraceCapture.h"
 #include "platform/display/Layouts.h"
 #include "platform/text/TextField.h"
-#include "platform/core/Trace.h"
 #include "scenes/Default.h"
 #include "scenes/GameSelect.h"
 #include "utils/ProjectVars.h"
@@ -361,7 +361,7 @@ TEST(Assets, IntroAlertAndLinkButtonFindEverythingTheyName) {
   EXPECT_TRUE(fs::exists(kAssets + "/snd/" + ProjectVars::BUTTON_SOUND));
 
   std::vector<std::string> traces;
-  auto old = plat::setTraceSink([&](const std::string& l) { traces.push_back(l); });
+  TraceCapture capture(traces);
   plat::Layouts::clear();
   EXPECT_TRUE(plat::Layouts::loadFolder(kAssets + "/layouts"));
   for (const char* name : {"Default", "Default_TV"}) {
@@ -391,7 +391,6 @@ TEST(Assets, IntroAlertAndLinkButtonFindEverythingTheyName) {
     if (l.find("Layouts") != std::string::npos) faults += l + "\n";
   EXPECT_TRUE(faults.empty()) << faults;
   plat::Layouts::clear();
-  plat::setTraceSink(old);
 }
 
 // The sounds, layout symbols, instance names and frames that the player screens name.
@@ -536,7 +535,7 @@ TEST(Assets, GameSelectionFindsEverythingItNames) {
   for (const auto& s : sounds) EXPECT_TRUE(fs::exists(kAssets + "/snd/" + s)) << s;
 
   std::vector<std::string> traces;
-  auto old = plat::setTraceSink([&](const std::string& l) { traces.push_back(l); });
+  TraceCapture capture(traces);
   plat::Layouts::clear();
   ASSERT_TRUE(plat::Layouts::loadFolder(kAssets + "/layouts"));
   for (const char* name : {"GameSelect", "GameSelect_TV"}) {
@@ -575,5 +574,4 @@ TEST(Assets, GameSelectionFindsEverythingItNames) {
     if (l.find("Layouts") != std::string::npos) faults += l + "\n";
   EXPECT_TRUE(faults.empty()) << faults;
   plat::Layouts::clear();
-  plat::setTraceSink(old);
 }

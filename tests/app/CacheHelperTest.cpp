@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "../platform/TempDir.h"
+#include "../platform/TraceCapture.h"
 #include "helpers/CacheHelper.h"
-#include "platform/core/Trace.h"
 #include "platform/store/Files.h"
 #include "platform/store/Zlib.h"
 
@@ -22,10 +22,10 @@ class CacheHelperTest : public ::testing::Test {
   void SetUp() override {
     saved = Files::privateDir();
     Files::setPrivateDir(dir.path());
-    oldSink = plat::setTraceSink([this](const std::string& l) { traces.push_back(l); });
+    capture.emplace(traces);
   }
   void TearDown() override {
-    plat::setTraceSink(oldSink);
+    capture.reset();
     Files::setPrivateDir(saved);
   }
   std::string path(const std::string& key) const { return dir / ("cache/" + key); }
@@ -46,7 +46,7 @@ class CacheHelperTest : public ::testing::Test {
   TempDir dir;
   std::vector<std::string> traces;
   std::string saved;
-  std::function<void(const std::string&)> oldSink;
+  std::optional<TraceCapture> capture;
 };
 
 TEST_F(CacheHelperTest, TextRoundTripCreatesFoldersAndLogsAfterTheWrite) {

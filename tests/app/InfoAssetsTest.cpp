@@ -5,12 +5,12 @@
 
 #include <cairo.h>
 
+#include "../platform/TraceCapture.h"
 #include "LayoutChecks.h"
 #include "platform/display/Container.h"
 #include "platform/store/Files.h"
 #include "platform/runner/LayoutPreview.h"
 #include "platform/display/Layouts.h"
-#include "platform/core/Trace.h"
 #include "utils/ProjectVars.h"
 
 // Everything the info screen names is shipped: its sound, its layout symbols with the children the
@@ -22,7 +22,7 @@ const std::string kAssets = LUMEKO_ASSETS_DIR;
 TEST(InfoAssets, LayoutsHoldWhatTheCodeNames) {
   EXPECT_TRUE(plat::Files::exists(kAssets + "/snd/" + ProjectVars::BUTTON_SOUND));
   std::vector<std::string> traces;
-  auto old = plat::setTraceSink([&](const std::string& l) { traces.push_back(l); });
+  TraceCapture capture(traces);
   plat::Layouts::clear();
   ASSERT_TRUE(plat::Layouts::loadFolder(kAssets + "/layouts"));
   struct Row {
@@ -39,7 +39,6 @@ TEST(InfoAssets, LayoutsHoldWhatTheCodeNames) {
   }
   expectNoLayoutFaults(traces);
   plat::Layouts::clear();
-  plat::setTraceSink(old);
 }
 
 }  // namespace

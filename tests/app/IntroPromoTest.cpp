@@ -239,12 +239,6 @@ class IntroPromoInContainerTest : public PlayerScreensTest {
     if (!right) i = (i + 1) % 4;
     tapChild(*g, "vysl" + std::to_string(i));
   }
-  std::vector<std::string> opened() const {
-    std::vector<std::string> r;
-    for (auto& t : traces)
-      if (t.rfind("open ", 0) == 0) r.push_back(t.substr(5));
-    return r;
-  }
 };
 
 TEST_F(IntroPromoInContainerTest, RightAndWrongAnswersThenOnToTheMenu) {

@@ -67,10 +67,11 @@ class LumekoStartTest : public AppTest {
   std::shared_ptr<Lumeko> app;
   std::vector<std::unique_ptr<SceneRegistry::Scoped>> regs;
   std::vector<std::pair<double, std::string>> timed;  // trace lines with the clock time
+  std::optional<TraceCapture> timing;                  // into traces and timed
 
   void SetUp() override {
     AppTest::SetUp();
-    plat::setTraceSink([this](const std::string& l) {
+    timing.emplace([this](const std::string& l) {
       traces.push_back(l);
       timed.emplace_back(plat::Runtime::exists() ? plat::rt().now() : -1, l);
     });
@@ -95,6 +96,7 @@ class LumekoStartTest : public AppTest {
     plat::Audio::setMasterVolume(1);
     Lumeko::chooseLayout(1280, 800);
     Lumeko::computeScale(1280, 800);
+    timing.reset();
     AppTest::TearDown();
   }
 

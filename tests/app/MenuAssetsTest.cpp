@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "../platform/TraceCapture.h"
 #include "LayoutChecks.h"
 #include "objects/butts/ButtMoreGames.h"
 #include "objects/butts/ButtRate.h"
@@ -10,7 +11,6 @@
 #include "platform/store/Files.h"
 #include "platform/runner/LayoutPreview.h"
 #include "platform/display/Layouts.h"
-#include "platform/core/Trace.h"
 #include "scenes/Menu.h"
 #include "utils/ProjectVars.h"
 
@@ -31,7 +31,7 @@ TEST(MenuAssets, SoundsExist) {
 
 TEST(MenuAssets, LayoutsHoldWhatTheCodeNames) {
   std::vector<std::string> traces;
-  auto old = plat::setTraceSink([&](const std::string& l) { traces.push_back(l); });
+  TraceCapture capture(traces);
   plat::Layouts::clear();
   ASSERT_TRUE(plat::Layouts::loadFolder(kAssets + "/layouts"));
   for (const char* symbol : {"Menu", "Menu_TV"}) {
@@ -66,7 +66,6 @@ TEST(MenuAssets, LayoutsHoldWhatTheCodeNames) {
   }
   expectNoLayoutFaults(traces);
   plat::Layouts::clear();
-  plat::setTraceSink(old);
 }
 
 }  // namespace

@@ -151,12 +151,6 @@ class MyContainerTest : public AppTest {
   bool traced(const std::string& line) const {
     return std::find(traces.begin(), traces.end(), line) != traces.end();
   }
-  std::vector<std::string> opened() const {
-    std::vector<std::string> r;
-    for (auto& t : traces)
-      if (t.rfind("open ", 0) == 0) r.push_back(t.substr(5));
-    return r;
-  }
 };
 
 TEST_F(MyContainerTest, StartsTheLogoIntroThenTheMainMenu) {

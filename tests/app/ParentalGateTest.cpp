@@ -155,12 +155,6 @@ class GateInContainerTest : public AppTest, public ::testing::WithParamInterface
     input->pointerDown(p.x, p.y);
     input->pointerUp(p.x, p.y);
   }
-  std::vector<std::string> opened() const {
-    std::vector<std::string> r;
-    for (auto& t : traces)
-      if (t.rfind("open ", 0) == 0) r.push_back(t.substr(5));
-    return r;
-  }
 };
 
 TEST_P(GateInContainerTest, ShowsTheQuestionAndTheAnswers) {

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "../platform/TraceCapture.h"
 #include "LayoutChecks.h"
 #include "platform/display/Clip.h"
 #include "platform/display/Image.h"
 #include "platform/display/Layouts.h"
 #include "platform/runner/LayoutPreview.h"
 #include "platform/store/Files.h"
-#include "platform/core/Trace.h"
 #include "scenes/MoreGames.h"
 #include "utils/OtherApps.h"
 #include "utils/ProjectVars.h"
@@ -50,7 +50,7 @@ TEST(PromoWallAssets, TheListHoldsTwelveAppsWithTheirIconsAndWebLinks) {
 
 TEST(PromoWallAssets, LayoutsHoldWhatTheCodeNames) {
   std::vector<std::string> traces;
-  auto old = plat::setTraceSink([&](const std::string& l) { traces.push_back(l); });
+  TraceCapture capture(traces);
   plat::Layouts::clear();
   ASSERT_TRUE(plat::Layouts::loadFolder(kAssets + "/layouts"));
   struct Wall {
@@ -95,7 +95,6 @@ TEST(PromoWallAssets, LayoutsHoldWhatTheCodeNames) {
   }
   expectNoLayoutFaults(traces);
   plat::Layouts::clear();
-  plat::setTraceSink(old);
 }
 
 }  // namespace

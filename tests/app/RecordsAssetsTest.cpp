@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "../platform/TraceCapture.h"
 #include "LayoutChecks.h"
 #include "objects/records/RecordTable.h"
 #include "platform/display/Clip.h"
@@ -10,7 +11,6 @@
 #include "platform/runner/LayoutPreview.h"
 #include "platform/display/Layouts.h"
 #include "platform/text/TextField.h"
-#include "platform/core/Trace.h"
 #include "scenes/Records.h"
 #include "utils/ProjectVars.h"
 
@@ -29,7 +29,7 @@ TEST(RecordsAssets, SoundsExist) {
 
 TEST(RecordsAssets, LayoutsHoldWhatTheCodeNames) {
   std::vector<std::string> traces;
-  auto old = plat::setTraceSink([&](const std::string& l) { traces.push_back(l); });
+  TraceCapture capture(traces);
   plat::Layouts::clear();
   ASSERT_TRUE(plat::Layouts::loadFolder(kAssets + "/layouts"));
   for (const char* symbol : {"Records", "Records_TV"}) {
@@ -74,7 +74,6 @@ TEST(RecordsAssets, LayoutsHoldWhatTheCodeNames) {
   }
   expectNoLayoutFaults(traces);
   plat::Layouts::clear();
-  plat::setTraceSink(old);
 }
 
 }  // namespace

@@ -230,7 +230,7 @@ TEST_F(RecordsTest, CentreCardScrollsWithinItsLimitsInBothLayouts) {
     EXPECT_DOUBLE_EQ(stack->y(), 90 - 150);
     input->pointerUp(p.x, p.y - 150);
     EXPECT_DOUBLE_EQ(stack->y(), 90 - 150);
-    EXPECT_DOUBLE_EQ(scene->tableOffsets()[0], -150);
+    EXPECT_DOUBLE_EQ(scene->polePosunuTabulek()[0], -150);
     // A tap applies the limits where the stack stands: nothing moves.
     input->pointerDown(p.x, p.y);
     input->pointerUp(p.x, p.y);
@@ -240,13 +240,13 @@ TEST_F(RecordsTest, CentreCardScrollsWithinItsLimitsInBothLayouts) {
     input->pointerMove(p.x, 600);
     input->pointerUp(p.x, 600);
     EXPECT_DOUBLE_EQ(stack->y(), 90);
-    EXPECT_DOUBLE_EQ(scene->tableOffsets()[0], 0);
+    EXPECT_DOUBLE_EQ(scene->polePosunuTabulek()[0], 0);
     // Far above: the bottom on the limit.
     input->pointerDown(p.x, p.y);
     input->pointerMove(p.x, -3000);
     input->pointerUp(p.x, -3000);
     EXPECT_DOUBLE_EQ(stack->y() + stack->height(), limit);
-    EXPECT_DOUBLE_EQ(scene->tableOffsets()[0], limit - stack->height() - 90);
+    EXPECT_DOUBLE_EQ(scene->polePosunuTabulek()[0], limit - stack->height() - 90);
     EXPECT_EQ(scene->aktIndex(), 0);
     EXPECT_FALSE(scene->changePending());
     // A stack shorter than its window stays at rest whichever way it is dragged.
@@ -276,7 +276,7 @@ TEST_F(RecordsTest, ScrollPositionsSurvivePagingWithinAVisitOnly) {
   EXPECT_DOUBLE_EQ(card(0)->stack()->y(), 90 - 200);
   open();
   EXPECT_DOUBLE_EQ(card(0)->stack()->y(), 90);
-  EXPECT_EQ(scene->tableOffsets(), std::vector<double>(6, 0.0));
+  EXPECT_EQ(scene->polePosunuTabulek(), std::vector<double>(6, 0.0));
 }
 
 TEST_F(RecordsTest, TablesShowTheStoredRows) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Trace.h"
+#include "../platform/TraceCapture.h"
 #include "platform/display/Container.h"
 #include "platform/display/Layouts.h"
 #include "scenes/Scene.h"
@@ -29,7 +29,7 @@ plat::DisplayObjectPtr childAt(const plat::DisplayObjectPtr& scene, const std::s
 
 TEST(SceneAssets, EverySceneAndLayoutHoldsWhatItsCodeNeeds) {
   std::vector<std::string> traces;
-  auto old = plat::setTraceSink([&](const std::string& l) { traces.push_back(l); });
+  TraceCapture capture(traces);
   plat::Layouts::clear();
   ASSERT_TRUE(plat::Layouts::loadFolder(LUMEKO_ASSETS_DIR "/layouts"));
 
@@ -62,7 +62,6 @@ TEST(SceneAssets, EverySceneAndLayoutHoldsWhatItsCodeNeeds) {
     EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
   for (auto& l : traces) EXPECT_EQ(l.find("unknown symbol"), std::string::npos) << l;
   plat::Layouts::clear();
-  plat::setTraceSink(old);
 }
 
 }  // namespace

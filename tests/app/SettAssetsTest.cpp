@@ -4,6 +4,7 @@
 #include <tuple>
 #include <vector>
 
+#include "../platform/TraceCapture.h"
 #include "LayoutChecks.h"
 #include "objects/sett/Slovo.h"
 #include "platform/display/Clip.h"
@@ -11,7 +12,6 @@
 #include "platform/runner/LayoutPreview.h"
 #include "platform/display/Layouts.h"
 #include "platform/text/TextField.h"
-#include "platform/core/Trace.h"
 #include "scenes/Sett.h"
 #include "utils/ProjectVars.h"
 
@@ -31,7 +31,7 @@ TEST(SettAssets, SoundsExist) {
 
 TEST(SettAssets, LayoutsHoldWhatTheCodeNames) {
   std::vector<std::string> traces;
-  auto old = plat::setTraceSink([&](const std::string& l) { traces.push_back(l); });
+  TraceCapture capture(traces);
   plat::Layouts::clear();
   plat::Layouts::setPictureFolder(kAssets + "/pic/");
   ASSERT_TRUE(plat::Layouts::loadFolder(kAssets + "/layouts"));
@@ -75,7 +75,6 @@ TEST(SettAssets, LayoutsHoldWhatTheCodeNames) {
   }
   expectNoLayoutFaults(traces);
   plat::Layouts::clear();
-  plat::setTraceSink(old);
 }
 
 }  // namespace

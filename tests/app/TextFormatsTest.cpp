@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "../platform/TraceCapture.h"
 #include "platform/text/Fonts.h"
 #include "platform/text/TextField.h"
-#include "platform/core/Trace.h"
 #include "utils/TextFormats.h"
 
 namespace {
@@ -13,12 +14,12 @@ namespace {
 class TextFormatsTest : public ::testing::Test {
  protected:
   std::vector<std::string> traces;
-  std::function<void(const std::string&)> oldSink;
+  std::optional<TraceCapture> capture;
   void SetUp() override {
     ASSERT_TRUE(plat::Fonts::loadFolder(LUMEKO_ASSETS_DIR "/fonts"));
-    oldSink = plat::setTraceSink([this](const std::string& l) { traces.push_back(l); });
+    capture.emplace(traces);
   }
-  void TearDown() override { plat::setTraceSink(oldSink); }
+  void TearDown() override { capture.reset(); }
 
   static std::shared_ptr<plat::TextField> field(const std::string& text, double size, double width) {
     auto t = std::make_shared<plat::TextField>();

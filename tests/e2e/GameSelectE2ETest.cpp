@@ -13,22 +13,14 @@
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// The real binary on the game selection, in both layouts: the greeting, a tile that starts the
-// gears game after its voice while the back key waits, and the back key to the players.
-namespace {
-
 using namespace e2e;
 
-Run runApp(const std::string& name, const std::string& script, const std::string& size) {
-  return run("gameselect_" + name, script, appArgs() + "--size " + size + " --trace-sounds");
-}
-
-}  // namespace
-
+// The real binary on the game selection, in both layouts: the greeting, a tile that starts the
+// gears game after its voice while the back key waits, and the back key to the players.
 TEST(GameSelectE2E, GearsTileStartsTheGameAfterItsVoiceAndBackGoesToThePlayers) {
   for (auto [size, cls] : {std::pair{"1280x800", "GameSelect"}, std::pair{"1024x768", "GameSelect_TV"}}) {
     SCOPED_TRACE(size);
-    auto r = runApp(cls,
+    auto r = runApp(std::string("gameselect_") + cls,
                     "wait 9000\n"
                     "event loadScene GameSelect\n"
                     "wait 500\n"
@@ -36,7 +28,7 @@ TEST(GameSelectE2E, GearsTileStartsTheGameAfterItsVoiceAndBackGoesToThePlayers) 
                     "tapname hra4\n"
                     "key back\n"
                     "wait 3000\n",
-                    size);
+                    size, "--trace-sounds");
     ASSERT_EQ(r.code, 0) << r.err;
     auto tree = json::parse(slurp(r.dir / "select.json"));
     const json* scene = find(tree, "class", cls);
@@ -52,8 +44,9 @@ TEST(GameSelectE2E, GearsTileStartsTheGameAfterItsVoiceAndBackGoesToThePlayers) 
     EXPECT_FALSE(r.has("nacti Players")) << "the back key waits while the game starts\n" << r.out;
     fs::remove_all(r.dir);
 
-    r = runApp(std::string(cls) + "_back",
-               "wait 9000\nevent loadScene GameSelect\nwait 500\nkey back\nwait 200\n", size);
+    r = runApp(std::string("gameselect_") + cls + "_back",
+               "wait 9000\nevent loadScene GameSelect\nwait 500\nkey back\nwait 200\n", size,
+               "--trace-sounds");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(r.has("nacti Players")) << r.out;
     fs::remove_all(r.dir);

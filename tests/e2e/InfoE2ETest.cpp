@@ -16,10 +16,6 @@ namespace {
 
 using namespace e2e;
 
-Run runApp(const std::string& name, const std::string& script, const std::string& size) {
-  return run("info_" + name, script, appArgs() + "--size " + size + " --trace-sounds");
-}
-
 double textY(const fs::path& file, const std::string& cls) {
   auto tree = json::parse(slurp(file));
   const json* scene = find(tree, "class", cls);
@@ -42,7 +38,7 @@ bool backWithSound(const Run& r, std::size_t from) {
 TEST(InfoE2E, OpensFromTheMenuScrollsAndADoubleTapGoesBack) {
   for (auto [size, cls] : {std::pair{"1280x800", "Info"}, std::pair{"1024x768", "Info_TV"}}) {
     SCOPED_TRACE(size);
-    auto r = runApp(cls,
+    auto r = runApp(std::string("info_") + cls,
                     "wait 9000\n"
                     "event loadScene Menu\n"
                     "wait 500\n"
@@ -59,7 +55,7 @@ TEST(InfoE2E, OpensFromTheMenuScrollsAndADoubleTapGoesBack) {
                     "wait 100\n"
                     "tap 500 400\n"
                     "wait 500\n",
-                    size);
+                    size, "--trace-sounds");
     ASSERT_EQ(r.code, 0) << r.err;
     const double rest = textY(r.dir / "rest.json", cls);
     EXPECT_LT(textY(r.dir / "scrolled.json", cls), rest - 300) << "dragged 300 up and coasted on";
@@ -68,8 +64,8 @@ TEST(InfoE2E, OpensFromTheMenuScrollsAndADoubleTapGoesBack) {
     EXPECT_TRUE(backWithSound(r, info)) << r.out;
     fs::remove_all(r.dir);
 
-    r = runApp(std::string(cls) + "_key", "wait 9000\nevent loadScene Info\nwait 500\nkey back\nwait 200\n",
-               size);
+    r = runApp(std::string("info_") + cls + "_key",
+               "wait 9000\nevent loadScene Info\nwait 500\nkey back\nwait 200\n", size, "--trace-sounds");
     ASSERT_EQ(r.code, 0) << r.err;
     ASSERT_TRUE(r.has("nacti Info")) << r.out;
     EXPECT_TRUE(backWithSound(r, r.at("nacti Info"))) << r.out;

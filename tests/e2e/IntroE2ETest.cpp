@@ -20,10 +20,6 @@ namespace {
 
 using namespace e2e;
 
-Run runApp(const std::string& name, const std::string& script, const std::string& args = "") {
-  return run("intro_" + name, script, appArgs() + args);
-}
-
 int count(const std::vector<std::string>& lines, const std::string& line) {
   return static_cast<int>(std::count(lines.begin(), lines.end(), line));
 }
@@ -51,7 +47,7 @@ double loudness(const std::string& wav, double fromS, double toS) {
 // Splash for one second, then the intro's seven seconds with its sounds; "nacti Menu" only once
 // it has ended.
 TEST(IntroE2E, PlaysWithItsSoundsThenLoadsTheMenu) {
-  auto r = runApp("full",
+  auto r = runApp("intro_full",
                   "wait 1100\n"
                   "tree start.json\n"
                   "wait 3000\n"
@@ -59,7 +55,7 @@ TEST(IntroE2E, PlaysWithItsSoundsThenLoadsTheMenu) {
                   "wait 3400\n"
                   "tree before_end.json\n"
                   "wait 1900\n",
-                  "--size 1280x800 --audio-out intro.wav");
+                  "1280x800", "--audio-out intro.wav");
   ASSERT_EQ(r.code, 0) << r.err;
 
   auto start = json::parse(slurp(r.dir / "start.json"));
@@ -93,11 +89,11 @@ TEST(IntroE2E, PlaysWithItsSoundsThenLoadsTheMenu) {
 }
 
 TEST(IntroE2E, ATapHandsOverAtOnce) {
-  auto quick = runApp("tap_before", "wait 1500\n");
+  auto quick = runApp("intro_tap_before", "wait 1500\n");
   ASSERT_EQ(quick.code, 0) << quick.err;
   EXPECT_EQ(count(quick.lines, "nacti Menu"), 0) << "the intro is still running";
 
-  auto tapped = runApp("tap", "wait 1500\ntap 640 400\ntap 5 5\nwait 100\n");
+  auto tapped = runApp("intro_tap", "wait 1500\ntap 640 400\ntap 5 5\nwait 100\n");
   ASSERT_EQ(tapped.code, 0) << tapped.err;
   EXPECT_EQ(count(tapped.lines, "nacti Menu"), 1);
 }

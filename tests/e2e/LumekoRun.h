@@ -67,6 +67,19 @@ inline Run run(const std::string& name, const std::string& script, const std::st
   return runIn(freshDir(name), script, args);
 }
 
+// The app on the shipped assets (appArgs()) at a screen size ("1280x800"; "": the app's own) with
+// more options, run in `dir` as runIn does.
+inline Run runAppIn(const fs::path& dir, const std::string& script, const std::string& size = "",
+                    const std::string& more = "") {
+  return runIn(dir, script, appArgs() + (size.empty() ? "" : "--size " + size + " ") + more);
+}
+
+// The same in a fresh folder named `name`.
+inline Run runApp(const std::string& name, const std::string& script, const std::string& size = "",
+                  const std::string& more = "") {
+  return runAppIn(freshDir(name), script, size, more);
+}
+
 // The first object of the tree (depth first) whose `key` is `value`.
 inline const nlohmann::json* find(const nlohmann::json& node, const std::string& key,
                                   const std::string& value) {

@@ -19,10 +19,6 @@ namespace {
 
 using namespace e2e;
 
-Run runApp(const std::string& name, const std::string& script, const std::string& size) {
-  return run("menu_" + name, script, appArgs() + "--size " + size);
-}
-
 TEST(MenuE2E, SplashIntroThenAWorkingMenuInBothLayouts) {
   struct Case {
     const char* size;
@@ -31,7 +27,7 @@ TEST(MenuE2E, SplashIntroThenAWorkingMenuInBothLayouts) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.size);
     // Splash (1 s) and the logo intro (7 s) run out by themselves; then the menu shows.
-    auto r = runApp(c.cls,
+    auto r = runApp(std::string("menu_") + c.cls,
                     "wait 10000\n"
                     "tree menu.json\n"
                     "shot menu.png\n"

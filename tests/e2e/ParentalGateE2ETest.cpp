@@ -23,8 +23,7 @@ struct Run {
 
 // The real binary, headless, on a fixed seed, in a fresh folder; the script ends with a tree dump.
 Run runApp(const std::string& name, const std::string& script, const std::string& size) {
-  e2e::Run run =
-      e2e::run("gate_" + name, script + "tree tree.json\n", e2e::appArgs() + "--seed 4711 --size " + size);
+  e2e::Run run = e2e::runApp("gate_" + name, script + "tree tree.json\n", size, "--seed 4711");
   Run r{run.code, run.lines, json::parse(e2e::slurp(run.dir / "tree.json"), nullptr, false)};
   fs::remove_all(run.dir);
   return r;

@@ -23,7 +23,7 @@ using AppRun = e2e::Run;
 
 // Runs in `dir`, whose private folder lasts from one run to the next.
 AppRun runApp(const fs::path& dir, const std::string& size, const std::string& script) {
-  return e2e::runIn(dir, script, e2e::appArgs() + "--size " + size);
+  return e2e::runAppIn(dir, script, size);
 }
 
 // Every text shown in the tree, left to right by screen x.

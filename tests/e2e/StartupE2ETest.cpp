@@ -17,12 +17,9 @@ using nlohmann::json;
 namespace {
 
 using e2e::Run;
+using e2e::runApp;
+using e2e::runAppIn;
 using e2e::slurp;
-
-// The real binary, headless, in a fresh folder with a private folder of its own.
-Run runApp(const std::string& name, const std::string& script, const std::string& args) {
-  return e2e::run("start_" + name, script, e2e::appArgs() + args);
-}
 
 const json* find(const json& node, const std::string& cls) {
   return e2e::find(node, "class", cls);
@@ -51,13 +48,13 @@ int indexOf(const std::vector<std::string>& lines, const std::string& line) {
 }
 
 TEST(StartupE2E, SplashThenStartAfterOneSecondThenTheLogoIntro) {
-  auto r = runApp("wide",
+  auto r = runApp("start_wide",
                   "wait 999\n"
                   "tree splash.json\n"
                   "shot splash.png\n"
                   "wait 1\n"
                   "tree started.json\n",
-                  "--size 1280x800");
+                  "1280x800");
   ASSERT_EQ(r.code, 0) << r.err;
 
   auto splash = json::parse(slurp(r.dir / "splash.json"));
@@ -84,7 +81,7 @@ TEST(StartupE2E, SplashThenStartAfterOneSecondThenTheLogoIntro) {
 }
 
 TEST(StartupE2E, FourByThreeScreenStartsTheFourByThreeIntro) {
-  auto r = runApp("tv", "wait 1000\ntree t.json\n", "--size 1024x768");
+  auto r = runApp("start_tv", "wait 1000\ntree t.json\n", "1024x768");
   ASSERT_EQ(r.code, 0) << r.err;
   auto tree = json::parse(slurp(r.dir / "t.json"));
   const json* box = find(tree, "MyContainer");
@@ -94,7 +91,7 @@ TEST(StartupE2E, FourByThreeScreenStartsTheFourByThreeIntro) {
 }
 
 TEST(StartupE2E, BackKeyOnTheLogoIntroQuits) {
-  auto r = runApp("back", "wait 1000\nkey back\nwait 100\ntree never.json\n", "--size 1280x800");
+  auto r = runApp("start_back", "wait 1000\nkey back\nwait 100\ntree never.json\n", "1280x800");
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_GT(indexOf(r.lines, "end"), indexOf(r.lines, "start app")) << r.out;
   EXPECT_EQ(indexOf(r.lines, "zpet"), -1) << r.out;
@@ -106,7 +103,7 @@ TEST(StartupE2E, BackKeyOnTheLogoIntroQuits) {
 // the file aside, still has its sample player, and the next start finds a sound database.
 TEST(StartupE2E, ADamagedStoresFileIsSetAsideAndItsPlayersKept) {
   fs::path dir = e2e::freshDir("start_damaged");
-  auto first = e2e::runIn(dir, "wait 1500\nquit\n", e2e::appArgs() + "--size 1280x800");
+  auto first = runAppIn(dir, "wait 1500\nquit\n", "1280x800");
   ASSERT_EQ(first.code, 0) << first.err;
   const fs::path db = dir / "data/stores.db";
   std::string bytes = slurp(db);
@@ -114,14 +111,14 @@ TEST(StartupE2E, ADamagedStoresFileIsSetAsideAndItsPlayersKept) {
   for (std::size_t i = 0; i < 4096; ++i) bytes[i] = static_cast<char>((i * 131 + 7) % 256);
   std::ofstream(db, std::ios::binary | std::ios::trunc) << bytes;
 
-  auto second = e2e::runIn(dir, "wait 1500\nquit\n", e2e::appArgs() + "--size 1280x800");
+  auto second = runAppIn(dir, "wait 1500\nquit\n", "1280x800");
   ASSERT_EQ(second.code, 0) << second.err;
   EXPECT_NE(second.out.find("kept as stores.db.damaged, a new database holds the "), std::string::npos)
       << second.out;
   EXPECT_EQ(slurp(dir / "data/stores.db.damaged"), bytes);
   EXPECT_EQ(samplePlayerName(db), "\"Dazu\"");
 
-  auto third = e2e::runIn(dir, "wait 1500\nquit\n", e2e::appArgs() + "--size 1280x800");
+  auto third = runAppIn(dir, "wait 1500\nquit\n", "1280x800");
   ASSERT_EQ(third.code, 0) << third.err;
   EXPECT_EQ(third.out.find("kept as"), std::string::npos) << third.out;
   EXPECT_FALSE(fs::exists(dir / "data/stores.db.damaged.2"));

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "TraceCapture.h"
 #include "platform/display/Clip.h"
 #include "platform/display/Layouts.h"
 #include "platform/time/Runtime.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
-#include "platform/core/Trace.h"
 
 using namespace plat;
 
@@ -156,9 +156,9 @@ TEST_F(ClipTest, GotoAndPlayOntoAStopFrameStops) {
   clip->gotoAndPlay(2);
   EXPECT_TRUE(clip->isPlaying());
   std::vector<std::string> lines;
-  auto old = setTraceSink([&](const std::string& l) { lines.push_back(l); });
+  TraceCapture capture(lines);
   clip->gotoAndStop("nowhere");
-  setTraceSink(old);
+  capture.end();
   EXPECT_EQ(clip->currentFrame(), 2);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("nowhere"), std::string::npos);

@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "TempDir.h"
-#include "platform/core/Trace.h"
+#include "TraceCapture.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Layouts.h"
 #include "platform/display/Picture.h"
@@ -12,22 +12,6 @@
 #include "platform/text/TextField.h"
 
 using namespace plat;
-
-namespace {
-struct TraceCapture {
-  std::vector<std::string> lines;
-  std::function<void(const std::string&)> old;
-  TraceCapture() {
-    old = setTraceSink([this](const std::string& l) { lines.push_back(l); });
-  }
-  ~TraceCapture() { setTraceSink(old); }
-  std::string all() const {
-    std::string s;
-    for (auto& l : lines) s += l + "\n";
-    return s;
-  }
-};
-}  // namespace
 
 TEST(Layouts, ErrorsNameFileLineAndFault) {
   struct Case {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "TraceCapture.h"
 #include "platform/device/Device.h"
 #include "platform/net/Links.h"
-#include "platform/core/Trace.h"
 
 using namespace plat;
 
@@ -68,12 +68,12 @@ TEST(Links, StoreAppFormsOpenAsWebPagesOnADesktop) {
 TEST(Links, HeadlessOpenWritesTheTraceLineAndRefusalsAreLogged) {
   ASSERT_TRUE(Device::headless());
   std::vector<std::string> lines;
-  auto old = setTraceSink([&](const std::string& l) { lines.push_back(l); });
+  TraceCapture capture(lines);
   EXPECT_TRUE(Links::open("market://details?id=com.maker.app"));
   EXPECT_TRUE(Links::open("https://example.org/\xC2\xAE"));
   EXPECT_FALSE(Links::open(""));
   EXPECT_FALSE(Links::open("file:///etc/passwd\nopen https://evil"));
-  setTraceSink(old);
+  capture.end();
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], "open market://details?id=com.maker.app");
   EXPECT_EQ(lines[1], "open https://example.org/%C2%AE");

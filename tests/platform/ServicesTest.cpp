@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "TraceCapture.h"
 #include "TempDir.h"
 #include "platform/media/Audio.h"
 #include "platform/store/Files.h"
@@ -8,7 +9,6 @@
 #include "platform/runner/Services.h"
 #include "platform/media/Sound.h"
 #include "platform/store/Store.h"
-#include "platform/core/Trace.h"
 
 using namespace plat;
 
@@ -45,9 +45,9 @@ TEST(Services, ADamagedStoreDatabaseIsKeptAsideAndANewOneMade) {
   o.headless = true;
   o.dataDir = dir / "data";
   std::vector<std::string> lines;
-  auto old = setTraceSink([&](const std::string& l) { lines.push_back(l); });
+  TraceCapture capture(lines);
   Services::start(o, "");
-  setTraceSink(old);
+  capture.end();
   EXPECT_TRUE(StoreDatabase::isOpen());
   EXPECT_EQ(Files::read(dir / "data/stores.db.damaged"), std::string(8192, 'x'));
   auto s = Store::open("x");

@@ -9,12 +9,13 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 
 #include "FullDisk.h"
 #include "KillAtCall.h"
 #include "TempDir.h"
-#include "platform/core/Trace.h"
+#include "TraceCapture.h"
 #include "platform/store/Files.h"
 #include "platform/store/Store.h"
 
@@ -81,10 +82,10 @@ struct Files2 {
 
 class StoreDamageTest : public ::testing::Test {
  protected:
-  void SetUp() override { old_ = setTraceSink([this](const std::string& l) { lines.push_back(l); }); }
+  void SetUp() override { capture_.emplace(lines); }
   void TearDown() override {
     StoreDatabase::close();
-    setTraceSink(old_);
+    capture_.reset();
   }
   std::string db() const { return dir / "stores.db"; }
   bool logged(const std::string& part) const {
@@ -159,7 +160,7 @@ class StoreDamageTest : public ::testing::Test {
   std::vector<std::string> lines;
 
  private:
-  std::function<void(const std::string&)> old_;
+  std::optional<TraceCapture> capture_;
 };
 
 // Damage to pages of the file: the database is set aside and every row on an undamaged page is kept.

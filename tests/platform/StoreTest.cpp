@@ -8,8 +8,8 @@
 
 #include "FullDisk.h"
 #include "TempDir.h"
+#include "TraceCapture.h"
 #include "platform/store/Store.h"
-#include "platform/core/Trace.h"
 
 using namespace plat;
 
@@ -124,10 +124,10 @@ TEST_F(StoreTest, ValueThatDoesNotParseReadsAsAbsentAndIsLogged) {
   StoreDatabase::close();
   raw("UPDATE kv SET value = '{not json' WHERE key = 'bad'");
   std::vector<std::string> lines;
-  auto old = setTraceSink([&](const std::string& l) { lines.push_back(l); });
+  TraceCapture capture(lines);
   ASSERT_TRUE(StoreDatabase::open(db()));
   auto s = Store::open("s");
-  setTraceSink(old);
+  capture.end();
   EXPECT_FALSE(s->has("bad"));
   EXPECT_EQ(s->get("good"), Json(1));
   ASSERT_EQ(lines.size(), 1u);
@@ -147,9 +147,10 @@ TEST_F(StoreTest, FailedFlushKeepsChangesPending) {
   auto s = Store::open("s");
   s->set("a", 1);
   StoreDatabase::close();
-  auto old = setTraceSink([](const std::string&) {});
-  EXPECT_FALSE(s->flush());  // its database is closed
-  setTraceSink(old);
+  {
+    TraceCapture quiet;
+    EXPECT_FALSE(s->flush());  // its database is closed
+  }
   ASSERT_TRUE(StoreDatabase::open(db()));
   EXPECT_FALSE(Store::open("s")->has("a"));
   EXPECT_NE(Store::open("s"), s);  // a store of the closed database is not handed out again
@@ -159,9 +160,10 @@ TEST_F(StoreTest, FailedFlushKeepsChangesPending) {
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(db().c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-  old = setTraceSink([](const std::string&) {});
-  EXPECT_FALSE(t->flush());
-  setTraceSink(old);
+  {
+    TraceCapture quiet;
+    EXPECT_FALSE(t->flush());
+  }
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
   EXPECT_TRUE(t->flush());

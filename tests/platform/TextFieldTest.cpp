@@ -6,11 +6,11 @@
 
 #include "platform/display/Renderer.h"
 #include "platform/display/Shape.h"
+#include "TraceCapture.h"
 #include "platform/text/Fonts.h"
 #include "platform/text/HtmlText.h"
 #include "platform/display/Stage.h"
 #include "platform/text/TextField.h"
-#include "platform/core/Trace.h"
 
 using namespace plat;
 
@@ -174,10 +174,10 @@ TEST(HtmlTextCut, CharactersOfTheTextAndNoOpenTag) {
 
 TEST_F(TextTest, UnknownFontFallsBackOnceLogged) {
   std::vector<std::string> lines;
-  auto old = setTraceSink([&](const std::string& l) { lines.push_back(l); });
+  TraceCapture capture(lines);
   EXPECT_EQ(Fonts::family("NoSuchFont"), Fonts::defaultFamily());
   Fonts::family("NoSuchFont");
-  setTraceSink(old);
+  capture.end();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("NoSuchFont"), std::string::npos);
 }

@@ -1,6 +1,7 @@
 """What every art script in tools/art shares: the paths of assets/, the SVG picture writer, the
-letters of the app's fonts as outlines, and the layout writer (elements, symbols, and the layout
-file with its header). Colours come from palette.py; the look from STYLE.md.
+letters of the app's fonts as outlines, the shapes several scripts draw (the outline paint `st`,
+rounded rectangles with their drop shadows, stars), and the layout writer (elements, symbols, and
+the layout file with its header). Colours come from palette.py; the look from STYLE.md.
 
 A script that makes a screen's art (tools/art/make-NAME.py) does, for example:
 
@@ -28,6 +29,8 @@ import importlib.util
 import math
 import os
 from xml.sax.saxutils import escape
+
+from palette import OUTLINE
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -232,3 +235,40 @@ def star_path(cx, cy, r1, r2, n=5, rot=-90):
         r = r1 if k % 2 == 0 else r2
         pts.append(f'{cx + r * math.cos(a):.1f} {cy + r * math.sin(a):.1f}')
     return "M " + " L ".join(pts) + " Z"
+
+
+# ---------------------------------------------------------------- shapes
+
+def st(fill, width, cap=True, extra=None):
+    """The paint of an outlined shape: its fill, the outline at that width with round joins (and
+    round caps unless cap is False), then extra attributes when given."""
+    s = f'fill="{fill}" stroke="{OUTLINE}" stroke-width="{width}" stroke-linejoin="round"'
+    if cap:
+        s += ' stroke-linecap="round"'
+    return s if extra is None else f"{s} {extra}"
+
+
+def rrect(x, y, w, h, r, paint, num=f1):
+    """A rounded rectangle: its box (numbers written by num) and corner radius, then its paint."""
+    return f'<rect x="{num(x)}" y="{num(y)}" width="{num(w)}" height="{num(h)}" rx="{r}" {paint}/>'
+
+
+def shadow_rect(x, y, w, h, r, dx, dy):
+    """The soft drop shadow of a rounded rectangle: the outline colour at 25 %, offset by dx, dy."""
+    return (f'<rect x="{f1(x + dx)}" y="{f1(y + dy)}" width="{f1(w)}" height="{f1(h)}" rx="{r}" '
+            f'fill="{OUTLINE}" opacity="0.25"/>')
+
+
+def rounded_star(cx, cy, r_out, r_in, n, sep=" "):
+    """A star with round tips: points joined by quadratic curves; sep joins a point's x and y."""
+    pts = []
+    for k in range(2 * n):
+        a = math.radians(-90 + k * 180 / n)
+        r = r_out if k % 2 == 0 else r_in
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    d = f"M {f1((pts[0][0] + pts[1][0]) / 2)}{sep}{f1((pts[0][1] + pts[1][1]) / 2)} "
+    for k in range(1, 2 * n + 1):
+        p = pts[k % (2 * n)]
+        q = pts[(k + 1) % (2 * n)]
+        d += f"Q {f1(p[0])}{sep}{f1(p[1])} {f1((p[0] + q[0]) / 2)}{sep}{f1((p[1] + q[1]) / 2)} "
+    return d + "Z"

@@ -38,7 +38,7 @@ GAP = 24  # how far outside the screen a piece waits when open
 
 
 def st(fill, width=W_):
-    return f'fill="{fill}" stroke="{OUT}" stroke-width="{width}" stroke-linejoin="round" stroke-linecap="round"'
+    return art.st(fill, width)
 
 
 def window(name, drawing, x, y, w, h):

@@ -44,7 +44,7 @@ svg = PICS.svg
 
 
 def st(fill, width=W):
-    return f'fill="{fill}" stroke="{OUT}" stroke-width="{width}" stroke-linejoin="round" stroke-linecap="round"'
+    return art.st(fill, width)
 
 
 title_font = art.Font(art.TITLE_FONT)
@@ -80,21 +80,10 @@ def word(text, size, cx, cy, fill=OUT):
 
 
 def shadow_rect(x, y, w, h, r, dx=6, dy=8):
-    return f'<rect x="{f1(x + dx)}" y="{f1(y + dy)}" width="{f1(w)}" height="{f1(h)}" rx="{r}" fill="{OUT}" opacity="0.25"/>'
+    return art.shadow_rect(x, y, w, h, r, dx, dy)
 
 
-def rounded_star(cx, cy, r_out, r_in, n):
-    pts = []
-    for k in range(2 * n):
-        a = math.radians(-90 + k * 180 / n)
-        r = r_out if k % 2 == 0 else r_in
-        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
-    d = f"M {f1((pts[0][0] + pts[1][0]) / 2)} {f1((pts[0][1] + pts[1][1]) / 2)} "
-    for k in range(1, 2 * n + 1):
-        p = pts[k % (2 * n)]
-        q = pts[(k + 1) % (2 * n)]
-        d += f"Q {f1(p[0])} {f1(p[1])} {f1((p[0] + q[0]) / 2)} {f1((p[1] + q[1]) / 2)} "
-    return d + "Z"
+rounded_star = art.rounded_star
 
 
 def heart_path(cx, cy, s):

@@ -60,8 +60,7 @@ def svg(name, w, h, body):
 
 
 def st(fill, width=W, extra=""):
-    return (f'fill="{fill}" stroke="{OUT}" stroke-width="{width}" stroke-linejoin="round" '
-            f'stroke-linecap="round" {extra}')
+    return art.st(fill, width, extra=extra)
 
 
 # ---------------------------------------------------------------- background

@@ -37,7 +37,7 @@ def svg(name, w, h, body):
 
 
 def st(fill, width=W):
-    return f'fill="{fill}" stroke="{OUT}" stroke-width="{width}" stroke-linejoin="round" stroke-linecap="round"'
+    return art.st(fill, width)
 
 
 # ---------------------------------------------------------------- letters

@@ -40,12 +40,11 @@ HEADER_H = 262                  # the grid starts at 273, just below
 
 
 def shadow_rect(x, y, w, h, r, dx=5, dy=7):
-    return f'<rect x="{f1(x + dx)}" y="{f1(y + dy)}" width="{f1(w)}" height="{f1(h)}" rx="{r}" fill="{OUT}" opacity="0.25"/>'
+    return art.shadow_rect(x, y, w, h, r, dx, dy)
 
 
 def rrect(x, y, w, h, r, fill, stroke=7):
-    return (f'<rect x="{f1(x)}" y="{f1(y)}" width="{f1(w)}" height="{f1(h)}" rx="{r}" fill="{fill}" '
-            f'stroke="{OUT}" stroke-width="{stroke}"/>')
+    return art.rrect(x, y, w, h, r, f'fill="{fill}" stroke="{OUT}" stroke-width="{stroke}"')
 
 
 def star_path(cx, cy, r_out, r_in, n=5, rot=-90):

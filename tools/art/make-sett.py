@@ -43,7 +43,7 @@ def svg(name, w, h, body):
 
 
 def st(fill, width=W):
-    return f'fill="{fill}" stroke="{OUT}" stroke-width="{width}" stroke-linejoin="round"'
+    return art.st(fill, width, cap=False)
 
 
 def background(suffix, L):

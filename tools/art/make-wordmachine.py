@@ -35,8 +35,7 @@ def svg(name, w, h, body):
 
 
 def st(fill, width=7, extra=""):
-    return (f'fill="{fill}" stroke="{O}" stroke-width="{width}" stroke-linejoin="round" '
-            f'stroke-linecap="round" {extra}')
+    return art.st(fill, width, extra=extra)
 
 
 def line(d, width=6, colour=O):
@@ -45,7 +44,7 @@ def line(d, width=6, colour=O):
 
 
 def rrect(x, y, w, h, r, fill, width=7, extra=""):
-    return f'<rect x="{x}" y="{y}" width="{w}" height="{h}" rx="{r}" {st(fill, width, extra)}/>'
+    return art.rrect(x, y, w, h, r, st(fill, width, extra), num=str)
 
 
 def circle(cx, cy, r, fill, width=6):

@@ -11,6 +11,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+import artkit as art  # noqa: E402
 from palette import (BLUE, BROWN, CREAM, GOLD, GREEN, LIME, NAVY, ORANGE, OUTLINE, PINK,  # noqa: E402
                      PURPLE, RED, ROSE, SKY, TEAL, WHITE, YELLOW, shade)
 
@@ -117,7 +118,7 @@ def f1(v):
 
 
 def st(fill, w=5):
-    return f'fill="{fill}" stroke="{OUT}" stroke-width="{w}" stroke-linejoin="round" stroke-linecap="round"'
+    return art.st(fill, w)
 
 
 def _star_path(cx, cy, ro, ri, n=5, rot=-90):

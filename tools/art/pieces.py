@@ -2,7 +2,6 @@
 """Writes the points badge sources (tools/art/src/body1.svg, body2, body4, body5) and the
 reusable interface pieces in assets/pic/ui/ (buttons, panels, back and paging arrows, word card,
 toggle), all in the style of STYLE.md."""
-import math
 import os
 import sys
 
@@ -21,18 +20,7 @@ def svg(w, h, body):
 
 
 def rounded_star(cx, cy, r_out, r_in, n):
-    """A star with round tips: points joined by quadratic curves."""
-    pts = []
-    for k in range(2 * n):
-        a = math.radians(-90 + k * 180 / n)
-        r = r_out if k % 2 == 0 else r_in
-        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
-    d = f"M {(pts[0][0] + pts[1][0]) / 2:.1f},{(pts[0][1] + pts[1][1]) / 2:.1f} "
-    for k in range(1, 2 * n + 1):
-        p = pts[k % (2 * n)]
-        q = pts[(k + 1) % (2 * n)]
-        d += f"Q {p[0]:.1f},{p[1]:.1f} {(p[0] + q[0]) / 2:.1f},{(p[1] + q[1]) / 2:.1f} "
-    return d + "Z"
+    return art.rounded_star(cx, cy, r_out, r_in, n, sep=",")
 
 
 BADGE_COLOURS = {1: GREEN, 2: BLUE, 4: PURPLE, 5: RED}

@@ -3,8 +3,20 @@
 #include "platform/display/Layouts.h"
 #include "platform/core/Trace.h"
 
+namespace {
+std::string missing(const std::string& symbol) {
+  return "Chyba: layout " + symbol + " neexistuje!";
+}
+}  // namespace
+
 std::shared_ptr<const plat::SymbolDef> LayoutHelper::definition(const std::string& symbol) {
   auto def = plat::Layouts::definition(symbol);
-  if (!def) plat::trace("Chyba: layout " + symbol + " neexistuje!");
+  if (!def) plat::trace(missing(symbol));
   return def;
+}
+
+std::shared_ptr<plat::Clip> LayoutHelper::clip(const std::string& symbol) {
+  if (auto c = plat::Layouts::createClip(symbol)) return c;
+  plat::trace(missing(symbol));
+  return std::make_shared<plat::Clip>();
 }

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/display/Clip.h"
 #include "platform/display/SymbolDef.h"
 
 // The app's access to layout symbols.
@@ -9,4 +10,6 @@ class LayoutHelper {
  public:
   // The symbol's definition, or nullptr with the app's log line when the layouts lack it.
   static std::shared_ptr<const plat::SymbolDef> definition(const std::string& symbol);
+  // A new clip of the symbol, or an empty clip with that log line when the layouts lack it.
+  static std::shared_ptr<plat::Clip> clip(const std::string& symbol);
 };

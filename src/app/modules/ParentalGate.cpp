@@ -52,14 +52,10 @@ ParentalGate::ParentalGate(std::optional<std::string> link)
   backdrop->drawRect(-1024, -1024, 1280 + 2048, 800 + 2048);
   backdrop->endFill();
   addChildAt(backdrop, 0);
-  if (ProjectVars::assetVersion == "_TV") setX(x() - GlobalConsts::WIDESCREEN_DELTA);
+  if (ProjectVars::tvLayout()) setX(x() - GlobalConsts::WIDESCREEN_DELTA);
   inicPriklad();
-  _addedListener = on(plat::events::ADDED_TO_STAGE, [this](plat::Event& e) {
-    if (e.target == this) added();
-  });
-  _removedListener = on(plat::events::REMOVED_FROM_STAGE, [this](plat::Event& e) {
-    if (e.target == this) uklid();
-  });
+  _addedListener = onStageEntry([this] { added(); });
+  _removedListener = onStageExit([this] { uklid(); });
 }
 
 ParentalGate::~ParentalGate() = default;

@@ -2,23 +2,14 @@
 
 #include <vector>
 
-#include "platform/display/Layouts.h"
+#include "helpers/LayoutHelper.h"
 #include "platform/display/Stage.h"
-#include "platform/core/Trace.h"
 #include "utils/GlobalConsts.h"
 #include "utils/SceneRegistry.h"
 #include "utils/TextFormats.h"
 
-namespace {
-std::shared_ptr<const plat::SymbolDef> layout() {
-  auto def = plat::Layouts::definition("Alert");
-  if (!def) plat::trace("Chyba: layout Alert neexistuje!");
-  return def;
-}
-}  // namespace
-
 Alert::Alert(const std::string& content, const std::string& title, int x, int y)
-    : plat::Clip(layout()), _sX(x), _sY(y) {
+    : plat::Clip(LayoutHelper::definition("Alert")), _sX(x), _sY(y) {
   stop();
   _content = child<plat::TextField>("content_txt");
   _title = child<plat::TextField>("title_txt");

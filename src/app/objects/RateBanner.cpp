@@ -26,7 +26,7 @@ const SceneRegistry::Registrar reg(kSymbol, SceneRegistry::make<RateBanner>());
 RateBanner::RateBanner() : plat::Clip(bannerSymbol()) {
   setClassName(kSymbol);
   gotoAndStop(1);
-  const bool tv = ProjectVars::assetVersion == "_TV";
+  const bool tv = ProjectVars::tvLayout();
   if (tv) setX(x() - GlobalConsts::WIDESCREEN_DELTA);
   std::vector<plat::DisplayObjectPtr> bitmaps;
   for (auto& ch : children()) {
@@ -38,12 +38,8 @@ RateBanner::RateBanner() : plat::Clip(bannerSymbol()) {
     if (ch->name().find("bmp_") != std::string::npos) bitmaps.push_back(ch);
   }
   for (auto& b : bitmaps) replaceByBitmap(b);
-  _addedListener = on(plat::events::ADDED_TO_STAGE, [this](plat::Event& e) {
-    if (e.target == this) added();
-  });
-  _removedListener = on(plat::events::REMOVED_FROM_STAGE, [this](plat::Event& e) {
-    if (e.target == this) uklid();
-  });
+  _addedListener = onStageEntry([this] { added(); });
+  _removedListener = onStageExit([this] { uklid(); });
 }
 
 RateBanner::~RateBanner() = default;

@@ -22,7 +22,7 @@ SceneChanger::~SceneChanger() = default;
 
 void SceneChanger::inic() {
   _polePredelu.clear();
-  _XML_FILENAME = ProjectVars::assetVersion == "_TV" ? "doors_TV.xml" : "doors.xml";
+  _XML_FILENAME = ProjectVars::tvLayout() ? "doors_TV.xml" : "doors.xml";
   _xml = std::make_unique<XmlListFile>(_XML_FILENAME);
   _xml->start([this](const std::string& text) {
     if (!parseTable(text, _polePredelu)) _xml->fail("XML: " + _XML_FILENAME + " is not XML");

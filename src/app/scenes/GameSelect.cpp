@@ -9,8 +9,6 @@
 #include "helpers/SliderHelper.h"
 #include "helpers/StringHelper.h"
 #include "platform/core/Trace.h"
-#include "platform/display/Stage.h"
-#include "platform/time/Easing.h"
 #include "platform/time/Runtime.h"
 #include "utils/GlobalConsts.h"
 #include "utils/GlobalSettings.h"
@@ -35,10 +33,6 @@ const Scene::Table<GameSelect::Values> GameSelect::TABLE{
 };
 
 namespace {
-bool hasPart(const std::string& s, const char* part) {
-  return s.find(part) != std::string::npos;
-}
-
 // The digit the name ends in, or -1.
 int lastDigit(const std::string& s) {
   if (s.empty() || s.back() < '0' || s.back() > '9') return -1;
@@ -59,13 +53,13 @@ GameSelect::GameSelect(const Layout<Values>& layout)
   const int tiles = static_cast<int>(ProjectVars::poleHer.size());
   for (auto& c : children()) {
     const std::string& name = c->name();
-    if (hasPart(name, "anim")) {
+    if (StringHelper::hasPart(name, "anim")) {
       _anims.push_back(c);
-    } else if (hasPart(name, "hra")) {
+    } else if (StringHelper::hasPart(name, "hra")) {
       int d = lastDigit(name);
       auto clip = std::dynamic_pointer_cast<plat::Clip>(c);
       if (clip && d >= 0 && d < tiles) _hry.emplace_back(clip, d);
-    } else if (hasPart(name, "level")) {
+    } else if (StringHelper::hasPart(name, "level")) {
       int d = lastDigit(name);
       auto clip = std::dynamic_pointer_cast<plat::Clip>(c);
       if (clip && d >= 0) _levely.emplace_back(clip, d);
@@ -235,29 +229,20 @@ void GameSelect::lettersDown(plat::Event& e) {
   if (!p || !_letters) return;
   _tw.stop();
   _offsetX = p->x - _letters->x();
-  _dragListeners.clear();
-  _dragListeners += _letters->on(plat::events::MOUSE_MOVE, [this](plat::Event& ev) { lettersMove(ev); });
-  _dragListeners += _letters->on(plat::events::MOUSE_UP, [this](plat::Event&) { lettersUp(); });
-  _dragListeners += _letters->on(plat::events::RELEASE_OUTSIDE, [this](plat::Event&) { lettersUp(); });
+  SliderHelper::follow(_dragListeners, *_letters, [this](plat::Event& ev) { lettersMove(ev); },
+                       [this] { lettersUp(); });
 }
 
 void GameSelect::lettersMove(plat::Event& e) {
   auto p = logicalPosition(e);
   if (!p || !_letters || !dragging()) return;
-  double x = p->x - _offsetX;
-  const bool atEnd = SliderHelper::clampToStops(x, _poleSourLetters);
-  _letters->setX(x);
-  if (auto* s = stage()) s->requestRedraw();
-  if (atEnd) lettersUp();
+  if (SliderHelper::moveTo(*_letters, p->x - _offsetX, _poleSourLetters)) lettersUp();
 }
 
 void GameSelect::lettersUp() {
   if (!dragging() || !_letters) return;
   _dragListeners.clear();
-  const int s = snapState(_letters->x(), _poleSourLetters);
-  _tw = plat::Tween(_letters, plat::TweenProp::X, plat::ease::linear, _letters->x(), _poleSourLetters[s],
-                    SNAP_SECONDS, plat::TweenUnit::Seconds);
-  nastavLetters(s);
+  nastavLetters(SliderHelper::glideToStop(_letters, _poleSourLetters, _tw, SNAP_SECONDS));
 }
 
 void GameSelect::lettersClick(int s) {

@@ -33,7 +33,6 @@ constexpr Scene::Music kMusic{Scene::Music::Kind::Own, "music/gears_hudba"};
 
 const Scene::Table<Gears::Values> Gears::TABLE{
     .name = "Gears",
-    .names = Scene::Names::One,
     .needs = {"lesk", "scoreClip", "scoreClip.sta_txt", "scoreClip.des_txt", "scoreClip.jed_txt", "winClip",
               "aktivniClip"},
     .wide = {.scene = {.symbol = "Gears", .parent = "GameSelect", .music = kMusic, .back = "back"},

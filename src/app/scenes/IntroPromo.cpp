@@ -45,14 +45,13 @@ std::vector<std::string> needs(const IntroPromo::Variant& v) {
 // own scene. No back button: the back key does nothing here.
 const Scene::Table<IntroPromo::Values> IntroPromo::TABLE{
     .name = "IntroPromo",
-    .names = Names::One,
     .needs = needs(PROMO),
     .wide = {.scene = {.symbol = "IntroPromo"}, .values = {&PROMO}},
     .tv = {.scene = {.symbol = "IntroPromo"}, .values = {&PROMO}},
 };
 
 IntroPromo::IntroPromo(const Layout<Values>& layout) : Scene(layout.scene), _variant(*layout.values.variant) {
-  const bool tv = tvLayout();
+  const bool tv = ProjectVars::tvLayout();
   gotoAndStop(tv ? 1 : 2);
   if (!tv) positionWide();
   for (int i = 1; i <= _variant.mcNum; ++i) {

@@ -20,7 +20,6 @@ const IntroPromo::Variant Intro_iPhone::PHONE{
 
 const Scene::Table<IntroPromo::Values> Intro_iPhone::TABLE{
     .name = "Intro_iPhone",
-    .names = Names::One,
     .needs = {"btn_SkipAndPlay", "btn_SkipAndBack", "btn_More", "bannner1", "bannner2", "bannner3", "bannner4",
               "bannner5", "bannner6", "bannner7"},
     .wide = {.scene = {.symbol = "Intro_iPhone"}, .values = {&PHONE}},

@@ -12,7 +12,6 @@
 // handle is dropped, so the bag ends them by dropping or emptying their handles.
 //
 //   life() += button->on(plat::events::CLICK, ...);          // ends with the visit
-//   life().hold(plat::Tween(...));                            // runs until the visit ends
 //   plat::Connection& _frame = life().slot<plat::Connection>();  // a member handle the scene
 //                                                             // reassigns; emptied at the end
 class Lifetime {
@@ -27,12 +26,6 @@ class Lifetime {
     return *this;
   }
 
-  // Keeps a handle (a tween, a std::unique_ptr to a timer or a load) until the end.
-  template <class T>
-  void hold(T handle) {
-    held_.push_back(std::make_shared<T>(std::move(handle)));
-  }
-
   // A handle that lives as long as the scene and is set back to T{} at the end of every visit
   // (a connection disconnected, a tween stopped, a std::unique_ptr to a timer or load destroyed).
   template <class T>
@@ -43,7 +36,7 @@ class Lifetime {
     return *raw;
   }
 
-  // Ends everything: the held handles are dropped, the slots emptied (latest first).
+  // Ends everything: the listeners are disconnected, the slots emptied (latest first).
   void end() {
     auto held = std::move(held_);
     held_.clear();
@@ -53,8 +46,6 @@ class Lifetime {
       reset();
     }
   }
-
-  bool holding() const { return !held_.empty(); }
 
  private:
   struct Slot {

@@ -32,14 +32,8 @@ const Scene::Table<Menu::Values> Menu::TABLE{
            .values = {890, 640, 27, 640, false}},
 };
 
-namespace {
-bool hasPart(const std::string& s, const char* part) {
-  return s.find(part) != std::string::npos;
-}
-}  // namespace
-
 std::string Menu::sceneOfButton(const std::string& name) {
-  if (hasPart(name, "Sett")) return "";
+  if (StringHelper::hasPart(name, "Sett")) return "";
   for (const char* mark : {"_btn", "_mc"}) {
     auto at = name.find(mark);
     if (at != std::string::npos) return StringHelper::firstUpperCase(name.substr(0, at));
@@ -48,7 +42,7 @@ std::string Menu::sceneOfButton(const std::string& name) {
 }
 
 std::optional<double> Menu::wheelSpeed(const std::string& name) {
-  if (!hasPart(name, "kolo") || name.empty()) return std::nullopt;
+  if (!StringHelper::hasPart(name, "kolo") || name.empty()) return std::nullopt;
   char last = name.back();
   if (last < '0' || last > '7') return std::nullopt;
   return _poleSmeru[last - '0'];
@@ -130,11 +124,11 @@ void Menu::stavListeneru(bool on) {
   if (!on) return;
   for (auto& c : children()) {
     const std::string& name = c->name();
-    if (hasPart(name, "_btn") && hasPart(name, "Sett")) {
+    if (StringHelper::hasPart(name, "_btn") && StringHelper::hasPart(name, "Sett")) {
       _buttonListeners += c->on(plat::events::MOUSE_DOWN, [this](plat::Event&) { settDown(); });
       for (const char* t : {plat::events::MOUSE_OUT, plat::events::MOUSE_UP, plat::events::RELEASE_OUTSIDE})
         _buttonListeners += c->on(t, [this](plat::Event&) { settOut(); });
-    } else if (hasPart(name, "_btn")) {
+    } else if (StringHelper::hasPart(name, "_btn")) {
       // A plain button shows its second frame, when it has one, while it is held down.
       // One target: a release on the pressed frame's picture must still count as a click.
       auto look = std::dynamic_pointer_cast<plat::Clip>(c);
@@ -149,7 +143,7 @@ void Menu::stavListeneru(bool on) {
           if (look) look->gotoAndStop(1);
         });
       _buttonListeners += c->on(plat::events::CLICK, [this, name](plat::Event&) { buttClick(name); });
-    } else if (hasPart(name, "_mc")) {
+    } else if (StringHelper::hasPart(name, "_mc")) {
       auto clip = std::dynamic_pointer_cast<plat::Clip>(c);
       _buttonListeners += c->on(plat::events::MOUSE_DOWN, [this](plat::Event&) { buttDown(); });
       _buttonListeners +=
@@ -222,10 +216,10 @@ void Menu::globalButtClick(plat::Event& e) {
   e.stopPropagation();
   const auto* type = std::any_cast<std::string>(&e.val);
   if (!type) return;
-  if (hasPart(*type, "rate")) {
+  if (StringHelper::hasPart(*type, "rate")) {
     GameEvent ev(GameEvent::PARENTAL_END, GlobalConsts::RATE_LINK);
     dispatch(ev);
-  } else if (hasPart(*type, "more")) {
+  } else if (StringHelper::hasPart(*type, "more")) {
     MyContainer::predchoziScena = "Menu";
     loadScene("MoreGames");
   }

@@ -60,7 +60,6 @@ bool MoreGames::parseList(const std::string& text, std::vector<Game::Item>& item
 
 const Scene::Table<> MoreGames::TABLE{
     .name = "MoreGames",
-    .names = Names::One,
     .needs = {"bmp_pozadi", "back_btn"},
     // The menu names the way back before it opens the screen, which writes none of its own.
     .wide = {.scene = {.symbol = "MoreGames", .back = "back_btn"}},
@@ -69,7 +68,7 @@ const Scene::Table<> MoreGames::TABLE{
 
 MoreGames::MoreGames(const Layout<NoValues>& layout) : Scene(layout.scene) {
   stop();
-  const bool tv = tvLayout();
+  const bool tv = ProjectVars::tvLayout();
   if (auto b = std::dynamic_pointer_cast<plat::Container>(backButton())) b->setMouseChildren(false);
   if (auto bg = child<plat::Clip>("bmp_pozadi")) {
     bg->gotoAndStop(tv ? 2 : 1);
@@ -121,7 +120,7 @@ void MoreGames::listLoaded() {
     return;
   }
   const bool landscape = ProjectVars::orientace != "portrait";
-  const bool tv = ProjectVars::assetVersion == "_TV";
+  const bool tv = ProjectVars::tvLayout();
   _loadedListener += on(GameEvent::ITEM_LOADED, [this](plat::Event& e) {
     e.stopPropagation();
     itemLoaded();

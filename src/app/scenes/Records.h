@@ -39,7 +39,7 @@ class Records : public Scene {
   bool inputOn() const { return !_inputListeners.empty(); }
   // The vertical scroll offset of each category's table stack, shared with the cards; six zeros on
   // each new screen.
-  const std::vector<double>& tableOffsets() const { return *_polePosunuTabulek; }
+  const std::vector<double>& polePosunuTabulek() const { return *_polePosunuTabulek; }
 
  protected:
   void entered() override;

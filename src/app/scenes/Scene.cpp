@@ -37,10 +37,6 @@ void Scene::enlist(Listing l) {
   listings().push_back(std::move(l));
 }
 
-bool Scene::tvLayout() {
-  return ProjectVars::assetVersion == "_TV";
-}
-
 Scene::Scene(const Row& row) : plat::Clip(LayoutHelper::definition(row.symbol)), row_(&row) {
   if (row.back) back_ = getChildByName(row.back);
   stageHooks_ += onStageEntry([this] { enter(); });

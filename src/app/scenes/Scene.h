@@ -10,6 +10,8 @@
 #include "platform/core/Geometry.h"
 #include "platform/display/Clip.h"
 #include "scenes/Lifetime.h"
+#include "utils/MyContainer.h"
+#include "utils/ProjectVars.h"
 #include "utils/SceneRegistry.h"
 
 // The base of every screen. A scene is described by one table (Scene::Table) with a row for the
@@ -70,6 +72,7 @@ class Scene : public plat::Clip, public IBackableScene {
     V values{};
   };
 
+  // The scene's class names: One for the names in MyContainer::oneAssetArray, else Both.
   enum class Names {
     Both,  // registered as name (wide row) and name + "_TV" (4:3 row)
     One,   // registered as name; the row follows the layout of the run
@@ -78,7 +81,6 @@ class Scene : public plat::Clip, public IBackableScene {
   template <class V = NoValues>
   struct Table {
     const char* name = nullptr;  // the scene name the app asks for ("Menu")
-    Names names = Names::Both;
     std::vector<std::string> needs;  // layout children the code uses, "a.b" for b inside a
     Layout<V> wide, tv;
   };
@@ -101,11 +103,12 @@ class Scene : public plat::Clip, public IBackableScene {
   struct Registrar {
     Registrar() {
       const auto& t = T::TABLE;
-      enlist({t.name, t.names, t.needs, &t.wide.scene, &t.tv.scene});
+      const bool one = MyContainer::oneClass(t.name);
+      enlist({t.name, one ? Names::One : Names::Both, t.needs, &t.wide.scene, &t.tv.scene});
       const std::string base = std::string(PACKAGE) + "." + t.name;
-      if (t.names == Names::One) {
+      if (one) {
         SceneRegistry::add(base, [](const std::any&) -> plat::DisplayObjectPtr {
-          return std::make_shared<T>(tvLayout() ? T::TABLE.tv : T::TABLE.wide);
+          return std::make_shared<T>(ProjectVars::tvLayout() ? T::TABLE.tv : T::TABLE.wide);
         });
         return;
       }
@@ -131,9 +134,6 @@ class Scene : public plat::Clip, public IBackableScene {
   // The logical position (stage pixels over the stretch factors) of a pointer event; nothing for
   // another event.
   static std::optional<plat::Point> logicalPosition(const plat::Event& e);
-
-  // Whether the run uses the 4:3 layout.
-  static bool tvLayout();
 
   // What the current visit started; ended when the scene leaves the stage.
   Lifetime& life() { return life_; }

@@ -8,10 +8,9 @@
 #include "events/GameEvent.h"
 #include "helpers/DisplayHelper.h"
 #include "helpers/SliderHelper.h"
+#include "helpers/StringHelper.h"
 #include "objects/sett/Slovo.h"
 #include "platform/core/Trace.h"
-#include "platform/display/Stage.h"
-#include "platform/time/Easing.h"
 #include "utils/GlobalConsts.h"
 #include "utils/GlobalSettings.h"
 #include "utils/ProfileManager.h"
@@ -40,10 +39,6 @@ const Scene::Table<Sett::Values> Sett::TABLE{
 };
 
 namespace {
-bool hasPart(const std::string& s, const char* part) {
-  return s.find(part) != std::string::npos;
-}
-
 void whole(const plat::DisplayObjectPtr& o) {
   if (auto k = std::dynamic_pointer_cast<plat::Container>(o)) k->setMouseChildren(false);
 }
@@ -63,9 +58,9 @@ Sett::Sett(const Layout<Values>& layout) : Scene(layout.scene), _values(layout.v
   stop();
   for (auto& c : children()) {
     const std::string& name = c->name();
-    if (hasPart(name, "kolo")) {
+    if (StringHelper::hasPart(name, "kolo")) {
       _kola.push_back(c);
-    } else if (hasPart(name, "kat")) {
+    } else if (StringHelper::hasPart(name, "kat")) {
       auto clip = std::dynamic_pointer_cast<plat::Clip>(c);
       const std::string digits = name.substr(name.find("kat") + 3);
       if (clip && !digits.empty() && std::all_of(digits.begin(), digits.end(), ::isdigit) &&
@@ -285,32 +280,21 @@ void Sett::knobDown(Knob k, plat::Event& e) {
   glide(k).stop();
   _tazeny = k;
   _offsetX = p->x - o->x();
-  _dragListeners.clear();
-  _dragListeners += o->on(plat::events::MOUSE_MOVE, [this](plat::Event& ev) { knobMove(ev); });
-  _dragListeners += o->on(plat::events::MOUSE_UP, [this](plat::Event&) { knobUp(); });
-  _dragListeners += o->on(plat::events::RELEASE_OUTSIDE, [this](plat::Event&) { knobUp(); });
+  SliderHelper::follow(_dragListeners, *o, [this](plat::Event& ev) { knobMove(ev); }, [this] { knobUp(); });
 }
 
 void Sett::knobMove(plat::Event& e) {
   auto p = logicalPosition(e);
   auto o = knob(_tazeny);
   if (!p || !o || !dragging()) return;
-  const auto& st = stops(_tazeny);
-  double x = p->x - _offsetX;
-  const bool atEnd = SliderHelper::clampToStops(x, st);
-  o->setX(x);
-  if (auto* s = stage()) s->requestRedraw();
-  if (atEnd) knobUp();
+  if (SliderHelper::moveTo(*o, p->x - _offsetX, stops(_tazeny))) knobUp();
 }
 
 void Sett::knobUp() {
   auto o = knob(_tazeny);
   if (!dragging() || !o) return;
   _dragListeners.clear();
-  const auto& st = stops(_tazeny);
-  const int s = snapState(o->x(), st);
-  glide(_tazeny) = plat::Tween(o, plat::TweenProp::X, plat::ease::linear, o->x(),
-                               st[static_cast<std::size_t>(s)], SNAP_SECONDS, plat::TweenUnit::Seconds);
+  const int s = SliderHelper::glideToStop(o, stops(_tazeny), glide(_tazeny), SNAP_SECONDS);
   auto& gs = GlobalSettings::getInstance();
   auto& pm = ProfileManager::getInstance();
   const bool speed = _tazeny == Knob::Speed;

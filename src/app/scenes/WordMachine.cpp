@@ -29,7 +29,7 @@ namespace {
 constexpr Scene::Music kMusic{Scene::Music::Kind::Own, "music/memory_hudba"};
 }  // namespace
 
-const Scene::Table<WordMachine::Rozlozeni> WordMachine::TABLE{
+const Scene::Table<WordMachine::Values> WordMachine::TABLE{
     .name = "WordMachine",
     .needs = {"opak", "novyLevel", "okno", "winZare", "poklop0", "poklop1", "poklop2", "poklop3", "poklop4"},
     .wide = {.scene = {.symbol = "WordMachine", .parent = "GameSelect", .music = kMusic, .back = "back"},
@@ -46,7 +46,7 @@ void restart(const std::unique_ptr<plat::Timer>& t) {
 }
 }  // namespace
 
-WordMachine::WordMachine(const Layout<Rozlozeni>& layout) : Scene(layout.scene), _roz(layout.values) {
+WordMachine::WordMachine(const Layout<Values>& layout) : Scene(layout.scene), _values(layout.values) {
   stop();
   inicModule();
 }
@@ -80,7 +80,7 @@ void WordMachine::inicModule() {
 
 void WordMachine::inicTvar() {
   _tvar = std::make_shared<Tvar>();
-  _tvar->setPosition(_roz.tvar.x, _roz.tvar.y);
+  _tvar->setPosition(_values.tvar.x, _values.tvar.y);
   addChild(_tvar);
 }
 
@@ -101,7 +101,7 @@ void WordMachine::inicPoklopy() {
   for (int i = 0; i < POCET_POKLOPU; ++i) {
     auto clip = child<plat::Clip>("poklop" + std::to_string(i));
     auto lid = std::make_shared<Poklop>(clip, i);
-    lid->setPosition(_roz.poklopX0 + _roz.poklopDX * i, _roz.poklopY);
+    lid->setPosition(_values.poklopX0 + _values.poklopDX * i, _values.poklopY);
     _polePoklopu.push_back(lid);
     addChild(lid);
   }
@@ -141,7 +141,7 @@ void WordMachine::inicLevel() {
   _poleKaretSlov.clear();
   for (int i = 0; i < LEVEL_WORDS; ++i) {
     auto k = std::make_shared<wordmachine::Slovo>(i);
-    k->setPosition(_roz.kartaX, _roz.kartaY0 + _roz.kartaDY * i);
+    k->setPosition(_values.kartaX, _values.kartaY0 + _values.kartaDY * i);
     _poleKaretSlov.push_back(k);
     addChild(k);
   }
@@ -412,7 +412,7 @@ void WordMachine::nactiFractal(double x, double y) {
 void WordMachine::prictiSkore() {
   _skore += _multiplikator;
   if (_body) removeChild(_body);
-  _body = std::make_shared<Points>(_multiplikator, _roz.bodyCil);
+  _body = std::make_shared<Points>(_multiplikator, _values.bodyCil);
   addChild(_body);
   switch (_multiplikator) {
     case 1:

@@ -42,15 +42,15 @@ class WordMachine : public Scene {
   static constexpr double ZARE_KROK = 15;  // degrees a frame
 
   // The numbers that differ between the two layouts.
-  struct Rozlozeni {
+  struct Values {
     plat::Point tvar;
     double poklopX0, poklopDX, poklopY;
     double kartaX, kartaY0, kartaDY;
     plat::Point bodyCil;
   };
-  static const Table<Rozlozeni> TABLE;
+  static const Table<Values> TABLE;
 
-  explicit WordMachine(const Layout<Rozlozeni>& layout);
+  explicit WordMachine(const Layout<Values>& layout);
   ~WordMachine() override;
   std::string className() const override { return row().symbol; }
 
@@ -74,7 +74,7 @@ class WordMachine : public Scene {
   const plat::Timer* konecTimer() const { return _konecTimer.get(); }
   bool left() const { return _left; }
   bool waitsForIntro() const { return _uvodWait.connected(); }
-  const Rozlozeni& rozlozeni() const { return _roz; }
+  const Values& layoutValues() const { return _values; }
   // Whether a candidate clashes with a word of pole by the To/Too/Two rule (stored texts).
   static bool kontrolaPodobnychSlov(const std::vector<int>& pole, int nahoda);
 
@@ -84,7 +84,7 @@ class WordMachine : public Scene {
   void goBack() override;
 
  private:
-  Rozlozeni _roz;
+  Values _values;
   int _skore = 0;
   int _multiplikator = 1;
   int _aktLevel = 1;

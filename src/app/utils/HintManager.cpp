@@ -28,7 +28,7 @@ HintManager::~HintManager() = default;
 void HintManager::init() {
   _poleEvents.clear();
   _poleHints.clear();
-  _XML_FILENAME = ProjectVars::assetVersion == "_TV" ? "hints_TV.xml" : "hints.xml";
+  _XML_FILENAME = ProjectVars::tvLayout() ? "hints_TV.xml" : "hints.xml";
   _xml = std::make_unique<XmlListFile>(_XML_FILENAME);
   _xml->start([this](const std::string& text) {
     std::vector<Hint> read;

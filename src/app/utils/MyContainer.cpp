@@ -31,17 +31,18 @@ std::optional<std::string> textOf(const std::any& v) {
 
 MyContainer::MyContainer(std::string basePackage) : _basePackage(std::move(basePackage)) {
   setClassName("MyContainer");
-  _addedListener = on(plat::events::ADDED_TO_STAGE, [this](plat::Event& e) {
-    if (e.target == this) added();
-  });
+  _addedListener = onStageEntry([this] { added(); });
 }
 
 MyContainer::~MyContainer() = default;
 
+bool MyContainer::oneClass(const std::string& name) {
+  return std::find(oneAssetArray.begin(), oneAssetArray.end(), name) != oneAssetArray.end();
+}
+
 std::string MyContainer::sceneClassName(const std::string& name) const {
   std::string cls = StringHelper::firstUpperCase(name);
-  bool one = std::find(oneAssetArray.begin(), oneAssetArray.end(), cls) != oneAssetArray.end();
-  return _basePackage + "." + cls + (one ? "" : ProjectVars::assetVersion);
+  return _basePackage + "." + cls + (oneClass(cls) ? "" : ProjectVars::assetVersion);
 }
 
 void MyContainer::missingClass(const std::string& className) const {
@@ -73,8 +74,7 @@ void MyContainer::added() {
 }
 
 void MyContainer::spustPrvniMenu(const std::string& name) {
-  // The logo intro registers as "Default" and "Default_TV".
-  std::string cls = _basePackage + "." + name + (ProjectVars::assetVersion.empty() ? "" : "_TV");
+  std::string cls = sceneClassName(name);
   auto scene = SceneRegistry::create(cls);
   if (!scene) {
     missingClass(cls);

@@ -1,5 +1,6 @@
 #pragma once
 #include <any>
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,8 +25,9 @@ class MyContainer : public plat::Container {
   // until the logo intro writes "" (the back key does nothing before that).
   static inline std::optional<std::string> predchoziScena;
 
-  // Scene names with one class for both layouts.
-  const std::vector<std::string> oneAssetArray{"Intro_iPhone", "IntroPromo", "MoreGames", "Gears"};
+  // Scene names with one class for both layouts; the scene base registers them so.
+  static constexpr std::array<const char*, 4> oneAssetArray{"Intro_iPhone", "IntroPromo", "MoreGames", "Gears"};
+  static bool oneClass(const std::string& name);
 
   explicit MyContainer(std::string basePackage);
   ~MyContainer() override;

@@ -16,6 +16,7 @@ class ProjectVars {
   static inline std::string os_version;
   static inline std::string target_store;  // "iOS", "Google" or "Amazon"
   static inline std::string assetVersion;  // layout suffix: "_TV" (4:3) or "" (wide)
+  static bool tvLayout() { return assetVersion == "_TV"; }  // whether the run uses the 4:3 layout
 
   static inline int spustenaHra = 0;  // index into poleHer of the game being played
   static inline int efekty = 0;       // volume argument of effect sounds: -1 default, 0 silent

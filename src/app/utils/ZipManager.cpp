@@ -1,7 +1,5 @@
 #include "utils/ZipManager.h"
 
-#include <stdexcept>
-
 #include "events/ZipManagerEvent.h"
 #include "platform/display/Bitmap.h"
 #include "platform/core/Event.h"
@@ -14,39 +12,14 @@
 #include "utils/GlobalConsts.h"
 #include "utils/ProjectVars.h"
 
-namespace {
-std::weak_ptr<ZipManager>& instance() {
-  static std::weak_ptr<ZipManager> w;
-  return w;
-}
-bool& constructed() {
-  static bool c = false;
-  return c;
-}
-}  // namespace
-
-std::shared_ptr<ZipManager> ZipManager::getInstance() {
-  auto p = instance().lock();
-  if (!p) {
-    p = std::make_shared<ZipManager>();
-    instance() = p;
-  }
-  return p;
-}
-
 ZipManager::ZipManager() {
-  if (constructed())
-    throw std::logic_error("Singleton and can only be accessed through Singleton.getInstance()");
-  constructed() = true;
   setClassName("ZipManager");
   _holder = std::make_shared<plat::Container>();
   addChild(_holder);
   _listeners += _timer.on(plat::events::TIMER_COMPLETE, [this](plat::Event&) { checkComplete(); });
 }
 
-ZipManager::~ZipManager() {
-  constructed() = false;
-}
+ZipManager::~ZipManager() = default;
 
 void ZipManager::load() {
   // The archive mode (assets unpacked into private storage) is not built: the assets are always read

@@ -7,19 +7,20 @@
 #include "platform/core/EventDispatcher.h"
 #include "platform/net/ImageLoader.h"
 #include "platform/time/Timer.h"
+#include "utils/Singleton.h"
 
 // The start-up step: points the asset folders at the install folder, shows the splash picture and,
 // one second later, reports "checkComplete" (it bubbles to the root). The embedded fonts and the
 // layouts are read once the splash is on the screen, before "checkComplete". Also the splash's
 // holder in the view, where the picture stays until a scene covers it (removeSplash).
-class ZipManager : public plat::Container {
+class ZipManager : public plat::Container, public SharedSingleton<ZipManager, HeldBy::Holders> {
  public:
   static constexpr const char* SND = "snd";
   static constexpr const char* ANIMS = "anims";
   static constexpr const char* PIC = "pic";
 
   // The single instance (created on first use; it lives as long as someone holds it).
-  static std::shared_ptr<ZipManager> getInstance();
+  static std::shared_ptr<ZipManager> getInstance() { return instancePtr(); }
   // Fails while another instance exists.
   ZipManager();
   ~ZipManager() override;

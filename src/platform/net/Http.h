@@ -10,6 +10,7 @@ struct HttpOptions {
   long connectTimeoutMs = 10000;
   long totalTimeoutMs = 30000;
   std::size_t maxBody = 16u << 20;
+  std::string userAgent;  // "name/version"; "" = none
 };
 
 struct HttpResult {

@@ -24,6 +24,12 @@ struct RunOptions {
   std::string symbol;                 // --symbol NAME: show one layout symbol
   bool help = false;                  // --help, -h: print the usage and run nothing
 
+  // Who runs: the app's main() says it. `name` names the private folder, leads the web requests'
+  // user agent (name/version) and the runner's error lines; `title` is the window's.
+  struct App {
+    std::string name = "app", title = "App", version = "0";
+  } app;
+
   // The options of this run (defaults until the runner sets them).
   static RunOptions& current();
   // Parses argv; on an error returns nothing and sets `error`.

@@ -139,7 +139,8 @@ bool Runner::open() {
   if (!opts_.traceFile.empty()) {
     traceFile_.open(opts_.traceFile, std::ios::binary | std::ios::trunc);
     if (!traceFile_) {
-      std::fprintf(stderr, "lumeko: cannot write the trace file %s\n", opts_.traceFile.c_str());
+      std::fprintf(stderr, "%s: cannot write the trace file %s\n", opts_.app.name.c_str(),
+                   opts_.traceFile.c_str());
       return false;
     }
   }
@@ -176,7 +177,7 @@ bool Runner::open() {
   window_ = std::make_unique<SdlBackend>(*rt_, *input_, [this] { finish(); });
   std::string error;
   if (!window_->open(opts_, error)) {
-    std::fprintf(stderr, "lumeko: %s\n", error.c_str());
+    std::fprintf(stderr, "%s: %s\n", opts_.app.name.c_str(), error.c_str());
     return false;
   }
   return true;
@@ -227,12 +228,12 @@ int Runner::run() {
   if (!opts_.script.empty() && !fromStdin) {
     script = Script::load(opts_.script, error);
     if (!script) {
-      std::fprintf(stderr, "lumeko: %s: %s\n", opts_.script.c_str(), error.c_str());
+      std::fprintf(stderr, "%s: %s: %s\n", opts_.app.name.c_str(), opts_.script.c_str(), error.c_str());
       return 2;
     }
   }
   if (!createRoot(error)) {
-    std::fprintf(stderr, "lumeko: %s\n", error.c_str());
+    std::fprintf(stderr, "%s: %s\n", opts_.app.name.c_str(), error.c_str());
     return 2;
   }
   if (window_) {
@@ -244,7 +245,8 @@ int Runner::run() {
   for (auto& c : script->commands) {
     if (ended_ || rt_->quitRequested() || stopSignal) break;
     if (auto e = exec(c); !e.empty()) {
-      std::fprintf(stderr, "lumeko: %s: line %d: %s\n", opts_.script.c_str(), c.line, e.c_str());
+      std::fprintf(stderr, "%s: %s: line %d: %s\n", opts_.app.name.c_str(), opts_.script.c_str(), c.line,
+                   e.c_str());
       return 2;
     }
   }
@@ -267,12 +269,12 @@ int Runner::runStdinScript() {
     std::optional<ScriptCommand> c;
     std::string error;
     if (!Script::parseLine(raw, ++n, c, error)) {
-      std::fprintf(stderr, "lumeko: -: %s\n", error.c_str());
+      std::fprintf(stderr, "%s: -: %s\n", opts_.app.name.c_str(), error.c_str());
       return 2;
     }
     if (!c) continue;
     if (auto e = exec(*c); !e.empty()) {
-      std::fprintf(stderr, "lumeko: -: line %d: %s\n", c->line, e.c_str());
+      std::fprintf(stderr, "%s: -: line %d: %s\n", opts_.app.name.c_str(), c->line, e.c_str());
       return 2;
     }
     std::fflush(stdout);

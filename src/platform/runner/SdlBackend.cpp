@@ -135,8 +135,8 @@ bool SdlBackend::open(const RunOptions& o, std::string& error) {
   }
   videoInit_ = true;
   Uint32 flags = SDL_WINDOW_RESIZABLE | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  window_ =
-      SDL_CreateWindow("Lumeko", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+  window_ = SDL_CreateWindow(o.app.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                             o.height, flags);
   if (!window_) {
     error = std::string("cannot open the window: ") + SDL_GetError();
     return false;

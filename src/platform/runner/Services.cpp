@@ -15,13 +15,14 @@ void Services::start(const RunOptions& o, const std::string& sourceAssets) {
   if (o.assetsDir.empty() && !Files::isDir(install) && !sourceAssets.empty()) install = sourceAssets;
   Files::setInstallDir(install);
 
-  Files::setPrivateDir(o.dataDir.empty() ? Files::defaultPrivateDir() : o.dataDir);
+  Files::setPrivateDir(o.dataDir.empty() ? Files::defaultPrivateDir(o.app.name) : o.dataDir);
   if (Files::privateDir().empty() || !Files::makeDirs(Files::privateDir()))
     trace("services: no private folder; stores are kept in memory only");
   else
     StoreDatabase::open(Files::privateDir() + "stores.db");  // a damaged file is set aside and replaced
 
   Http::options().caFile = o.caFile;
+  Http::options().userAgent = o.app.name + "/" + o.app.version;
   Http::init();
 
   if (o.headless)

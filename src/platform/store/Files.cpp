@@ -79,8 +79,8 @@ std::string Files::defaultInstallDir() {
   return withSlash(d) + "assets/";
 }
 
-std::string Files::defaultPrivateDir() {
-  char* pref = SDL_GetPrefPath("lumeko", "lumeko");
+std::string Files::defaultPrivateDir(const std::string& app) {
+  char* pref = SDL_GetPrefPath(app.c_str(), app.c_str());
   std::string d = pref ? pref : "";
   SDL_free(pref);
   return withSlash(d);

@@ -9,14 +9,15 @@ namespace plat {
 // folder, and whole-file operations on full paths. Folder names end in '/'.
 class Files {
  public:
-  // The runner sets both (from --assets / --data, else defaultInstallDir() / defaultPrivateDir()).
+  // The runner sets both (from --assets / --data, else defaultInstallDir() / defaultPrivateDir(app)).
   static void setInstallDir(const std::string& dir);
   static void setPrivateDir(const std::string& dir);
   static const std::string& installDir();
   static const std::string& privateDir();
-  // SDL's base path + "assets/", and SDL's per-user preference folder ("" when SDL has none).
+  // SDL's base path + "assets/", and SDL's per-user preference folder of the app of that name
+  // ("" when SDL has none).
   static std::string defaultInstallDir();
-  static std::string defaultPrivateDir();
+  static std::string defaultPrivateDir(const std::string& app);
 
   // The whole file, or nothing when it cannot be read or is not a regular file (a FIFO or a device
   // is refused without waiting on it).

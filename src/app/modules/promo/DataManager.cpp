@@ -178,7 +178,7 @@ void DataManager::Impl::parseXML(const pugi::xml_document& doc) {
   PromoSettings::promotedAppLink = allowedLink(text(promoted, "link"));
   PromoSettings::promotedAppTabText = shown(promoted, "tabText", PromoSettings::MAX_NAME_CHARS);
 
-  const bool tv = ProjectVars::assetVersion == "_TV";
+  const bool tv = ProjectVars::tvLayout();
   auto full = root.child(tv ? "fullScreenBanner" : "fullScreenBanner_1280");
   PromoSettings::fullBannerImageName = text(full, tv ? "image1024x768" : "image1280x800");
   PromoSettings::fullBannerTryBtnRect = area(full, "tryButton", 0);

@@ -15,38 +15,13 @@
 #include "utils/ProjectVars.h"
 #include "utils/SceneRegistry.h"
 
-namespace {
-std::shared_ptr<Promo>& instance() {
-  static std::shared_ptr<Promo> p;
-  return p;
-}
-bool& constructed() {
-  static bool c = false;
-  return c;
-}
-}  // namespace
-
-std::shared_ptr<Promo> Promo::getInstance() {
-  if (!instance()) instance() = std::make_shared<Promo>();
-  return instance();
-}
-
-void Promo::resetInstance() {
-  instance().reset();
-}
-
 Promo::Promo() {
-  if (constructed())
-    throw std::logic_error("Singleton and can only be accessed through Singleton.getInstance()");
-  constructed() = true;
   setClassName("Promo");
   _stageListeners += onStageEntry([this] { _leaving = false; });
   _stageListeners += onStageExit([this] { _leaving = true; });
 }
 
-Promo::~Promo() {
-  constructed() = false;
-}
+Promo::~Promo() = default;
 
 void Promo::init() {
   if (_dataManager) throw std::logic_error("Promo was already initiated");

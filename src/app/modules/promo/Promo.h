@@ -3,6 +3,7 @@
 
 #include "platform/display/Container.h"
 #include "platform/core/EventDispatcher.h"
+#include "utils/Singleton.h"
 
 class AppList;
 class AppList_portrait;
@@ -15,14 +16,12 @@ class FullBanner;
 // builds the screen the banner opens (the app list or the full-screen banner). A banner tap that
 // opens a screen sends "promo" (the container removes the menu); closing the screen brings the
 // banner back and sends "sceneClosed". Every link goes out as "parentalStart".
-class Promo : public plat::Container {
+class Promo : public plat::Container, public SharedSingleton<Promo> {
  public:
   static constexpr int _FRAMERATE = 30;  // while a screen is open
 
-  // The one instance, created on first use; it lives for the whole run.
-  static std::shared_ptr<Promo> getInstance();
-  // Tests only: drops the instance, so the next getInstance() starts afresh.
-  static void resetInstance();
+  // The one instance, created on first use; it lives for the whole run (resetInstance(): tests).
+  static std::shared_ptr<Promo> getInstance() { return instancePtr(); }
   // Fails while another instance exists.
   Promo();
   ~Promo() override;

@@ -9,9 +9,7 @@
 
 AvatarLoader::AvatarLoader(std::vector<int> avatarParts, plat::Rect dispozice) : _dispozice(dispozice) {
   setClassName("AvatarLoader");
-  _removed = on(plat::events::REMOVED_FROM_STAGE, [this](plat::Event& e) {
-    if (e.target == this) uvolni();
-  });
+  _removed = onStageExit([this] { uvolni(); });
   nactiAvatar(avatarParts);
 }
 

@@ -21,12 +21,8 @@ ButtHold::ButtHold(std::string type, const std::string& symbol, int delay)
     : plat::Clip(symbolOf(symbol)), TYPE(std::move(type)), _delay(std::max(1, delay)) {
   setClassName(symbol);
   inicModule();
-  _addedListener = on(plat::events::ADDED_TO_STAGE, [this](plat::Event& e) {
-    if (e.target == this) added();
-  });
-  _removedListener = on(plat::events::REMOVED_FROM_STAGE, [this](plat::Event& e) {
-    if (e.target == this) uklid();
-  });
+  _addedListener = onStageEntry([this] { added(); });
+  _removedListener = onStageExit([this] { uklid(); });
 }
 
 ButtHold::~ButtHold() = default;

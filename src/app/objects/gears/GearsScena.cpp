@@ -19,8 +19,7 @@ GearsScena::GearsScena(int scena) : _scena(scena) {
     _conns.clear();
   });
   _loader->load(picturePath());
-  _stage += on(plat::events::REMOVED_FROM_STAGE, [this](plat::Event& e) {
-    if (e.target != this) return;
+  _stage += onStageExit([this] {
     _conns.clear();
     _loader.reset();
     if (_pic) removeChild(_pic);

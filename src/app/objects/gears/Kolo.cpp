@@ -4,11 +4,11 @@
 #include <cstddef>
 
 #include "events/GameEvent.h"
+#include "helpers/LayoutHelper.h"
 #include "helpers/PointerHelper.h"
 #include "helpers/StringHelper.h"
 #include "platform/core/Event.h"
 #include "platform/core/Trace.h"
-#include "platform/display/Layouts.h"
 #include "platform/display/Stage.h"
 #include "platform/time/Runtime.h"
 #include "utils/GlobalConsts.h"
@@ -56,9 +56,7 @@ Kolo::Kolo(std::string slovo, int ID, std::optional<GearEntry> entry) : _slovo(s
   setVisible(false);
   setMouseEnabled(false);
   setMouseChildren(false);
-  _stage += on(plat::events::REMOVED_FROM_STAGE, [this](plat::Event& e) {
-    if (e.target == this) uklid();
-  });
+  _stage += onStageExit([this] { uklid(); });
   const auto paths = picturePaths();
   for (int i = 0; i < 3; ++i) {
     auto& l = _loaders[static_cast<std::size_t>(i)];
@@ -123,11 +121,7 @@ void Kolo::inicTexty() {
 
 void Kolo::inicKolo() {
   removeChildren();
-  _osa = plat::Layouts::createClip(AXLE_SYMBOL);
-  if (!_osa) {
-    plat::trace("Chyba: layout " + AXLE_SYMBOL + " neexistuje!");
-    _osa = std::make_shared<plat::Clip>();
-  }
+  _osa = LayoutHelper::clip(AXLE_SYMBOL);
   _osa->stop();
   for (plat::DisplayObjectPtr c :
        {plat::DisplayObjectPtr(_osa), plat::DisplayObjectPtr(_velke), plat::DisplayObjectPtr(_podklad),

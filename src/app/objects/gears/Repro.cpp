@@ -3,19 +3,11 @@
 #include <cstddef>
 
 #include "events/GameEvent.h"
+#include "helpers/LayoutHelper.h"
 #include "platform/core/Trace.h"
-#include "platform/display/Layouts.h"
-
-namespace {
-std::shared_ptr<const plat::SymbolDef> speakerLayout() {
-  auto def = plat::Layouts::definition(Repro::SYMBOL);
-  if (!def) plat::trace("Chyba: layout " + Repro::SYMBOL + " neexistuje!");
-  return def;
-}
-}  // namespace
 
 Repro::Repro(std::string slovo, int ID, std::optional<GearEntry> entry)
-    : plat::Clip(speakerLayout()), _slovo(std::move(slovo)), _ID(ID) {
+    : plat::Clip(LayoutHelper::definition(SYMBOL)), _slovo(std::move(slovo)), _ID(ID) {
   if (entry) {
     const auto& e = *entry;
     _startPoint = {static_cast<double>(e.sX), static_cast<double>(e.sY)};
@@ -23,11 +15,8 @@ Repro::Repro(std::string slovo, int ID, std::optional<GearEntry> entry)
     plat::trace("Repro: no layout entry " + std::to_string(ID));
   }
   gotoAndStop(1);
-  _stage += on(plat::events::ADDED_TO_STAGE, [this](plat::Event& e) {
-    if (e.target == this) added();
-  });
-  _stage += on(plat::events::REMOVED_FROM_STAGE, [this](plat::Event& e) {
-    if (e.target != this) return;
+  _stage += onStageEntry([this] { added(); });
+  _stage += onStageExit([this] {
     gotoAndStop(1);
     _klik.disconnect();
   });

@@ -3,9 +3,8 @@
 #include <cmath>
 
 #include "events/GameEvent.h"
+#include "helpers/LayoutHelper.h"
 #include "objects/avatar/AvatarLoader.h"
-#include "platform/core/Trace.h"
-#include "platform/display/Layouts.h"
 #include "platform/time/Runtime.h"
 #include "utils/GlobalSettings.h"
 #include "utils/ProfileManager.h"
@@ -14,18 +13,12 @@
 #include "utils/TextFormats.h"
 
 namespace {
-std::shared_ptr<const plat::SymbolDef> cardLayout() {
-  auto def = plat::Layouts::definition("PlayersCard");
-  if (!def) plat::trace("Chyba: layout PlayersCard neexistuje!");
-  return def;
-}
-
 bool effectsOn() {
   return GlobalSettings::getInstance().effectsOn();
 }
 }  // namespace
 
-PlayersCard::PlayersCard(int player) : plat::Clip(cardLayout()), _player(player) {
+PlayersCard::PlayersCard(int player) : plat::Clip(LayoutHelper::definition("PlayersCard")), _player(player) {
   setClassName("PlayersCard");
   _jmeno = child<plat::TextField>("jmeno");
   _playerDefault = getChildByName("playerDefault");
@@ -53,15 +46,12 @@ PlayersCard::PlayersCard(int player) : plat::Clip(cardLayout()), _player(player)
     nastavJmeno("");
   }
 
-  _stageListeners += on(plat::events::ADDED_TO_STAGE, [this](plat::Event& e) {
-    if (e.target != this) return;
+  _stageListeners += onStageEntry([this] {
     // Only the carousel's hit tests reach the card.
     setMouseChildren(false);
     setMouseEnabled(false);
   });
-  _stageListeners += on(plat::events::REMOVED_FROM_STAGE, [this](plat::Event& e) {
-    if (e.target == this) uklid();
-  });
+  _stageListeners += onStageExit([this] { uklid(); });
 }
 
 PlayersCard::~PlayersCard() = default;

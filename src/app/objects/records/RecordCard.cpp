@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "events/GameEvent.h"
+#include "helpers/LayoutHelper.h"
 #include "helpers/PointerHelper.h"
 #include "objects/records/RecordTable.h"
 #include "platform/core/Trace.h"
@@ -19,10 +20,8 @@
 namespace {
 std::shared_ptr<const plat::SymbolDef> cardLayout() {
   std::string symbol = "RecordCard" + ProjectVars::assetVersion;
-  auto def = plat::Layouts::definition(symbol);
-  if (!def) def = plat::Layouts::definition("RecordCard");
-  if (!def) plat::trace("Chyba: layout " + symbol + " neexistuje!");
-  return def;
+  if (!plat::Layouts::has(symbol) && plat::Layouts::has("RecordCard")) symbol = "RecordCard";
+  return LayoutHelper::definition(symbol);
 }
 
 }  // namespace

@@ -1,26 +1,13 @@
 #include "objects/records/RecordTable.h"
 
+#include "helpers/LayoutHelper.h"
 #include "helpers/StringHelper.h"
 #include "objects/avatar/AvatarLoader.h"
-#include "platform/display/Layouts.h"
-#include "platform/core/Trace.h"
 #include "utils/RecordsManager.h"
 #include "utils/TextFormats.h"
 
-namespace {
-std::shared_ptr<const plat::SymbolDef> tableLayout() {
-  auto def = plat::Layouts::definition("RecordTable");
-  if (!def) plat::trace("Chyba: layout RecordTable neexistuje!");
-  return def;
-}
-
-bool hasPart(const std::string& s, const char* part) {
-  return s.find(part) != std::string::npos;
-}
-}  // namespace
-
 RecordTable::RecordTable(int kategorie, int hra)
-    : plat::Clip(tableLayout()), _kategorie(kategorie), _hra(hra) {
+    : plat::Clip(LayoutHelper::definition("RecordTable")), _kategorie(kategorie), _hra(hra) {
   setClassName("RecordTable");
   inicModule();
   nactiRekordy();
@@ -35,14 +22,14 @@ void RecordTable::inicModule() {
       TextFormats::getTextFormat(TextFormats::_ARIAL_BOLD, 29, 0x000000, TextFormats::_ALIGN_CENTER, true);
   for (auto& c : children()) {
     const std::string& n = c->name();
-    if (hasPart(n, "avatar")) {
+    if (StringHelper::hasPart(n, "avatar")) {
       if (auto clip = std::dynamic_pointer_cast<plat::Clip>(c)) clip->gotoAndStop(clip->totalFrames());
-    } else if (hasPart(n, "jmeno")) {
+    } else if (StringHelper::hasPart(n, "jmeno")) {
       if (auto t = std::dynamic_pointer_cast<plat::TextField>(c)) {
         t->setDefaultTextFormat(name);
         t->setText("---");
       }
-    } else if (hasPart(n, "score")) {
+    } else if (StringHelper::hasPart(n, "score")) {
       if (auto t = std::dynamic_pointer_cast<plat::TextField>(c)) {
         t->setDefaultTextFormat(score);
         t->setText("0");

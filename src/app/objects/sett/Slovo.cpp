@@ -1,11 +1,10 @@
 #include "objects/sett/Slovo.h"
 
 #include "events/GameEvent.h"
+#include "helpers/LayoutHelper.h"
 #include "helpers/StringHelper.h"
 #include "helpers/TextValue.h"
-#include "platform/display/Layouts.h"
 #include "platform/display/Shape.h"
-#include "platform/core/Trace.h"
 #include "utils/GlobalSettings.h"
 #include "utils/ProfileManager.h"
 #include "utils/ProjectVars.h"
@@ -15,25 +14,14 @@
 
 namespace sett {
 
-namespace {
-std::shared_ptr<const plat::SymbolDef> toggleLayout() {
-  auto def = plat::Layouts::definition(Slovo::SYMBOL);
-  if (!def) plat::trace("Chyba: layout " + Slovo::SYMBOL + " neexistuje!");
-  return def;
-}
-}  // namespace
-
-Slovo::Slovo(int ID, int kategorie) : plat::Clip(toggleLayout()), _ID(ID), _kat(kategorie) {
+Slovo::Slovo(int ID, int kategorie) : plat::Clip(LayoutHelper::definition(SYMBOL)), _ID(ID), _kat(kategorie) {
   stop();
   inicModule();
-  _stageListeners += on(plat::events::ADDED_TO_STAGE, [this](plat::Event& e) {
-    if (e.target != this) return;
+  _stageListeners += onStageEntry([this] {
     setMouseChildren(false);
     _click = on(plat::events::CLICK, [this](plat::Event& ev) { zmenAktivni(&ev); });
   });
-  _stageListeners += on(plat::events::REMOVED_FROM_STAGE, [this](plat::Event& e) {
-    if (e.target == this) _click.disconnect();
-  });
+  _stageListeners += onStageExit([this] { _click.disconnect(); });
 }
 
 Slovo::~Slovo() = default;

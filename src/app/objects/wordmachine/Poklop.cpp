@@ -1,24 +1,19 @@
 #include "objects/wordmachine/Poklop.h"
 
 #include "events/GameEvent.h"
+#include "helpers/LayoutHelper.h"
 #include "helpers/StringHelper.h"
-#include "platform/core/Trace.h"
-#include "platform/display/Layouts.h"
 #include "platform/time/Runtime.h"
 #include "utils/GlobalSettings.h"
 #include "utils/TextFormats.h"
 #include "utils/WordsManager.h"
 
 namespace {
-std::shared_ptr<const plat::SymbolDef> lidLayout() {
-  auto def = plat::Layouts::definition(Poklop::SYMBOL);
-  if (!def) plat::trace("Chyba: layout " + Poklop::SYMBOL + " neexistuje!");
-  return def;
-}
 constexpr std::uint32_t TEXT_COLOR = 0x2B2340;
 }  // namespace
 
-Poklop::Poklop(plat::ClipPtr clip, int ID) : plat::Clip(lidLayout()), _animClip(std::move(clip)), _ID(ID) {
+Poklop::Poklop(plat::ClipPtr clip, int ID)
+    : plat::Clip(LayoutHelper::definition(SYMBOL)), _animClip(std::move(clip)), _ID(ID) {
   stop();
   _txt = child<plat::TextField>("slovo_txt");
   if (!_txt) {
@@ -31,11 +26,8 @@ Poklop::Poklop(plat::ClipPtr clip, int ID) : plat::Clip(lidLayout()), _animClip(
   _animClip->setPosition(CLIP_X, CLIP_Y);
   _animClip->gotoAndStop(1);
   addChildAt(_animClip, 0);
-  _stage += on(plat::events::ADDED_TO_STAGE, [this](plat::Event& e) {
-    if (e.target == this) setMouseChildren(false);
-  });
-  _stage += on(plat::events::REMOVED_FROM_STAGE, [this](plat::Event& e) {
-    if (e.target != this) return;
+  _stage += onStageEntry([this] { setMouseChildren(false); });
+  _stage += onStageExit([this] {
     _step.disconnect();
     stavListeneru(false);
   });

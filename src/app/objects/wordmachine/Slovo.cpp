@@ -1,22 +1,13 @@
 #include "objects/wordmachine/Slovo.h"
 
+#include "helpers/LayoutHelper.h"
 #include "helpers/StringHelper.h"
-#include "platform/core/Trace.h"
-#include "platform/display/Layouts.h"
 #include "utils/GlobalSettings.h"
 #include "utils/TextFormats.h"
 
 namespace wordmachine {
 
-namespace {
-std::shared_ptr<const plat::SymbolDef> cardLayout() {
-  auto def = plat::Layouts::definition(Slovo::SYMBOL);
-  if (!def) plat::trace("Chyba: layout " + Slovo::SYMBOL + " neexistuje!");
-  return def;
-}
-}  // namespace
-
-Slovo::Slovo(int ID) : plat::Clip(cardLayout()), _ID(ID) {
+Slovo::Slovo(int ID) : plat::Clip(LayoutHelper::definition(SYMBOL)), _ID(ID) {
   stop();
   _txt = child<plat::TextField>("slovo_txt");
   if (!_txt) {

@@ -1,17 +1,11 @@
 #include "objects/wordmachine/Tvar.h"
 
 #include "events/GameEvent.h"
+#include "helpers/LayoutHelper.h"
 #include "helpers/NumberHelper.h"
-#include "platform/display/Layouts.h"
 #include "platform/time/Runtime.h"
-#include "platform/core/Trace.h"
 
 namespace {
-std::shared_ptr<const plat::SymbolDef> faceLayout() {
-  auto def = plat::Layouts::definition(Tvar::SYMBOL);
-  if (!def) plat::trace("Chyba: layout " + Tvar::SYMBOL + " neexistuje!");
-  return def;
-}
 plat::ClipPtr part(plat::Clip& face, const std::string& name) {
   auto c = face.child<plat::Clip>(name);
   if (!c) {
@@ -23,15 +17,14 @@ plat::ClipPtr part(plat::Clip& face, const std::string& name) {
 }
 }  // namespace
 
-Tvar::Tvar() : plat::Clip(faceLayout()) {
+Tvar::Tvar() : plat::Clip(LayoutHelper::definition(SYMBOL)) {
   stop();
   _probuzeni = part(*this, "probuzeni");
   _mluveni = part(*this, "mluveni");
   _emoceAno = part(*this, "emoceAno");
   _emoceNe = part(*this, "emoceNe");
   setMouseChildren(false);
-  _stage += on(plat::events::REMOVED_FROM_STAGE, [this](plat::Event& e) {
-    if (e.target != this) return;
+  _stage += onStageExit([this] {
     _step.disconnect();
     inicModule();
   });
