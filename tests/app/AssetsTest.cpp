@@ -355,6 +355,30 @@ TEST(Assets, RoundButtonsLieWholeInsideTheirPictures) {
   EXPECT_TRUE(faults.empty()) << faults;
 }
 
+// The logo intro's sky is one flat colour from the top of the picture down to the hills: no
+// band of another tint draws a hard line across it.
+TEST(Assets, IntroSkyHasNoSeam) {
+  for (const char* name : {"intro/background.svg", "intro/background_TV.svg"}) {
+    std::string error;
+    cairo_surface_t* s = renderSvg(kAssets + "/pic/" + name, 0, 0, &error);
+    ASSERT_TRUE(s) << name << ": " << error;
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int x : {w / 4, w / 2}) {
+      const auto top = reinterpret_cast<const std::uint32_t*>(data)[x];
+      for (int y = 1; y < h * 6 / 10; ++y) {
+        const auto p = reinterpret_cast<const std::uint32_t*>(data + y * stride)[x];
+        if (p != top) {
+          ADD_FAILURE() << name << ": the sky changes colour at " << x << "," << y;
+          break;
+        }
+      }
+    }
+    cairo_surface_destroy(s);
+  }
+}
+
 TEST(Assets, FontTableMapsEveryAppFontToAShippedFileWithItsLicence) {
   std::ifstream in(kAssets + "/fonts/fonts.tsv");
   ASSERT_TRUE(in);
