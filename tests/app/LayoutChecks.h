@@ -1,11 +1,14 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <cairo.h>
 
+#include "platform/display/BitmapData.h"
+#include "platform/display/DisplayObject.h"
 #include "platform/runner/LayoutPreview.h"
 
 // Checks shared by the asset tests of the screens' layouts.
@@ -23,3 +26,36 @@ inline void expectNoLayoutFaults(const std::vector<std::string>& traces) {
   for (auto& l : traces) EXPECT_EQ(l.find("missing picture"), std::string::npos) << l;
   for (auto& l : traces) EXPECT_EQ(l.find("unknown symbol"), std::string::npos) << l;
 }
+
+// Where an object draws: the object alone, drawn in the logical pixels of `space` over the box
+// (0, 0, w, h) and a margin of 64 pixels around it, so that ink past the box is seen too. A pixel
+// counts when it is more than a quarter opaque (the anti-aliased fringe of an edge does not).
+class Ink {
+ public:
+  static constexpr int MARGIN = 64;
+  Ink(const plat::DisplayObject& o, const plat::DisplayObject& space, int w, int h)
+      : _pixels(std::make_shared<plat::BitmapData>(w + 2 * MARGIN, h + 2 * MARGIN)) {
+    const plat::Matrix toSpace = space.globalMatrix().inverted() * o.globalMatrix();
+    _pixels->draw(o, plat::Matrix::translation(MARGIN, MARGIN) * toSpace, true);
+  }
+  bool at(int x, int y) const { return (_pixels->getPixel32(x + MARGIN, y + MARGIN) >> 24) > 64; }
+  // Pixels drawn outside r (in the space's pixels).
+  int outside(const plat::Rect& r) const {
+    int n = 0;
+    for (int y = -MARGIN; y < _pixels->height() - MARGIN; ++y)
+      for (int x = -MARGIN; x < _pixels->width() - MARGIN; ++x)
+        if (at(x, y) && !r.contains(x + 0.5, y + 0.5)) ++n;
+    return n;
+  }
+  // Pixels that both draw.
+  int overlap(const Ink& o) const {
+    int n = 0;
+    for (int y = -MARGIN; y < _pixels->height() - MARGIN; ++y)
+      for (int x = -MARGIN; x < _pixels->width() - MARGIN; ++x)
+        if (at(x, y) && o.at(x, y)) ++n;
+    return n;
+  }
+
+ private:
+  std::shared_ptr<plat::BitmapData> _pixels;
+};
