@@ -109,6 +109,14 @@ class WordMachineTest : public WordMachineEnv {
     }
     return done();
   }
+  // A fresh scene in the given layout on the test's words, until its first lids take taps.
+  bool freshUntilChoosing(bool tv) {
+    TearDown();
+    SetUp();
+    useWords(kWords);
+    start(tv);
+    return untilChoosing();
+  }
   // Until the lids of a turn have opened and take taps.
   bool untilChoosing() {
     return runUntil([this] {
@@ -520,11 +528,7 @@ TEST_F(WordMachineTest, RemovedFromTheViewItReleasesEverything) {
 TEST_F(WordMachineTest, TheLidsStandInARowOnTheMachineClearOfTheBoard) {
   for (bool tv : {false, true}) {
     SCOPED_TRACE(tv ? "4:3" : "wide");
-    TearDown();
-    SetUp();
-    useWords(kWords);
-    start(tv);
-    ASSERT_TRUE(untilChoosing());
+    ASSERT_TRUE(freshUntilChoosing(tv));
     const plat::Rect board = scene->getChildByName("tabule")->getBounds(scene.get());
     const plat::Rect body = scene->getChildByName("stroj")->getBounds(scene.get());
     std::vector<plat::Rect> frames;
@@ -547,11 +551,7 @@ TEST_F(WordMachineTest, TheLidsStandInARowOnTheMachineClearOfTheBoard) {
 TEST_F(WordMachineTest, ItsPiecesStandApartOnTheScreen) {
   for (bool tv : {false, true}) {
     SCOPED_TRACE(tv ? "4:3" : "wide");
-    TearDown();
-    SetUp();
-    useWords(kWords);
-    start(tv);
-    ASSERT_TRUE(untilChoosing());
+    ASSERT_TRUE(freshUntilChoosing(tv));
     const int w = tv ? 1024 : 1280, h = tv ? 768 : 800;
     auto ink = [&](const std::string& name) { return Ink(*scene->getChildByName(name), *scene, w, h); };
     EXPECT_EQ(ink("back").outside({0, 0, double(w), double(h)}), 0);
