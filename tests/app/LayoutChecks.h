@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,14 @@ class Ink {
       for (int x = -MARGIN; x < _pixels->width() - MARGIN; ++x)
         if (at(x, y) && !r.contains(x + 0.5, y + 0.5)) ++n;
     return n;
+  }
+  // The smallest rectangle holding every pixel drawn (empty when nothing is).
+  plat::Rect box() const {
+    int x0 = 1 << 20, y0 = 1 << 20, x1 = -(1 << 20), y1 = -(1 << 20);
+    for (int y = -MARGIN; y < _pixels->height() - MARGIN; ++y)
+      for (int x = -MARGIN; x < _pixels->width() - MARGIN; ++x)
+        if (at(x, y)) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
+    return x1 < x0 ? plat::Rect{} : plat::Rect{double(x0), double(y0), double(x1 - x0), double(y1 - y0)};
   }
   // Pixels that both draw.
   int overlap(const Ink& o) const {
