@@ -321,20 +321,13 @@ TEST_P(GearsLayoutTest, TheScoreAndTheBackButtonStandClearOfTheBoardAndTheWordsI
   ASSERT_TRUE(bg);
   for (int i = 0; i < 100 && !bg->picture(); ++i) runtime->advance(10);
   ASSERT_TRUE(bg->picture());
-  auto bitmap = bg->picture()->bitmapData();
+  const Ink wall(*bg, *scene, w, h);
   for (const char* name : {"scoreClip", "back"}) {
     const Ink ink(*scene->getChildByName(name), *scene, w, h);
     const plat::Rect box = scene->getChildByName(name)->getBounds(scene.get());
     EXPECT_TRUE(box.x >= 0 && box.y >= 0 && box.right() <= w && box.bottom() <= h) << name;
     EXPECT_EQ(ink.outside({0, 0, double(w), double(h)}), 0) << name;
-    int onBorder = 0;
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x)
-        if (ink.at(x, y)) {
-          const std::uint32_t p = bitmap->getPixel32(x, y);
-          onBorder += ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) < 300;  // the dark outline
-        }
-    EXPECT_EQ(onBorder, 0) << name << " over the board's border";
+    EXPECT_EQ(ink.near(wall, 0, true), 0) << name << " over the board's border";
   }
   auto banner = std::dynamic_pointer_cast<plat::Container>(scene->getChildByName("winClip"));
   ASSERT_TRUE(banner);

@@ -38,33 +38,43 @@ class Ink {
       : _pixels(std::make_shared<plat::BitmapData>(w + 2 * MARGIN, h + 2 * MARGIN)) {
     const plat::Matrix toSpace = space.globalMatrix().inverted() * o.globalMatrix();
     _pixels->draw(o, plat::Matrix::translation(MARGIN, MARGIN) * toSpace, true);
+    for (int y = -MARGIN; y < _pixels->height() - MARGIN; ++y)
+      for (int x = -MARGIN; x < _pixels->width() - MARGIN; ++x)
+        if (at(x, y)) _x0 = std::min(_x0, x), _y0 = std::min(_y0, y), _x1 = std::max(_x1, x + 1), _y1 = std::max(_y1, y + 1);
   }
   bool at(int x, int y) const { return (_pixels->getPixel32(x + MARGIN, y + MARGIN) >> 24) > 64; }
+  // The smallest rectangle holding every pixel drawn (empty when nothing is).
+  plat::Rect box() const {
+    return _x1 <= _x0 ? plat::Rect{} : plat::Rect{double(_x0), double(_y0), double(_x1 - _x0), double(_y1 - _y0)};
+  }
   // Pixels drawn outside r (in the space's pixels).
   int outside(const plat::Rect& r) const {
     int n = 0;
-    for (int y = -MARGIN; y < _pixels->height() - MARGIN; ++y)
-      for (int x = -MARGIN; x < _pixels->width() - MARGIN; ++x)
+    for (int y = _y0; y < _y1; ++y)
+      for (int x = _x0; x < _x1; ++x)
         if (at(x, y) && !r.contains(x + 0.5, y + 0.5)) ++n;
     return n;
   }
-  // The smallest rectangle holding every pixel drawn (empty when nothing is).
-  plat::Rect box() const {
-    int x0 = 1 << 20, y0 = 1 << 20, x1 = -(1 << 20), y1 = -(1 << 20);
-    for (int y = -MARGIN; y < _pixels->height() - MARGIN; ++y)
-      for (int x = -MARGIN; x < _pixels->width() - MARGIN; ++x)
-        if (at(x, y)) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
-    return x1 < x0 ? plat::Rect{} : plat::Rect{double(x0), double(y0), double(x1 - x0), double(y1 - y0)};
-  }
-  // Pixels that both draw.
-  int overlap(const Ink& o) const {
+  // Pixels drawn within d pixels (across, along or both) of a pixel that `o` draws; d = 0: the
+  // pixels both draw. darkOnly: only o's pixels of the outline colour or as dark count.
+  int near(const Ink& o, int d = 0, bool darkOnly = false) const {
     int n = 0;
-    for (int y = -MARGIN; y < _pixels->height() - MARGIN; ++y)
-      for (int x = -MARGIN; x < _pixels->width() - MARGIN; ++x)
-        if (at(x, y) && o.at(x, y)) ++n;
+    for (int y = std::max(_y0, o._y0 - d); y < std::min(_y1, o._y1 + d); ++y)
+      for (int x = std::max(_x0, o._x0 - d); x < std::min(_x1, o._x1 + d); ++x) {
+        if (!at(x, y)) continue;
+        bool hit = false;
+        for (int dy = -d; dy <= d && !hit; ++dy)
+          for (int dx = -d; dx <= d && !hit; ++dx) hit = o.at(x + dx, y + dy) && (!darkOnly || o.dark(x + dx, y + dy));
+        n += hit;
+      }
     return n;
   }
 
  private:
+  bool dark(int x, int y) const {
+    const std::uint32_t p = _pixels->getPixel32(x + MARGIN, y + MARGIN);
+    return (p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF) < 300;
+  }
   std::shared_ptr<plat::BitmapData> _pixels;
+  int _x0 = 1 << 20, _y0 = 1 << 20, _x1 = -(1 << 20), _y1 = -(1 << 20);
 };

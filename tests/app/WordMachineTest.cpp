@@ -557,7 +557,7 @@ TEST_F(WordMachineTest, ItsPiecesStandApartOnTheScreen) {
     EXPECT_EQ(ink("back").outside({0, 0, double(w), double(h)}), 0);
     for (auto [a, b] : std::vector<std::pair<const char*, const char*>>{
              {"back", "tabule"}, {"animPaka", "animDiody"}, {"animPaka", "okno"}, {"animJiskra", "tabule"}})
-      EXPECT_EQ(ink(a).overlap(ink(b)), 0) << a << " over " << b;
+      EXPECT_EQ(ink(a).near(ink(b)), 0) << a << " over " << b;
     plat::Rect inside = scene->getChildByName("tabule")->getBounds(scene.get());
     inside = {inside.x + 10, inside.y + 10, inside.width - 20, inside.height - 20};  // within the border
     ASSERT_EQ(scene->karty().size(), 6u);
