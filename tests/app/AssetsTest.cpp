@@ -379,6 +379,37 @@ TEST(Assets, IntroSkyHasNoSeam) {
   }
 }
 
+// A game tile's name stays clear of the round ends of its band: between the letters' white and
+// either end of the band's colour lie at least 14 pixels.
+TEST(Assets, GameTileNamesStayClearOfTheirBandsEnds) {
+  for (auto [file, band] : std::vector<std::pair<const char*, std::uint32_t>>{{"tile_1.svg", 0x8F5CFF},
+                                                                              {"tile_2.svg", 0x3A86FF},
+                                                                              {"tile_3.svg", 0xFF7EB6},
+                                                                              {"tile_5.svg", 0x2EC4B6}}) {
+    std::string error;
+    cairo_surface_t* s = renderSvg(kAssets + "/pic/gameSelect/" + file, 0, 0, &error);
+    ASSERT_TRUE(s) << file << ": " << error;
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    auto is = [&](int x, int y, std::uint32_t rgb) {
+      const unsigned char* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+      const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(row)[x];
+      for (int k = 0; k < 24; k += 8)
+        if (std::abs(int(p >> k & 0xFF) - int(rgb >> k & 0xFF)) > 6) return false;
+      return (p >> 24) == 0xFF;
+    };
+    int bandL = w, bandR = -1, nameL = w, nameR = -1;
+    for (int y = h * 2 / 3; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        if (is(x, y, band)) bandL = std::min(bandL, x), bandR = std::max(bandR, x);
+        if (is(x, y, 0xFFFFFF)) nameL = std::min(nameL, x), nameR = std::max(nameR, x);
+      }
+    cairo_surface_destroy(s);
+    ASSERT_LT(bandL, nameL) << file;
+    EXPECT_GE(nameL - bandL, 14) << file;
+    EXPECT_GE(bandR - nameR, 14) << file;
+  }
+}
+
 TEST(Assets, FontTableMapsEveryAppFontToAShippedFileWithItsLicence) {
   std::ifstream in(kAssets + "/fonts/fonts.tsv");
   ASSERT_TRUE(in);

@@ -327,7 +327,7 @@ TEST_P(GearsLayoutTest, TheScoreAndTheBackButtonStandClearOfTheBoardAndTheWordsI
     const plat::Rect box = scene->getChildByName(name)->getBounds(scene.get());
     EXPECT_TRUE(box.x >= 0 && box.y >= 0 && box.right() <= w && box.bottom() <= h) << name;
     EXPECT_EQ(ink.outside({0, 0, double(w), double(h)}), 0) << name;
-    EXPECT_EQ(ink.near(wall, 0, true), 0) << name << " over the board's border";
+    EXPECT_EQ(ink.near(wall, 0, Ink::dark), 0) << name << " over the board's border";
   }
   auto banner = std::dynamic_pointer_cast<plat::Container>(scene->getChildByName("winClip"));
   ASSERT_TRUE(banner);

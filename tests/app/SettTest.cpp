@@ -531,7 +531,7 @@ TEST_F(SettTest, TheBenchPiecesStandClearOfThePanelAndOfEachOther) {
     ASSERT_GE(bench.size(), 13u);  // four gears, two sliders and their knobs, five labels
     const int gap = 4;
     for (std::size_t i = 0; i < bench.size(); ++i) {
-      EXPECT_EQ(bench[i].second.near(bg, gap, true), 0) << bench[i].first << " at an outline of the background";
+      EXPECT_EQ(bench[i].second.near(bg, gap, Ink::dark), 0) << bench[i].first << " at an outline of the background";
       for (std::size_t j = 0; j < i; ++j) {
         const bool knobOnItsSlider = bench[j].first == "a slider" && (bench[i].first == "speed" || bench[i].first == "letters");
         if (!knobOnItsSlider) {

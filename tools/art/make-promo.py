@@ -381,7 +381,7 @@ def applist_symbol(name, frames, tab_x, tab_w):
         text("txtMessage", 178, 80, min(460, sw - 320), 92, "ArialRegular", 23, OUT, text="Message"),
         art.use(name="promotedBtn", symbol="PromoGetBtn", x=176, y=176),
         art.use(name="closeBtn", symbol="PromoCloseBtn", x=sw - 102, y=16),
-        text("txtTab", tab_x, 197, tab_w, 44, "AvenirBlack", 28, WHITE, "center", text="More apps"),
+        text("txtTab", tab_x, 203, tab_w, 44, "AvenirBlack", 28, WHITE, "center", text="More apps"),  # centred on the tab
     ]
     return art.symbol(name, kids, frames=2, stops=(1,))
 
