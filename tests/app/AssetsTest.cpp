@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -132,16 +133,23 @@ std::vector<Word> readWords() {
   return out;
 }
 
-// Renders an SVG file into a w x h surface; returns the share of pixels that are not transparent.
-double renderedCoverage(const std::string& path, int w, int h, std::string* error) {
+// Renders an SVG file into a w x h surface (0 x 0: its own size); null with the error set when it
+// cannot be read or drawn.
+cairo_surface_t* renderSvg(const std::string& path, int w, int h, std::string* error) {
   GError* err = nullptr;
   RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &err);
   if (!handle) {
     *error = err ? err->message : "cannot load";
     if (err) g_error_free(err);
-    return 0;
+    return nullptr;
   }
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  if (w <= 0 || h <= 0) {
+    double iw = 0, ih = 0;
+    rsvg_handle_get_intrinsic_size_in_pixels(handle, &iw, &ih);
+    w = static_cast<int>(std::ceil(iw));
+    h = static_cast<int>(std::ceil(ih));
+  }
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(w, 1), std::max(h, 1));
   cairo_t* cr = cairo_create(surface);
   RsvgRectangle viewport{0, 0, static_cast<double>(w), static_cast<double>(h)};
   const bool ok = rsvg_handle_render_document(handle, cr, &viewport, &err);
@@ -151,17 +159,29 @@ double renderedCoverage(const std::string& path, int w, int h, std::string* erro
   }
   cairo_destroy(cr);
   cairo_surface_flush(surface);
-  const unsigned char* data = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  long opaque = 0;
-  for (int y = 0; y < h; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
-    for (int x = 0; x < w; ++x)
-      if ((row[x] >> 24) > 0) ++opaque;
-  }
-  cairo_surface_destroy(surface);
   g_object_unref(handle);
-  return ok ? static_cast<double>(opaque) / (w * h) : 0;
+  if (!ok) {
+    cairo_surface_destroy(surface);
+    return nullptr;
+  }
+  return surface;
+}
+
+std::uint32_t alphaAt(cairo_surface_t* s, int x, int y) {
+  const unsigned char* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+  return reinterpret_cast<const std::uint32_t*>(row)[x] >> 24;
+}
+
+// Renders an SVG file into a w x h surface; returns the share of pixels that are not transparent.
+double renderedCoverage(const std::string& path, int w, int h, std::string* error) {
+  cairo_surface_t* surface = renderSvg(path, w, h, error);
+  if (!surface) return 0;
+  long opaque = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (alphaAt(surface, x, y) > 0) ++opaque;
+  cairo_surface_destroy(surface);
+  return static_cast<double>(opaque) / (w * h);
 }
 
 std::array<int, 2> pngSize(const std::string& path) {
@@ -309,6 +329,85 @@ TEST(Assets, AvatarListHasThreeGroupsAndEveryPictureRendersAtEverySize) {
     }
   }
   EXPECT_TRUE(faults.empty()) << faults;
+}
+
+// A button drawn whole inside its picture: nothing of it (its shadow least of all) reaches the
+// picture's edge rows and columns, where it would be cut flat.
+TEST(Assets, RoundButtonsLieWholeInsideTheirPictures) {
+  std::string faults;
+  for (const char* name : {"ui/back.svg", "ui/arrow_left.svg", "ui/arrow_right.svg", "ui/button_round.svg",
+                           "players/guest.svg", "players/erase.svg", "butts/rate_up.svg", "butts/rate_down.svg",
+                           "butts/more_up.svg", "butts/more_down.svg", "promo/close.svg", "sett/settmusic_on.svg",
+                           "sett/settsounds_off.svg", "menu/info_up.svg", "menu/records_down.svg"}) {
+    std::string error;
+    cairo_surface_t* s = renderSvg(kAssets + "/pic/" + name, 0, 0, &error);
+    if (!s) {
+      faults += std::string(name) + ": " + error + "\n";
+      continue;
+    }
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    std::uint32_t edge = 0;
+    for (int x = 0; x < w; ++x) edge = std::max({edge, alphaAt(s, x, 0), alphaAt(s, x, h - 1)});
+    for (int y = 0; y < h; ++y) edge = std::max({edge, alphaAt(s, 0, y), alphaAt(s, w - 1, y)});
+    if (edge > 0) faults += std::string(name) + ": alpha " + std::to_string(edge) + " at the edge\n";
+    cairo_surface_destroy(s);
+  }
+  EXPECT_TRUE(faults.empty()) << faults;
+}
+
+// The logo intro's sky is one flat colour from the top of the picture down to the hills: no
+// band of another tint draws a hard line across it.
+TEST(Assets, IntroSkyHasNoSeam) {
+  for (const char* name : {"intro/background.svg", "intro/background_TV.svg"}) {
+    std::string error;
+    cairo_surface_t* s = renderSvg(kAssets + "/pic/" + name, 0, 0, &error);
+    ASSERT_TRUE(s) << name << ": " << error;
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int x : {w / 4, w / 2}) {
+      const auto top = reinterpret_cast<const std::uint32_t*>(data)[x];
+      for (int y = 1; y < h * 6 / 10; ++y) {
+        const auto p = reinterpret_cast<const std::uint32_t*>(data + y * stride)[x];
+        if (p != top) {
+          ADD_FAILURE() << name << ": the sky changes colour at " << x << "," << y;
+          break;
+        }
+      }
+    }
+    cairo_surface_destroy(s);
+  }
+}
+
+// A game tile's name stays clear of the round ends of its band: between the letters' white and
+// either end of the band's colour lie at least 14 pixels.
+TEST(Assets, GameTileNamesStayClearOfTheirBandsEnds) {
+  for (auto [file, band] : std::vector<std::pair<const char*, std::uint32_t>>{{"tile_1.svg", 0x8F5CFF},
+                                                                              {"tile_2.svg", 0x3A86FF},
+                                                                              {"tile_3.svg", 0xFF7EB6},
+                                                                              {"tile_5.svg", 0x2EC4B6}}) {
+    std::string error;
+    cairo_surface_t* s = renderSvg(kAssets + "/pic/gameSelect/" + file, 0, 0, &error);
+    ASSERT_TRUE(s) << file << ": " << error;
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    auto is = [&](int x, int y, std::uint32_t rgb) {
+      const unsigned char* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+      const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(row)[x];
+      for (int k = 0; k < 24; k += 8)
+        if (std::abs(int(p >> k & 0xFF) - int(rgb >> k & 0xFF)) > 6) return false;
+      return (p >> 24) == 0xFF;
+    };
+    int bandL = w, bandR = -1, nameL = w, nameR = -1;
+    for (int y = h * 2 / 3; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        if (is(x, y, band)) bandL = std::min(bandL, x), bandR = std::max(bandR, x);
+        if (is(x, y, 0xFFFFFF)) nameL = std::min(nameL, x), nameR = std::max(nameR, x);
+      }
+    cairo_surface_destroy(s);
+    ASSERT_LT(bandL, nameL) << file;
+    EXPECT_GE(nameL - bandL, 14) << file;
+    EXPECT_GE(bandR - nameR, 14) << file;
+  }
 }
 
 TEST(Assets, FontTableMapsEveryAppFontToAShippedFileWithItsLicence) {

@@ -2,6 +2,7 @@
 // name field's rules, saving on start, back and the back key, the greetings and the spider.
 #include <gtest/gtest.h>
 
+#include "LayoutChecks.h"
 #include "PlayerScreensEnv.h"
 #include "helpers/DisplayHelper.h"
 #include "objects/avatar/AvatarLoader.h"
@@ -34,6 +35,32 @@ class AvatarEditTest : public PlayerScreensTest {
     return ProfileManager::getInstance().testExistingProfile(slot);
   }
 };
+
+// Each group tab's name, chosen or not, keeps clear of the tab's edge and of its picture.
+TEST_F(AvatarEditTest, TheTabNamesKeepClearOfTheTabsEdgesAndPictures) {
+  choose(4);
+  openEditor();
+  for (int g = 0; g < 3; ++g)
+    for (int frame : {1, 2}) {
+      SCOPED_TRACE("group" + std::to_string(g) + " frame " + std::to_string(frame));
+      auto tab = scene->child<plat::Clip>("group" + std::to_string(g));
+      ASSERT_TRUE(tab);
+      tab->gotoAndStop(frame);
+      std::shared_ptr<plat::DisplayObject> face, picture, name;
+      for (auto& c : tab->children())
+        if (!c->visible()) continue;
+        else if (std::dynamic_pointer_cast<plat::TextField>(c)) name = c;
+        else if (!face) face = c;
+        else picture = c;
+      ASSERT_TRUE(face && picture && name);
+      const int w = 260, h = 160;
+      const Ink faceInk(*face, *tab, w, h), nameInk(*name, *tab, w, h);
+      const plat::Rect edge = faceInk.box(), words = nameInk.box();
+      EXPECT_GE(words.x - edge.x, 18);
+      EXPECT_GE(edge.right() - words.right(), 18);  // the outline and 8 more
+      EXPECT_EQ(nameInk.near(Ink(*picture, *tab, w, h), 4), 0);
+    }
+}
 
 struct PageCase {
   int from;

@@ -39,7 +39,7 @@ move 560 400
 move 420 400
 release 420 400
 wait 1500
-tap 640 400
+tap 700 400
 wait 1500
 tapname btn_dale
 wait 600

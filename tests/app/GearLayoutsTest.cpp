@@ -1,6 +1,7 @@
 // The shipped gear layouts against the pictures they are drawn with: in every scene of both
-// layouts each axle's large gear lies on the machine board, placed gears only mesh at their teeth,
-// and the tray gears lie side by side in the tray without covering each other.
+// layouts each axle's large gear lies on the machine board clear of its corner screws, placed gears
+// only mesh at their teeth, and the tray gears lie side by side inside the tray's rim without
+// covering each other.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -41,15 +42,21 @@ std::vector<std::vector<Gear>> scenes(const std::string& file) {
 
 TEST(GearLayouts, GearsStandOnTheBoardAndInTheTrayWithoutCoveringEachOther) {
   const double smallR = tipRadius("hra5KoloMale1.png");
-  // The board and the tray of the backgrounds, in the layout's 1024-wide coordinates.
+  const double outline = 3;  // half a gear's outline lies outside its tips
+  // The board, its corner screws (radius with the outline) and the tray's rim (inner edges) of the
+  // backgrounds, in the layout's 1024-wide coordinates.
   struct Layout {
     const char* file;
-    double boardTop, boardBottom;
-  } layouts[] = {{"gears.xml", 70, 570}, {"gears_TV.xml", 67, 548}};
-  const double boardLeft = 58, boardRight = 966, trayLeft = 10, trayRight = 1014;
+    double boardTop, boardBottom, trayTop, stageHeight;
+  } layouts[] = {{"gears.xml", 70, 570, 600, 800}, {"gears_TV.xml", 67, 548, 576, 768}};
+  const double boardLeft = 58, boardRight = 966, trayLeft = 14, trayRight = 1010;
+  const double screwInset = 28, screwR = 12;
   for (const auto& l : layouts) {
     const auto all = scenes(l.file);
     ASSERT_EQ(all.size(), 10u) << l.file;
+    std::vector<std::pair<double, double>> screws;
+    for (double x : {boardLeft + screwInset, boardRight - screwInset})
+      for (double y : {l.boardTop + screwInset, l.boardBottom - screwInset}) screws.push_back({x, y});
     for (std::size_t s = 0; s < all.size(); ++s) {
       SCOPED_TRACE(std::string(l.file) + " scene " + std::to_string(s));
       const auto& gears = all[s];
@@ -61,7 +68,12 @@ TEST(GearLayouts, GearsStandOnTheBoardAndInTheTrayWithoutCoveringEachOther) {
         EXPECT_TRUE(a.x - r >= boardLeft && a.x + r <= boardRight && a.y - r >= l.boardTop &&
                     a.y + r <= l.boardBottom)
             << "gear " << i << " at " << a.x << "," << a.y << " runs off the board";
-        EXPECT_TRUE(a.x1 - smallR >= trayLeft && a.x1 + smallR <= trayRight) << "tray gear " << i;
+        for (auto [sx, sy] : screws)
+          EXPECT_GE(std::hypot(a.x - sx, a.y - sy), r + outline + screwR) << "gear " << i << " over a screw";
+        const double inTray = smallR + outline;
+        EXPECT_TRUE(a.x1 - inTray >= trayLeft && a.x1 + inTray <= trayRight && a.y1 - inTray >= l.trayTop &&
+                    a.y1 + inTray <= l.stageHeight)
+            << "tray gear " << i << " at " << a.x1 << "," << a.y1 << " over the tray's rim";
         for (std::size_t j = 0; j < i; ++j) {
           const Gear& b = gears[j];
           const double rb = tipRadius("hra5Kolo" + std::to_string(b.typ) + ".png");

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "LayoutChecks.h"
 #include "WordMachineEnv.h"
 #include "events/GameEvent.h"
 #include "objects/Points.h"
+#include "objects/gears/GearsScena.h"
 #include "objects/gears/Kolo.h"
 #include "objects/gears/Repro.h"
 #include "platform/input/Input.h"
@@ -47,7 +49,7 @@ class GearsTest : public WordMachineEnv {
     ProjectVars::XML_DIR = xml.path();
     std::string text = "<databaze>";
     for (int i = 0; i < Gears::MAX_SCENES; ++i) text += kScene;
-    std::ofstream(xml / "gears.xml") << text << "</databaze>";
+    for (const char* file : {"gears.xml", "gears_TV.xml"}) std::ofstream(xml / file) << text << "</databaze>";
     ProjectVars::efekty = -1;
     ProjectVars::assetVersion = "";
     ProjectVars::spustenaHra = 4;
@@ -304,6 +306,39 @@ TEST_F(GearsTest, OneGameNeverHoldsTwoOfToTooAndTwo) {
 namespace {
 
 // Numbers of the layout files are read the same in any C locale: a dot is the decimal mark.
+// In both layouts the score and the back button lie on the wall above the board, on no pixel of
+// the board's dark border, and inside the screen; the win banner's words stand in its middle.
+class GearsLayoutTest : public GearsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GearsLayoutTest, TheScoreAndTheBackButtonStandClearOfTheBoardAndTheWordsInTheBanner) {
+  const bool tv = GetParam();
+  useLayout(tv);
+  ASSERT_NO_FATAL_FAILURE(start());
+  const int w = tv ? 1024 : 1280, h = tv ? 768 : 800;
+  std::shared_ptr<GearsScena> bg;
+  for (auto& c : scene->children())
+    if (auto g = std::dynamic_pointer_cast<GearsScena>(c)) bg = g;
+  ASSERT_TRUE(bg);
+  for (int i = 0; i < 100 && !bg->picture(); ++i) runtime->advance(10);
+  ASSERT_TRUE(bg->picture());
+  const Ink wall(*bg, *scene, w, h);
+  for (const char* name : {"scoreClip", "back"}) {
+    const Ink ink(*scene->getChildByName(name), *scene, w, h);
+    const plat::Rect box = scene->getChildByName(name)->getBounds(scene.get());
+    EXPECT_TRUE(box.x >= 0 && box.y >= 0 && box.right() <= w && box.bottom() <= h) << name;
+    EXPECT_EQ(ink.outside({0, 0, double(w), double(h)}), 0) << name;
+    EXPECT_EQ(ink.near(wall, 0, Ink::dark), 0) << name << " over the board's border";
+  }
+  auto banner = std::dynamic_pointer_cast<plat::Container>(scene->getChildByName("winClip"));
+  ASSERT_TRUE(banner);
+  const plat::Rect frame = Ink(*banner->getChildAt(0), *banner, w, h).box();
+  const plat::Rect words = Ink(*banner->getChildAt(1), *banner, w, h).box();
+  EXPECT_NEAR(words.y + words.height / 2, frame.y + frame.height / 2, 3);
+  EXPECT_NEAR(words.x + words.width / 2, frame.x + frame.width / 2, 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, GearsLayoutTest, ::testing::Bool());
+
 TEST(TextValueNumber, ReadsDecimalTextAndRefusesTheRest) {
   struct Case {
     const char* text;

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "GoldenImage.h"
+#include "LayoutChecks.h"
 #include "PlayerScreensEnv.h"
 #include "events/PurchaseEvent.h"
 #include "scenes/MoreGames.h"
@@ -145,6 +146,23 @@ TEST_F(MoreGamesTest, TwelveTilesOverflowAndScrollInBothLayouts) {
     EXPECT_EQ(tile(0)->item().name, "Balloon Pop ABC");
     EXPECT_EQ(scene->getChildAt(scene->numChildren() - 1)->name(), "back_btn");
     EXPECT_TRUE(SoundManager::getInstance().musicPlaying()) << "the menu's music goes on";
+    root->removeChild(scene);
+  }
+}
+
+// Every tile's name, as the screen draws it in each layout, keeps clear of the tile's play mark
+// and inside the tile's card.
+TEST_F(MoreGamesTest, TheNamesKeepClearOfThePlayMarks) {
+  for (bool tv : {false, true}) {
+    SCOPED_TRACE(tv ? "4:3" : "wide");
+    show(tv);
+    const int w = tv ? 1024 : 1280, h = tv ? 768 : 800;
+    for (auto& t : scene->items()) {
+      const Ink card(*t->getChildByName("back"), *scene, w, h), name(*t->getChildByName("text_txt"), *scene, w, h);
+      // the mark's yellow lies 4 pixels inside its outline
+      EXPECT_EQ(name.near(card, 10, Ink::colour(0xFFD23F)), 0) << t->item().name;
+      EXPECT_EQ(name.outside(card.box()), 0) << t->item().name;
+    }
     root->removeChild(scene);
   }
 }

@@ -51,8 +51,9 @@ TEST_F(PlayersCardTest, AStoredPlayerShowsNameAndPictureAboveEverything) {
   EXPECT_EQ(c->nameField()->text(), "Dazu");
   ASSERT_TRUE(c->avatarView());
   EXPECT_EQ(c->getChildIndex(c->avatarView().get()), c->numChildren() - 1);
-  EXPECT_DOUBLE_EQ(c->avatarView()->x(), 65);
-  EXPECT_DOUBLE_EQ(c->avatarView()->y(), 30);
+  // the picture takes the empty slot's place
+  EXPECT_DOUBLE_EQ(c->avatarView()->x(), c->getChildByName("playerDefault")->x());
+  EXPECT_DOUBLE_EQ(c->avatarView()->y(), c->getChildByName("playerDefault")->y());
   ms(200);  // the picture loads
   ASSERT_TRUE(c->avatarView()->bitmap());
   plat::Rect r = c->avatarView()->getBounds(c.get());

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "PlayerScreensEnv.h"
+#include "objects/avatar/AvatarLoader.h"
 #include "objects/players/PlayersCard.h"
 #include "scenes/Players.h"
 
@@ -82,7 +83,11 @@ TEST_P(PlayersLayoutTest, NothingStoredShowsSlotZeroFirstAndTheSamplePlayerInThe
     EXPECT_EQ(cardAt(k)->startX(), static_cast<int>(cardAt(k)->x()));
   }
   EXPECT_EQ(cardAt(4)->nameField()->text(), "Dazu");
-  EXPECT_TRUE(cardAt(4)->avatarView());
+  ASSERT_TRUE(cardAt(4)->avatarView());
+  // The middle card stands centred on the stage: its picture, its name and its delete button.
+  for (const char* part : {"jmeno", "erase"})
+    EXPECT_NEAR(centreOf(*cardAt(4)->getChildByName(part)).x, GetParam().width / 2.0, 1) << part;
+  EXPECT_NEAR(cardAt(4)->x() + cardAt(4)->avatarView()->x() + PlayersCard::AVATAR_W / 2, GetParam().width / 2.0, 1);
   EXPECT_EQ(MyContainer::predchoziScena, "Menu");
   EXPECT_EQ(runtime->frameRate(), 30);
   EXPECT_EQ(count("menu/players_uvod.mp3"), 1);

@@ -7,6 +7,7 @@
 
 #include "AppEnv.h"
 #include "GoldenImage.h"
+#include "LayoutChecks.h"
 #include "events/GameEvent.h"
 #include "modules/promo/AppList.h"
 #include "modules/promo/AppList_portrait.h"
@@ -264,6 +265,33 @@ TEST_F(PromoListTest, AppListPlacesItsGridByLayout) {
     EXPECT_GT(close->x(), GlobalConsts::STAGE_WIDTH - 150);
     EXPECT_EQ(list->child<plat::TextField>("txtTab")->text(), "More apps for you");
     EXPECT_EQ(list->child<plat::TextField>("txtAppName")->text(), "Starfish Sounds");
+  }
+}
+
+// The tab's words stand in the middle of the purple tab, in both layouts: the band from the tops
+// of their letters to their baseline (the rows that most letters fill end there) is centred on it.
+TEST_F(PromoListTest, TheTabsWordsStandInTheMiddleOfTheTab) {
+  for (bool w : {true, false}) {
+    SCOPED_TRACE(w ? "wide" : "4:3");
+    setLayout(w);
+    fillSettings(PromoSettings::APP_LIST);
+    auto list = std::make_shared<AppList>();
+    const int sw = int(GlobalConsts::STAGE_WIDTH), sh = int(GlobalConsts::STAGE_HEIGHT);
+    const plat::Rect tab = Ink(*list->getChildByName("headerBG"), *list, sw, sh).boxOf(Ink::colour(0x8F5CFF));
+    const Ink words(*list->getChildByName("txtTab"), *list, sw, sh);
+    const plat::Rect box = words.box();
+    ASSERT_FALSE(box.empty());
+    std::vector<int> perRow;
+    for (int y = int(box.y); y < int(box.bottom()); ++y) {
+      int n = 0;
+      for (int x = int(box.x); x < int(box.right()); ++x) n += words.at(x, y);
+      perRow.push_back(n);
+    }
+    const int most = *std::max_element(perRow.begin(), perRow.end());
+    int baseline = int(perRow.size());
+    while (baseline > 0 && perRow[baseline - 1] < most / 3) --baseline;
+    EXPECT_NEAR(box.y + baseline / 2.0, tab.y + tab.height / 2, 2);
+    EXPECT_NEAR(box.x + box.width / 2, tab.x + tab.width / 2, 3);
   }
 }
 

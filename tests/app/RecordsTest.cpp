@@ -129,6 +129,38 @@ TEST_F(RecordsTest, EntryBuildsTheRingAroundPreKInBothLayouts) {
   }
 }
 
+// No word of a card is cut by the screen's edge: a card that stands partly beyond it (the 4:3 side
+// cards) shows none, a card wholly on the screen (the wide side cards, every centre card) all.
+TEST_F(RecordsTest, NoWordIsCutByTheScreensEdge) {
+  for (bool tv : {false, true}) {
+    SCOPED_TRACE(tv ? "Records_TV" : "Records");
+    open(tv);
+    const double w = GlobalConsts::STAGE_WIDTH;
+    for (int s = 0; s < 5; ++s) {
+      int shown = 0, texts = 0;
+      std::vector<const plat::Container*> todo{card(s).get()};
+      while (!todo.empty()) {
+        const plat::Container* c = todo.back();
+        todo.pop_back();
+        for (auto& o : c->children()) {
+          if (auto inner = std::dynamic_pointer_cast<plat::Container>(o)) todo.push_back(inner.get());
+          auto t = std::dynamic_pointer_cast<plat::TextField>(o);
+          if (!t) continue;
+          ++texts;
+          if (!t->visible()) continue;
+          ++shown;
+          const plat::Rect ink = (scene->globalMatrix().inverted() * t->globalMatrix()).mapRect(t->inkBounds());
+          EXPECT_TRUE(ink.x >= 0 && ink.right() <= w) << "slot " << s << ": \"" << t->text() << "\" at " << ink.x;
+        }
+      }
+      const plat::Rect box = card(s)->getBounds(scene.get());
+      const bool onScreen = box.x >= 0 && box.right() <= w;
+      EXPECT_EQ(shown, onScreen ? texts : 0) << "slot " << s;
+      EXPECT_EQ(onScreen, s == 0 || (!tv && (s == 1 || s == 3))) << "slot " << s;
+    }
+  }
+}
+
 // One drag on a fresh screen each: which slot's card, how far; the centre category after it.
 TEST_F(RecordsTest, SideCardDragsPageByTheirDirection) {
   struct Row {

@@ -3,11 +3,14 @@
 // the sliders, the music and effects toggles, back and clean-up.
 #include <gtest/gtest.h>
 
+#include "LayoutChecks.h"
+
 #include <any>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "LayoutChecks.h"
 #include "PlayerScreensEnv.h"
 #include "objects/sett/Slovo.h"
 #include "platform/display/Clip.h"
@@ -284,7 +287,7 @@ TEST_F(SettTest, TheWordCountChoosesTheGrid) {
   const std::vector<Case> cases = {
       {false, 0, 9, 165, 190, 199, 45, 1},    {false, 1, 11, 165, 186, 199, 40, 1},
       {false, 2, 12, 106, 187, 138, 36, 0.7}, {true, 0, 9, 30, 175, 195, 52, 1},
-      {true, 1, 11, 30, 175, 195, 43, 1},     {true, 2, 14, 31, 172, 138, 34, 0.7},
+      {true, 1, 11, 30, 175, 195, 41, 1},     {true, 2, 14, 31, 172, 138, 33, 0.7},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << (c.tv ? "4:3" : "wide") << " category " << c.kat);
@@ -382,13 +385,14 @@ TEST_F(SettTest, AReleasedKnobSnapsToTheNearestStop) {
 TEST_F(SettTest, AKnobDraggedPastItsLastStopEndsTheDragThere) {
   player(1, "Ann");
   openSett(true);  // 4:3 stops 60, 150, 240
-  press(60, 712);
-  move(400, 712);
+  const double y = knobY("speed");
+  press(60, y);
+  move(400, y);
   EXPECT_FALSE(scene->dragging());
   EXPECT_DOUBLE_EQ(knobX("speed"), 240);
   EXPECT_EQ(stored(ProfileManager::storeName(1), "speed"), plat::Json(2));
-  move(100, 712);
-  release(100, 712);
+  move(100, y);
+  release(100, y);
   ms(400);
   EXPECT_DOUBLE_EQ(knobX("speed"), 240);
   EXPECT_EQ(count(Sett::SLIDER_SOUND), 1);
@@ -508,6 +512,37 @@ TEST_F(SettTest, EachKnobFinishesItsGlideWhileTheOtherIsPressed) {
   EXPECT_DOUBLE_EQ(knobX("letters"), 897);
 }
 
+// The bench under the word panel, in both layouts: the turning gears, the sliders and their labels
+// keep a few pixels from every outline of the background (the panel's border, the bench's edge)
+// and from each other (a knob lies on its own slider).
+TEST_F(SettTest, TheBenchPiecesStandClearOfThePanelAndOfEachOther) {
+  player(1, "Ann");
+  for (bool tv : {false, true}) {
+    SCOPED_TRACE(tv ? "4:3" : "wide");
+    openSett(tv);
+    const int w = tv ? 1024 : 1280, h = tv ? 768 : 800;
+    const Ink bg(*scene->getChildByName("bg"), *scene, w, h);
+    std::vector<std::pair<std::string, Ink>> bench;
+    for (auto& c : scene->children())
+      if (c->getBounds(scene.get()).y > h * 0.6) {
+        auto label = std::dynamic_pointer_cast<plat::TextField>(c);
+        bench.emplace_back(label ? label->text() : c->name().empty() ? "a slider" : c->name(), Ink(*c, *scene, w, h));
+      }
+    ASSERT_GE(bench.size(), 13u);  // four gears, two sliders and their knobs, five labels
+    const int gap = 4;
+    for (std::size_t i = 0; i < bench.size(); ++i) {
+      EXPECT_EQ(bench[i].second.near(bg, gap, Ink::dark), 0) << bench[i].first << " at an outline of the background";
+      for (std::size_t j = 0; j < i; ++j) {
+        const bool knobOnItsSlider = bench[j].first == "a slider" && (bench[i].first == "speed" || bench[i].first == "letters");
+        if (!knobOnItsSlider) {
+          EXPECT_EQ(bench[i].second.near(bench[j].second, gap), 0) << bench[i].first << " at " << bench[j].first;
+        }
+      }
+    }
+    close();
+  }
+}
+
 // With the shipped word list, every category's toggles lie inside the word panel, and the sliders'
 // knobs at every stop and their labels lie on the screen, in both layouts.
 TEST_F(SettTest, EveryCategoryFitsThePanelAndTheSlidersStayOnTheScreen) {
@@ -518,7 +553,7 @@ TEST_F(SettTest, EveryCategoryFitsThePanelAndTheSlidersStayOnTheScreen) {
   struct Case {
     bool tv;
     plat::Rect panel;  // the word panel of the background
-  } cases[] = {{false, {90, 172, 1120, 462}}, {true, {18, 160, 988, 500}}};
+  } cases[] = {{false, {90, 172, 1120, 462}}, {true, {18, 160, 988, 480}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tv ? "4:3" : "wide");
     openSett(c.tv);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -8,6 +9,7 @@
 
 #include <cairo.h>
 #include "GoldenImage.h"
+#include "LayoutChecks.h"
 #include "WordMachineEnv.h"
 #include "events/GameEvent.h"
 #include "helpers/DisplayHelper.h"
@@ -106,6 +108,14 @@ class WordMachineTest : public WordMachineEnv {
       runtime->advance(10);
     }
     return done();
+  }
+  // A fresh scene in the given layout on the test's words, until its first lids take taps.
+  bool freshUntilChoosing(bool tv) {
+    TearDown();
+    SetUp();
+    useWords(kWords);
+    start(tv);
+    return untilChoosing();
   }
   // Until the lids of a turn have opened and take taps.
   bool untilChoosing() {
@@ -518,11 +528,7 @@ TEST_F(WordMachineTest, RemovedFromTheViewItReleasesEverything) {
 TEST_F(WordMachineTest, TheLidsStandInARowOnTheMachineClearOfTheBoard) {
   for (bool tv : {false, true}) {
     SCOPED_TRACE(tv ? "4:3" : "wide");
-    TearDown();
-    SetUp();
-    useWords(kWords);
-    start(tv);
-    ASSERT_TRUE(untilChoosing());
+    ASSERT_TRUE(freshUntilChoosing(tv));
     const plat::Rect board = scene->getChildByName("tabule")->getBounds(scene.get());
     const plat::Rect body = scene->getChildByName("stroj")->getBounds(scene.get());
     std::vector<plat::Rect> frames;
@@ -534,6 +540,38 @@ TEST_F(WordMachineTest, TheLidsStandInARowOnTheMachineClearOfTheBoard) {
     const double left = frames.front().x - body.x, right = std::min(board.x, body.right()) - frames.back().right();
     EXPECT_GE(left, 10);
     EXPECT_GE(right, 10);
+  }
+}
+
+// What a parent sees stand apart, in both layouts: the back button on the screen and above the
+// found-words board, every found-word card inside the board's border, the lever clear of the lights
+// strip and the porthole, the spark's electrodes clear of the board. The win's rays lie under the
+// chimney and the horn and reach past every corner of the wall they light, so that no ray ends on
+// the screen.
+TEST_F(WordMachineTest, ItsPiecesStandApartOnTheScreen) {
+  for (bool tv : {false, true}) {
+    SCOPED_TRACE(tv ? "4:3" : "wide");
+    ASSERT_TRUE(freshUntilChoosing(tv));
+    const int w = tv ? 1024 : 1280, h = tv ? 768 : 800;
+    auto ink = [&](const std::string& name) { return Ink(*scene->getChildByName(name), *scene, w, h); };
+    EXPECT_EQ(ink("back").outside({0, 0, double(w), double(h)}), 0);
+    for (auto [a, b] : std::vector<std::pair<const char*, const char*>>{
+             {"back", "tabule"}, {"animPaka", "animDiody"}, {"animPaka", "okno"}, {"animJiskra", "tabule"}})
+      EXPECT_EQ(ink(a).near(ink(b)), 0) << a << " over " << b;
+    plat::Rect inside = scene->getChildByName("tabule")->getBounds(scene.get());
+    inside = {inside.x + 10, inside.y + 10, inside.width - 20, inside.height - 20};  // within the border
+    ASSERT_EQ(scene->karty().size(), 6u);
+    for (auto& k : scene->karty()) EXPECT_EQ(Ink(*k, *scene, w, h).outside(inside), 0) << k->y();
+
+    auto zare = scene->getChildByName("winZare");
+    for (const char* over : {"komin", "animNoty"})
+      EXPECT_LT(scene->getChildIndex(zare.get()), scene->getChildIndex(scene->getChildByName(over).get())) << over;
+    ASSERT_TRUE(zare->mask());
+    const plat::Rect wall = zare->mask()->getBounds(scene.get());
+    const double reach = zare->width() / 2 * std::cos(0.13);  // a ray's tip: the middle of its end
+    for (double x : {wall.x, wall.right()})
+      for (double y : {wall.y, wall.bottom()})
+        EXPECT_GT(reach, std::hypot(x - zare->x(), y - zare->y())) << x << "," << y;
   }
 }
 

@@ -162,8 +162,9 @@ def title(name):
 
 # ---------------------------------------------------------------- tiles
 
-def tile_label_size(size=27, max_w=TILE_W - 56):
-    """One size for every tile's name: the largest at which the longest name fits its band."""
+def tile_label_size(size=27, max_w=TILE_W - 76):
+    """One size for every tile's name: the largest at which the longest name fits its band, clear
+    of the band's round ends."""
     scale = size / title_font.upm
     widest = max(title_font.width(g, scale) for g in GAMES)
     return size * min(1.0, max_w / widest)

@@ -13,7 +13,7 @@ import artkit as art  # noqa: E402
 from artkit import pic, symbol, use, write  # noqa: E402
 from palette import *  # noqa: F401,F403,E402
 from palette import shade  # noqa: E402
-from pieces import OUT, rounded_star, round_button, svg  # noqa: E402
+from pieces import OUT, ROUND_FACE_DY, ROUND_SHADOW_DY, rounded_star, round_button, round_face_r, svg  # noqa: E402
 
 PIC = art.PIC_ROOT
 LAYOUTS = art.LAYOUT_DIR
@@ -63,16 +63,15 @@ def ring_sector(cx, cy, r_in, r_out, a0, a1):
 
 BTN = 110
 C = BTN / 2
-FACE_R = C - OUT / 2 - 3
+FACE_R = round_face_r(BTN)
 PRESS_DY = 5  # the face's drop when pressed
 PROGRESS_FRAMES = 20
 
 
 def pressed_button(d, colour, glyph):
-    c = d / 2
-    r = c - OUT / 2 - 3
-    body = (f'<circle cx="{c}" cy="{c + 5}" r="{r}" fill="{shade(colour, 0.7)}" stroke="{OUTLINE}" stroke-width="{OUT}"/>'
-            f'<circle cx="{c}" cy="{c - 2 + PRESS_DY}" r="{r}" fill="{shade(colour, 0.9)}" stroke="{OUTLINE}" '
+    c, r = d / 2, round_face_r(d)
+    body = (f'<circle cx="{c}" cy="{c + ROUND_SHADOW_DY}" r="{r}" fill="{shade(colour, 0.7)}" stroke="{OUTLINE}" stroke-width="{OUT}"/>'
+            f'<circle cx="{c}" cy="{c + ROUND_FACE_DY + PRESS_DY}" r="{r}" fill="{shade(colour, 0.9)}" stroke="{OUTLINE}" '
             f'stroke-width="{OUT}"/>' + glyph)
     return svg(d, d, body)
 

@@ -150,11 +150,14 @@ XML_DIR = art.XML_DIR
 BACK_TINTS = ["#DCF4FC", "#EAF9DE", "#FFF6CC", "#FFE2EF", "#EADFFF", "#D7F5F2", "#FFEBD1", "#DDE9FF",
               "#FFE1E2", "#D9F2E5"]
 # The board (x 58..966, y 70..570 of the 1024 by 800 design) holds a 5 x 3 grid of axles far enough
-# apart that neighbouring large gears only mesh at their teeth; the tray holds the small gears in two
-# staggered rows, so no two of them overlap.
-GRID_X = [158 + c * 177 for c in range(5)]
-GRID_Y = [165, 320, 475]
-TRAY_X0, TRAY_X1, TRAY_Y = 68, 962, (660, 728)
+# apart that neighbouring large gears only mesh at their teeth, and far enough from the board's
+# corners that no gear reaches a corner screw; the tray holds the small gears in two staggered rows
+# inside its rim, so no two of them overlap.
+GRID_X = [172 + c * 170 for c in range(5)]
+GRID_Y = [172, 320, 468]
+SCREW_INSET = 28  # a corner screw's centre from the board's corner, in x and in y
+TRAY_TOP = 596
+TRAY_X0, TRAY_X1, TRAY_Y = 75, 949, (662, 739)
 GEAR_COUNTS = [11, 9] + [8 + k % 4 for k in range(2, 10)]
 
 
@@ -205,7 +208,7 @@ def write_xml(name, data, ys):
 def background(k, scene, w, h, dx, ys):
     tint = BACK_TINTS[k]
     dark = shade(tint, 0.9)
-    tray_top = ys(612)
+    tray_top = ys(TRAY_TOP)
     b = [f'<rect width="{w}" height="{h}" fill="{tint}"/>']
     for i in range(0, w + 80, 80):  # soft dots pattern
         for j in range(0, h, 80):
@@ -215,7 +218,9 @@ def background(k, scene, w, h, dx, ys):
              f'fill="{O}" opacity="0.25" transform="translate(6,8)"/>')
     b.append(f'<rect x="{dx + 58}" y="{ys(70)}" width="{908}" height="{ys(540) - ys(70) + 30}" rx="44" '
              f'fill="{SILVER}" stroke="{O}" stroke-width="8"/>')
-    for bx, by in ((dx + 90, ys(100)), (dx + 934, ys(100)), (dx + 90, ys(570)), (dx + 934, ys(570))):
+    top, bottom = ys(70), ys(540) + 30  # the board's edges, as drawn above
+    for bx, by in ((dx + 58 + SCREW_INSET, top + SCREW_INSET), (dx + 966 - SCREW_INSET, top + SCREW_INSET),
+                   (dx + 58 + SCREW_INSET, bottom - SCREW_INSET), (dx + 966 - SCREW_INSET, bottom - SCREW_INSET)):
         b.append(f'<circle cx="{bx}" cy="{by}" r="10" fill="{GREY}" stroke="{O}" stroke-width="4"/>')
     # an empty axle for every gear: the gear's ghost, a mounting ring and the pin
     for (x, y, _x1, _y1, typ, _s, _r) in scene:
@@ -268,7 +273,7 @@ def game_art():
         symbol("GearsScore", score),
         "\n" + symbol("GearsWin", [
             pic(src="gears/win.svg", x=202, y=240),
-            '<text x="242" y="300" w="528" h="120" font="Junegull" size="76" color="#FF5A5F" align="center">'
+            '<text x="242" y="325" w="528" h="120" font="Junegull" size="76" color="#FF5A5F" align="center">'
             'Well done!</text>']),
         "\n  <!-- frame 1: rest; then one pulse -->\n" + symbol("GearsAktivni", [
             pic([{"frame": 5, "scale": 1.15, "tween": "easeIn"}, {"frame": 10, "scale": 1}],
@@ -276,8 +281,8 @@ def game_art():
         "\n  <!-- the game's pieces, drawn for the 1024 by 768 stage; its background is a picture -->\n" + symbol("Gears", [
             pic(name="lesk", src="gears/shine.svg", y=0),
             use(name="aktivniClip", symbol="GearsAktivni"),
-            use(name="scoreClip", symbol="GearsScore", x=14, y=8),
-            pic(name="back", src="ui/back.svg", x=940, y=0, w=86, h=86),
+            use(name="scoreClip", symbol="GearsScore", x=14, y=2, scale=0.85),  # above the board's corner
+            pic(name="back", src="ui/back.svg", x=938, y=2, w=80, h=80),
             use(name="winClip", symbol="GearsWin")]),
     ])
 

@@ -28,7 +28,6 @@ import palette as P  # noqa: E402
 
 OUT = P.OUTLINE
 SKY = P.TINTS[6]
-SKY_LOW = P.shade(P.TINTS[6], 1.4)
 HILL_FAR = P.LIME
 HILL = P.shade(P.GREEN, 1.15)
 HILL_DARK = P.GREEN
@@ -68,8 +67,7 @@ def st(fill, width=W, extra=""):
 def background(name, sw, sh):
     mx = lambda x: x * sw / 1280.0
     my = lambda y: y * sh / 800.0
-    b = [f'<rect width="{sw}" height="{sh}" fill="{SKY}"/>',
-         f'<rect y="{my(430):.1f}" width="{sw}" height="{sh - my(430):.1f}" fill="{SKY_LOW}"/>']
+    b = [f'<rect width="{sw}" height="{sh}" fill="{SKY}"/>']
     far = (f'M {mx(-20):.1f} {my(640):.1f} C {mx(200):.1f} {my(520):.1f} {mx(420):.1f} {my(540):.1f} '
            f'{mx(600):.1f} {my(600):.1f} C {mx(780):.1f} {my(520):.1f} {mx(1060):.1f} {my(500):.1f} '
            f'{mx(1300):.1f} {my(590):.1f} L {mx(1300):.1f} {sh + 20} L {mx(-20):.1f} {sh + 20} Z')

@@ -93,9 +93,9 @@ def card(name):
     b = [f'<rect x="7" y="9" width="{w - 10}" height="{h - 10}" rx="28" fill="{OUT}" opacity="0.22"/>',
          f'<rect x="3" y="3" width="{w - 10}" height="{h - 10}" rx="28" fill="{WHITE}" stroke="{OUT}" stroke-width="6"/>',
          f'<rect x="{mx - 3}" y="{my - 3}" width="{mw + 6}" height="{mh + 6}" rx="24" fill="{shade(SKY, 1.7)}"/>',
-         # a small play arrow in the corner
-         f'<circle cx="{w - 34}" cy="{h - 34}" r="15" fill="{YELLOW}" stroke="{OUT}" stroke-width="4"/>',
-         f'<path d="M {w - 39} {h - 42} L {w - 27} {h - 34} L {w - 39} {h - 26} Z" fill="{WHITE}" stroke="{OUT}" '
+         # a small play arrow tucked into the corner, below and right of the name
+         f'<circle cx="{w - 31}" cy="{h - 31}" r="11" fill="{YELLOW}" stroke="{OUT}" stroke-width="4"/>',
+         f'<path d="M {w - 35} {h - 37} L {w - 25} {h - 31} L {w - 35} {h - 25} Z" fill="{WHITE}" stroke="{OUT}" '
          f'stroke-width="3" stroke-linejoin="round"/>']
     return svg(name, w, h, "\n".join(b) + "\n")
 
@@ -140,7 +140,7 @@ def main():
         art.symbol("Game", [
             pic(tile, name="back"),
             art.el("rect", name="maska", left=0, top=0, w=mw, h=mh, r=20, fill="#000000", x=mx, y=my),
-            art.el("text", name="text_txt", x=120, y=20, w=172, h=80, font="AvenirBlack", size=27, color="#00A6F4",
+            art.el("text", name="text_txt", x=120, y=20, w=168, h=80, font="AvenirBlack", size=27, color="#00A6F4",
                    align="left", wrap=True, multiline=True, selectable=False, text="App"),
         ], frames=1),
     ]

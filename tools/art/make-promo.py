@@ -154,14 +154,15 @@ def tile():
 
 
 def close_button():
-    d = 84
+    d, stroke = 84, 7
     c = d / 2
-    b = [f'<circle cx="{c}" cy="{c + 5}" r="{c - 7}" fill="{shade(RED, 0.7)}" stroke="{OUT}" stroke-width="7"/>',
-         f'<circle cx="{c}" cy="{c - 1}" r="{c - 7}" fill="{RED}" stroke="{OUT}" stroke-width="7"/>',
-         f'<path d="M {c - 18} {c - 19} L {c + 18} {c + 17} M {c + 18} {c - 19} L {c - 18} {c + 17}" '
-         f'stroke="{OUT}" stroke-width="19" stroke-linecap="round"/>',
-         f'<path d="M {c - 18} {c - 19} L {c + 18} {c + 17} M {c + 18} {c - 19} L {c - 18} {c + 17}" '
-         f'stroke="{WHITE}" stroke-width="9" stroke-linecap="round"/>']
+    face, shadow = c - 1, c + 4
+    r = d - 1 - stroke / 2 - shadow  # the shadow's outline ends a pixel above the bottom edge
+    cross = f"M {c - 18} {face - 18} L {c + 18} {face + 18} M {c + 18} {face - 18} L {c - 18} {face + 18}"
+    b = [f'<circle cx="{c}" cy="{shadow}" r="{r}" fill="{shade(RED, 0.7)}" stroke="{OUT}" stroke-width="{stroke}"/>',
+         f'<circle cx="{c}" cy="{face}" r="{r}" fill="{RED}" stroke="{OUT}" stroke-width="{stroke}"/>',
+         f'<path d="{cross}" stroke="{OUT}" stroke-width="19" stroke-linecap="round"/>',
+         f'<path d="{cross}" stroke="{WHITE}" stroke-width="9" stroke-linecap="round"/>']
     return pics.svg("close.svg", d, d, "\n".join(b) + "\n")
 
 
@@ -412,7 +413,7 @@ def applist_symbol(name, frames, tab_x, tab_w):
         text("txtMessage", 178, 80, min(460, sw - 320), 92, "ArialRegular", 23, OUT, text="Message"),
         art.use(name="promotedBtn", symbol="PromoGetBtn", x=176, y=176),
         art.use(name="closeBtn", symbol="PromoCloseBtn", x=sw - 102, y=16),
-        text("txtTab", tab_x, 197, tab_w, 44, "AvenirBlack", 28, WHITE, "center", text="More apps"),
+        text("txtTab", tab_x, 203, tab_w, 44, "AvenirBlack", 28, WHITE, "center", text="More apps"),  # centred on the tab
     ]
     return art.symbol(name, kids, frames=2, stops=(1,))
 

@@ -31,11 +31,12 @@ CAT_COLOURS = [RED, ORANGE, GOLD, LIME, SKY, PURPLE]
 # The scene's own numbers: knob stops and the word panel, wide and 4:3.
 LAYOUTS = {
     "": dict(w=1280, h=800, speed=(80, 180, 270), letters=(897, 977, 1057), panel=(90, 172, 1120, 462),
-             tabs_x=110, tab_w=170, tab_gap=8, top=24, slider_y=720, gears_x=(470, 810)),
-    "_TV": dict(w=1024, h=768, speed=(60, 150, 240), letters=(702, 782, 862), panel=(18, 160, 988, 500),
-                tabs_x=22, tab_w=158, tab_gap=5, top=20, slider_y=712, gears_x=(330, 640)),
+             tabs_x=110, tab_w=170, tab_gap=8, top=24, slider_y=730, gears_x=(470, 810)),
+    "_TV": dict(w=1024, h=768, speed=(60, 150, 240), letters=(702, 782, 862), panel=(18, 160, 988, 480),
+                tabs_x=22, tab_w=158, tab_gap=5, top=20, slider_y=722, gears_x=(330, 620)),
 }
 TOGGLE_W, TOGGLE_H = 185, 36
+FLOOR_H = 140  # the bench under the sliders, below the word panel
 
 
 def svg(name, w, h, body):
@@ -58,8 +59,8 @@ def background(suffix, L):
         body += (f'<g fill="{WHITE}" opacity="0.55"><circle cx="{x}" cy="{y}" r="{r}"/>'
                  f'<circle cx="{x + r}" cy="{y + 8}" r="{r * 0.8}"/><circle cx="{x - r}" cy="{y + 10}" r="{r * 0.7}"/></g>\n')
     # floor with the slider bench
-    body += (f'<rect x="-10" y="{h - 130}" width="{w + 20}" height="140" {st(shade(TEAL, 0.85))}/>\n'
-             f'<rect x="-10" y="{h - 130}" width="{w + 20}" height="16" fill="{TEAL}" opacity="0.6"/>\n')
+    body += (f'<rect x="-10" y="{h - FLOOR_H}" width="{w + 20}" height="{FLOOR_H + 10}" {st(shade(TEAL, 0.85))}/>\n'
+             f'<rect x="-10" y="{h - FLOOR_H}" width="{w + 20}" height="16" fill="{TEAL}" opacity="0.6"/>\n')
     # word panel: a notebook page
     body += (f'<rect x="{px + 8}" y="{py + 10}" width="{pw}" height="{ph}" rx="26" fill="{OUT}" opacity="0.25"/>\n'
              f'<rect x="{px}" y="{py}" width="{pw}" height="{ph}" rx="26" {st(CREAM)}/>\n')
@@ -195,9 +196,9 @@ def scene(suffix, L):
     track(le, f"track{suffix}_letters.svg")
     for i, lab in enumerate(["slow", "", "fast"]):
         if lab:
-            c.append(text(max(sp[i] - 50, -26), sy - 64, 100, 30, "ArialBold", 22, WHITE, lab))
+            c.append(text(max(sp[i] - 50, -26), sy - 68, 100, 30, "ArialBold", 22, WHITE, lab))
     for i, lab in enumerate(["abc", "Abc", "ABC"]):
-        c.append(text(le[i] - 40, sy - 64, 80, 30, "ArialBold", 22, WHITE, lab))
+        c.append(text(le[i] - 40, sy - 68, 80, 30, "ArialBold", 22, WHITE, lab))
     c.append(use(name="speed", symbol="SettKnobSpeed", x=sp[0], y=sy))
     c.append(use(name="letters", symbol="SettKnobLetters", x=le[0], y=sy))
     c.append(use(name="lowWords", symbol=f"SettLowWords{suffix}"))

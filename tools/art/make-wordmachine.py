@@ -279,14 +279,17 @@ def face_symbols():
 
 # ---------------------------------------------------------------- scenes
 
+FLOOR_H = 70  # the floor band at the bottom of the background, under a 7-pixel line
+
+
 def background(name, sw, sh):
     b = [f'<rect width="{sw}" height="{sh}" fill="{TINTS[6]}"/>']
     for j in range(0, sh // 80 + 1):
         for i in range(0, sw // 80 + 2):
             x = i * 80 + (40 if j % 2 else 0)
             b.append(f'<circle cx="{x}" cy="{j * 80 + 30}" r="9" fill="#C6EBF8"/>')
-    b.append(f'<rect y="{sh - 70}" width="{sw}" height="70" fill="{CREAM}"/>')
-    b.append(line(f"M -10 {sh - 70} L {sw + 10} {sh - 70}", 7))
+    b.append(f'<rect y="{sh - FLOOR_H}" width="{sw}" height="{FLOOR_H}" fill="{CREAM}"/>')
+    b.append(line(f"M -10 {sh - FLOOR_H} L {sw + 10} {sh - FLOOR_H}", 7))
     for i in range(0, sw // 120 + 1):
         b.append(line(f"M {i * 120 + 60} {sh - 50} L {i * 120 + 100} {sh - 50}", 5, KHAKI_L))
     return svg(name, sw, sh, "\n".join(b) + "\n")
@@ -329,6 +332,11 @@ def top_panels():
     svg("score_panel.svg", 244, 72, "\n".join(b) + "\n")
     b = [rrect(6, 6, 170, 60, 24, PURPLE, 7), rrect(114, 13, 52, 46, 12, shade(PURPLE, 0.75), 4)]
     svg("level_panel.svg", 182, 72, "\n".join(b) + "\n")
+
+
+# The win's rays spring from the beacon on the machine's top and reach past every corner of the
+# wall behind the machine, so no ray ends on the screen; a mask keeps them off the floor.
+GLOW_R = 910
 
 
 def deco_pieces():
@@ -390,9 +398,10 @@ def deco_pieces():
         svg(name, 2 * c, 2 * c, f'<path d="M {" L ".join(pts)} Z" {st(col, 5)}/>' + circle(c, c, r * 0.35, WHITE, 5) + "\n")
     gear("gear_big.svg", 44, 8, ORANGE)
     gear("gear_small.svg", 28, 6, YELLOW)
-    svg("glow.svg", 700, 700, "".join(
-        f'<path d="M 350 350 L {350 + 340 * math.cos(a - 0.13):.1f} {350 + 340 * math.sin(a - 0.13):.1f} '
-        f'L {350 + 340 * math.cos(a + 0.13):.1f} {350 + 340 * math.sin(a + 0.13):.1f} Z" fill="{YELLOW if k % 2 else GOLD}" '
+    c = GLOW_R
+    svg("glow.svg", 2 * c, 2 * c, "".join(
+        f'<path d="M {c} {c} L {c + c * math.cos(a - 0.13):.1f} {c + c * math.sin(a - 0.13):.1f} '
+        f'L {c + c * math.cos(a + 0.13):.1f} {c + c * math.sin(a + 0.13):.1f} Z" fill="{YELLOW if k % 2 else GOLD}" '
         f'opacity="0.75"/>' for k, a in enumerate([k * math.pi / 8 for k in range(16)])) + "\n")
     svg("speaker.svg", 60, 60, f'<path d="M 8 22 L 20 22 L 34 10 L 34 50 L 20 38 L 8 38 Z" {st(WHITE, 5)}/>' +
         line("M 42 20 Q 50 30 42 40", 5) + line("M 48 12 Q 62 30 48 48", 5) + "\n")
@@ -489,7 +498,7 @@ def deco_symbols():
         '  <symbol name="OpakButton">', f'    <pic src="ui/button_round.svg" w="96" h="96"/>',
         f'    <pic src="{P}speaker.svg" x="16" y="16" w="64" h="64"/>', '  </symbol>']))
     out.append('  <symbol name="WinZare">\n'
-               f'    <pic src="{P}glow.svg" left="-350" top="-350"/>\n  </symbol>')
+               f'    <pic src="{P}glow.svg" left="-{GLOW_R}" top="-{GLOW_R}"/>\n  </symbol>')
     return out
 
 
@@ -505,17 +514,17 @@ LAYOUTS = {
     "WordMachine": dict(
         size=(1280, 800), face=(442, 217), lids=lid_row(570, 210, 514),
         body=(30, 150, 1075, 590), shelf=(50, 524, 1040, 122), feet=[200, 980],
-        board=(1098, 76, 178, 604), back=(1188, 2), score=(14, 2), level=(270, 2),
+        board=(1098, 96, 178, 604), back=(1190, 4), score=(14, 2), level=(270, 2),
         chimney=(450, 72), kourTap=(415, -20), beacon=(592, 152), horn=(770, 42), okno=(236, 352),
         diody=(86, 182), paka=(4, 290), jiskra=(880, 200), harmonika=(845, 330), pec=(592, 742),
-        opak=(770, 240), banner=(592, 100), zare=(592, 332)),
+        opak=(770, 240), banner=(592, 100)),
     "WordMachine_TV": dict(
         size=(1024, 768), face=(342, 259), lids=lid_row(431, 166, 498),
         body=(8, 196, 846, 510), shelf=(16, 508, 830, 124), feet=[150, 740],
-        board=(864, 66, 158, 600), back=(940, 0), score=(14, 20), level=(270, 20),
-        chimney=(566, 112), kourTap=(531, 30), beacon=(472, 196), horn=(60, 92), okno=(166, 392),
-        diody=(20, 216), paka=(4, 300), jiskra=(686, 104), harmonika=(650, 374), pec=(492, 704),
-        opak=(716, 252), banner=(492, 140), zare=(492, 374)),
+        board=(852, 94, 168, 600), back=(936, 2), score=(14, 20), level=(270, 20),
+        chimney=(566, 112), kourTap=(531, 30), beacon=(472, 196), horn=(60, 92), okno=(186, 392),
+        diody=(20, 216), paka=(4, 338), jiskra=(678, 104), harmonika=(650, 374), pec=(492, 704),
+        opak=(716, 252), banner=(492, 140)),
 }
 
 
@@ -528,13 +537,14 @@ def scene(name, g):
     bd = board(f"board{suffix}.svg", g["board"][2], g["board"][3])
     fx, fy = g["face"]
     L = [f'  <symbol name="{name}">', f'    <pic name="bg" src="{P}{bg}" w="{sw}" h="{sh}"/>',
-         f'    <pic src="{P}chimney.svg" x="{g["chimney"][0]}" y="{g["chimney"][1]}"/>',
+         f'    <rect name="zareMaska" w="{sw}" h="{sh - FLOOR_H - 4}" fill="#ffffff"/>',
+         f'    <use name="winZare" symbol="WinZare" x="{g["beacon"][0]}" y="{g["beacon"][1]}" mask="zareMaska"/>',
+         f'    <pic name="komin" src="{P}chimney.svg" x="{g["chimney"][0]}" y="{g["chimney"][1]}"/>',
          f'    <use name="animNoty" symbol="AnimNoty" x="{g["horn"][0]}" y="{g["horn"][1]}"/>',
-         f'    <use name="winZare" symbol="WinZare" x="{g["zare"][0]}" y="{g["zare"][1]}"/>',
          f'    <pic name="stroj" src="{P}{mach}"/>',
          f'    <use name="animMajak" symbol="AnimMajak" x="{g["beacon"][0]}" y="{g["beacon"][1]}"/>',
-         f'    <use name="animPaka" symbol="AnimPaka" x="{g["paka"][0]}" y="{g["paka"][1]}"/>',
          f'    <use name="okno" symbol="Okno" x="{g["okno"][0]}" y="{g["okno"][1]}"/>',
+         f'    <use name="animPaka" symbol="AnimPaka" x="{g["paka"][0]}" y="{g["paka"][1]}"/>',
          f'    <use name="animDiody" symbol="AnimDiody" x="{g["diody"][0]}" y="{g["diody"][1]}"/>',
          f'    <use name="animJiskra" symbol="AnimJiskra" x="{g["jiskra"][0]}" y="{g["jiskra"][1]}"/>',
          f'    <use name="animHarmonika" symbol="AnimHarmonika" x="{g["harmonika"][0]}" y="{g["harmonika"][1]}"/>',

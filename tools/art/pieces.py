@@ -54,10 +54,19 @@ def pill(w, h, colour, label=None):
     return svg(w, h, body)
 
 
+ROUND_FACE_DY, ROUND_SHADOW_DY = -2, 4  # a round button's face and shadow centres below the picture's centre
+
+
+def round_face_r(d):
+    """The radius of a round button's face and shadow: the shadow's outline ends a pixel above the
+    picture's bottom edge, so the picture holds the whole button."""
+    return d / 2 - ROUND_SHADOW_DY - OUT / 2 - 1
+
+
 def round_button(d, colour, glyph=""):
-    c = d / 2
-    body = (f'<circle cx="{c}" cy="{c + 5}" r="{c - OUT / 2 - 3}" fill="{shade(colour, 0.7)}" stroke="{OUTLINE}" stroke-width="{OUT}"/>'
-            f'<circle cx="{c}" cy="{c - 2}" r="{c - OUT / 2 - 3}" fill="{colour}" stroke="{OUTLINE}" stroke-width="{OUT}"/>'
+    c, r = d / 2, round_face_r(d)
+    body = (f'<circle cx="{c}" cy="{c + ROUND_SHADOW_DY}" r="{r}" fill="{shade(colour, 0.7)}" stroke="{OUTLINE}" stroke-width="{OUT}"/>'
+            f'<circle cx="{c}" cy="{c + ROUND_FACE_DY}" r="{r}" fill="{colour}" stroke="{OUTLINE}" stroke-width="{OUT}"/>'
             f'<path d="M {c - d * 0.26},{c - d * 0.14} A {d * 0.3} {d * 0.3} 0 0 1 {c + d * 0.06},{c - d * 0.32}" fill="none" '
             f'stroke="{shade(colour, 1.45)}" stroke-width="{d * 0.07:.1f}" stroke-linecap="round"/>' + glyph)
     return svg(d, d, body)

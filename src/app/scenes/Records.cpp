@@ -139,6 +139,8 @@ void Records::nactiKarty() {
     card->aktivni = slot == 0;
     card->setPosition(_poleSour[static_cast<std::size_t>(slot)], KARTA_Y);
     addChildAt(card, index++);
+    const plat::Rect box = card->getBounds(this);
+    card->showWords(box.x >= 0 && box.right() <= GlobalConsts::STAGE_WIDTH);
     _poleKaret.push_back(card);
   }
 }

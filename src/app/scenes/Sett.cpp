@@ -35,7 +35,7 @@ const Scene::Table<Sett::Values> Sett::TABLE{
     .tv = {.scene = {.symbol = "Sett_TV", .parent = Sett::PARENT, .music = kMusic, .back = "back"},
            .values = {{60, 150, 240},
                       {702, 782, 862},
-                      {{{30, 175, 195, 52, 9, 1}, {30, 175, 195, 43, 11, 1}, {31, 172, 138, 34, 14, 0.7}}}}},
+                      {{{30, 175, 195, 52, 9, 1}, {30, 175, 195, 41, 11, 1}, {31, 172, 138, 33, 14, 0.7}}}}},
 };
 
 namespace {

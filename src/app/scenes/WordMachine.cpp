@@ -33,9 +33,9 @@ const Scene::Table<WordMachine::Values> WordMachine::TABLE{
     .name = "WordMachine",
     .needs = {"opak", "novyLevel", "okno", "winZare", "poklop0", "poklop1", "poklop2", "poklop3", "poklop4"},
     .wide = {.scene = {.symbol = "WordMachine", .parent = "GameSelect", .music = kMusic, .back = "back"},
-             .values = {{442, 217}, 60, 210, 514, 1100, 94, 86, {130, 30}}},
+             .values = {{442, 217}, 60, 210, 514, 1108, 114, 86, {130, 30}}},
     .tv = {.scene = {.symbol = "WordMachine_TV", .parent = "GameSelect", .music = kMusic, .back = "back"},
-           .values = {{342, 259}, 9, 166, 498, 872, 84, 86, {130, 50}}},
+           .values = {{342, 259}, 9, 166, 498, 857, 112, 86, {130, 50}}},
 };
 
 namespace {

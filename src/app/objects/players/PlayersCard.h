@@ -15,7 +15,9 @@ class PlayersCard : public plat::Clip {
  public:
   static constexpr int MAX_KARET = 9;
   static constexpr double SIZE_TEXT = 30;
-  static constexpr double AVATAR_X = 65, AVATAR_Y = 30;  // AVATAR_BOD
+  // AVATAR_BOD: the avatar box, where the layout has the placeholder; the card's face stands 19
+  // pixels into its 376-pixel place, so that the middle card is centred on the stage.
+  static constexpr double AVATAR_X = 84, AVATAR_Y = 30;
   static constexpr double AVATAR_W = 207, AVATAR_H = 279;
 
   explicit PlayersCard(int player);

@@ -146,6 +146,18 @@ void RecordCard::pageUp() {
   }
 }
 
+void RecordCard::showWords(bool on) {
+  std::vector<plat::Container*> todo{this};
+  while (!todo.empty()) {
+    plat::Container* c = todo.back();
+    todo.pop_back();
+    for (auto& o : c->children()) {
+      if (std::dynamic_pointer_cast<plat::TextField>(o)) o->setVisible(on);
+      if (auto inner = std::dynamic_pointer_cast<plat::Container>(o)) todo.push_back(inner.get());
+    }
+  }
+}
+
 void RecordCard::posunKartu(double sX) {
   _dragListeners.clear();
   _pressListener.clear();

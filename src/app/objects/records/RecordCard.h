@@ -29,6 +29,9 @@ class RecordCard : public plat::Clip {
   int kategorie() const { return _myCategory; }
   // Glides to sX (ease-out, 0.3 s) and takes no more presses; a drag in progress ends.
   void posunKartu(double sX);
+  // Shows or hides every word of the card (its label and its tables' texts); a card that stands
+  // partly beyond the screen's edge hides them rather than show them cut.
+  void showWords(bool on);
 
   // The bottom margin of the scroll limit in that layout ("" wide, "_TV" 4:3).
   static int konstYEnd(const std::string& layoutSuffix) { return layoutSuffix == "_TV" ? -120 : -30; }
