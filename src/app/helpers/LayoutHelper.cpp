@@ -20,3 +20,11 @@ std::shared_ptr<plat::Clip> LayoutHelper::clip(const std::string& symbol) {
   plat::trace(missing(symbol));
   return std::make_shared<plat::Clip>();
 }
+
+std::shared_ptr<plat::TextField> LayoutHelper::textField(plat::Container& parent, const std::string& name) {
+  if (auto t = parent.child<plat::TextField>(name)) return t;
+  auto t = std::make_shared<plat::TextField>();
+  t->setName(name);
+  parent.addChild(t);
+  return t;
+}

@@ -6,6 +6,7 @@
 #include "events/SoundManagerEvent.h"
 #include "helpers/ArrayHelper.h"
 #include "helpers/DisplayHelper.h"
+#include "helpers/LayoutHelper.h"
 #include "helpers/NumberHelper.h"
 #include "helpers/PointerHelper.h"
 #include "helpers/StringHelper.h"
@@ -114,12 +115,7 @@ void WordMachine::inicTexty() {
                        : slot == &_des ? "des_txt"
                        : slot == &_jed ? "jed_txt"
                                        : "level_txt";
-    *slot = child<plat::TextField>(name);
-    if (!*slot) {
-      *slot = std::make_shared<plat::TextField>();
-      (*slot)->setName(name);
-      addChild(*slot);
-    }
+    *slot = LayoutHelper::textField(*this, name);
     (*slot)->setDefaultTextFormat(f);
     (*slot)->setTextFormat(f);
     (*slot)->setMouseEnabled(false);

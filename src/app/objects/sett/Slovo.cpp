@@ -34,12 +34,7 @@ void Slovo::inicModule() {
   _slovo = WordsManager::getInstance().getWordAtIndex(_ID);
   _zapnuto = ProfileManager::getInstance().getSlovo(_ID) == 1 ? 1 : 0;
   _indikator = child<plat::Clip>("indikator");
-  _txt = child<plat::TextField>("slovo_txt");
-  if (!_txt) {
-    _txt = std::make_shared<plat::TextField>();
-    _txt->setName("slovo_txt");
-    addChild(_txt);
-  }
+  _txt = LayoutHelper::textField(*this, "slovo_txt");
   auto f = TextFormats::getTextFormat(TextFormats::_BORIS, SIZE_TEXT, 0, TextFormats::_ALIGN_LEFT);
   _txt->setDefaultTextFormat(f);
   _txt->setText(shownText());

@@ -15,12 +15,7 @@ constexpr std::uint32_t TEXT_COLOR = 0x2B2340;
 Poklop::Poklop(plat::ClipPtr clip, int ID)
     : plat::Clip(LayoutHelper::definition(SYMBOL)), _animClip(std::move(clip)), _ID(ID) {
   stop();
-  _txt = child<plat::TextField>("slovo_txt");
-  if (!_txt) {
-    _txt = std::make_shared<plat::TextField>();
-    _txt->setName("slovo_txt");
-    addChild(_txt);
-  }
+  _txt = LayoutHelper::textField(*this, "slovo_txt");
   _indikator = child<plat::Clip>("indikator");
   if (!_animClip) _animClip = std::make_shared<plat::Clip>();
   _animClip->setPosition(CLIP_X, CLIP_Y);

@@ -9,12 +9,7 @@ namespace wordmachine {
 
 Slovo::Slovo(int ID) : plat::Clip(LayoutHelper::definition(SYMBOL)), _ID(ID) {
   stop();
-  _txt = child<plat::TextField>("slovo_txt");
-  if (!_txt) {
-    _txt = std::make_shared<plat::TextField>();
-    _txt->setName("slovo_txt");
-    addChild(_txt);
-  }
+  _txt = LayoutHelper::textField(*this, "slovo_txt");
   auto f =
       TextFormats::getTextFormat(TextFormats::_ARIAL_BOLD, 35, 0x2B2340, TextFormats::_ALIGN_CENTER, true);
   _txt->setDefaultTextFormat(f);
