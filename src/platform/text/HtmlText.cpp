@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/text/Fonts.h"
@@ -123,6 +124,134 @@ bool hexColor(const std::string& v, std::string& out) {
   return true;
 }
 
+
+// The text with every invalid UTF-8 sequence replaced.
+std::string validUtf8(const std::string& input) {
+  char* valid = g_utf8_make_valid(input.data(), gssize(input.size()));
+  std::string out = valid;
+  g_free(valid);
+  return out;
+}
+
+// The markup and the plain text of one HTML text, written as its text and tags come.
+class MarkupWriter {
+ public:
+  explicit MarkupWriter(double baseSize) : baseSize_(baseSize) {}
+
+  // Text between tags, entities not yet decoded.
+  void text(const std::string& raw) {
+    std::string t = decode(raw);
+    if (t.empty()) return;
+    if (paragraphEnded_ && !r_.plain.empty() && r_.plain.back() != '\n') lineBreak();
+    paragraphEnded_ = false;
+    r_.plain += t;
+    r_.markup += HtmlText::escape(t);
+  }
+
+  void tag(const Tag& t) {
+    const bool formatting = t.name == "b" || t.name == "i" || t.name == "u" || t.name == "font";
+    if (t.name == "br" && !t.closing) {
+      paragraphEnded_ = false;
+      lineBreak();
+    } else if (t.name == "p" && t.closing) {
+      paragraphEnded_ = true;  // text after a closed paragraph starts a new line
+    } else if (t.name == "p") {
+      startParagraph(t);
+    } else if (formatting && !t.closing) {
+      open(t);
+    } else if (formatting) {
+      close(t.name);
+    }
+    // Every other tag (a, img, unknown tags, a closing br) adds nothing.
+  }
+
+  // The result, every element still open closed.
+  HtmlText::Result finish() {
+    for (size_t k = open_.size(); k-- > 0;) r_.markup += open_[k].closer;
+    return std::move(r_);
+  }
+
+ private:
+  // An open formatting element: what opened it in the markup, to close in order.
+  struct Open {
+    std::string tag;     // b, i, u, font
+    std::string opener;  // the pango markup that opened it
+    std::string closer;
+    double size;
+  };
+
+  double currentSize() const { return open_.empty() ? baseSize_ : open_.back().size; }
+
+  void lineBreak() {
+    r_.plain += '\n';
+    r_.markup += '\n';
+  }
+
+  // A paragraph starts on a new line; the first one with an alignment gives the text's.
+  void startParagraph(const Tag& t) {
+    paragraphEnded_ = false;
+    if (!r_.plain.empty() && r_.plain.back() != '\n') lineBreak();
+    if (r_.align) return;
+    auto a = t.attrs.find("align");
+    const std::string align = a == t.attrs.end() ? "" : lower(a->second);
+    if (align == "left") r_.align = TextAlign::Left;
+    if (align == "center") r_.align = TextAlign::Center;
+    if (align == "right") r_.align = TextAlign::Right;
+  }
+
+  void open(const Tag& t) {
+    Open o{t.name, "", "", currentSize()};
+    if (t.name == "font") {
+      o.opener = fontSpan(t, o.size), o.closer = "</span>";
+    } else {
+      o.opener = "<" + t.name + ">", o.closer = "</" + t.name + ">";
+    }
+    r_.markup += o.opener;
+    open_.push_back(o);
+  }
+
+  // The span of a font tag's face, size (absolute, or relative to `size`, which it sets) and colour.
+  static std::string fontSpan(const Tag& t, double& size) {
+    std::string span;
+    if (auto f = t.attrs.find("face"); f != t.attrs.end() && !f->second.empty())
+      span += " font_family=\"" + HtmlText::escape(Fonts::family(f->second)) + "\"";
+    if (auto s = t.attrs.find("size"); s != t.attrs.end()) {
+      const std::string& v = s->second;
+      double n = 0;
+      const char* b = v.data() + ((!v.empty() && v[0] == '+') ? 1 : 0);
+      auto res = std::from_chars(b, v.data() + v.size(), n);
+      if (res.ec == std::errc() && res.ptr == v.data() + v.size()) {
+        bool relative = !v.empty() && (v[0] == '+' || v[0] == '-');
+        size = std::clamp(relative ? size + n : n, 1.0, 500.0);
+        span += " size=\"" + std::to_string(long(size * 1024)) + "\"";
+      }
+    }
+    std::string c;
+    if (auto col = t.attrs.find("color"); col != t.attrs.end() && hexColor(col->second, c))
+      span += " foreground=\"" + c + "\"";
+    return "<span" + span + ">";
+  }
+
+  // Closes the innermost open element of that tag; a closing tag with none open is ignored.
+  void close(const std::string& tag) {
+    auto it = std::find_if(open_.rbegin(), open_.rend(), [&](const Open& o) { return o.tag == tag; });
+    if (it == open_.rend()) return;
+    size_t at = open_.size() - 1 - size_t(it - open_.rbegin());
+    // Close down to it, then reopen the ones inside it (badly nested input stays well formed).
+    for (size_t k = open_.size(); k-- > at;) r_.markup += open_[k].closer;
+    std::vector<Open> reopen(open_.begin() + at + 1, open_.end());
+    open_.resize(at);
+    for (auto& o : reopen) {
+      r_.markup += o.opener;
+      open_.push_back(o);
+    }
+  }
+
+  double baseSize_;
+  HtmlText::Result r_;
+  std::vector<Open> open_;
+  bool paragraphEnded_ = false;
+};
 }  // namespace
 
 std::string HtmlText::escape(const std::string& text) {
@@ -189,111 +318,30 @@ std::string HtmlText::cut(const std::string& html, std::size_t chars, std::size_
 }
 
 HtmlText::Result HtmlText::toMarkup(const std::string& input, double baseSize) {
-  char* valid = g_utf8_make_valid(input.data(), gssize(input.size()));
-  std::string html = valid;
-  g_free(valid);
-  Result r;
-  // Open formatting elements: what was opened in markup, to close in order.
-  struct Open {
-    std::string tag;     // b, i, u, font
-    std::string opener;  // the pango markup that opened it
-    std::string closer;
-    double size;
-  };
-  std::vector<Open> open;
-  auto currentSize = [&] { return open.empty() ? baseSize : open.back().size; };
-  auto lineBreak = [&] {
-    r.plain += '\n';
-    r.markup += '\n';
-  };
-  bool paragraphEnded = false;  // text after a closed paragraph starts a new line
-  auto text = [&](const std::string& raw) {
-    std::string t = decode(raw);
-    if (t.empty()) return;
-    if (paragraphEnded && !r.plain.empty() && r.plain.back() != '\n') lineBreak();
-    paragraphEnded = false;
-    r.plain += t;
-    r.markup += escape(t);
-  };
+  const std::string html = validUtf8(input);
+  MarkupWriter out(baseSize);
   size_t i = 0;
   while (i < html.size()) {
     size_t lt = html.find('<', i);
     if (lt == std::string::npos) {
-      text(html.substr(i));
+      out.text(html.substr(i));
       break;
     }
-    text(html.substr(i, lt - i));
+    out.text(html.substr(i, lt - i));
     size_t gt = html.find('>', lt);
     if (gt == std::string::npos) {  // a lone '<' is text
-      text(html.substr(lt));
+      out.text(html.substr(lt));
       break;
     }
-    i = gt + 1;
     if (html.compare(lt, 4, "<!--") == 0) {
       size_t end = html.find("-->", lt + 4);
       i = end == std::string::npos ? html.size() : end + 3;
       continue;
     }
-    Tag t = parseTag(html.substr(lt + 1, gt - lt - 1));
-    bool formatting = t.name == "b" || t.name == "i" || t.name == "u" || t.name == "font";
-    if (t.name == "br" && !t.closing) {
-      paragraphEnded = false;
-      lineBreak();
-    } else if (t.name == "p" && t.closing) {
-      paragraphEnded = true;
-    } else if (t.name == "p" && !t.closing) {
-      paragraphEnded = false;
-      if (!r.plain.empty() && r.plain.back() != '\n') lineBreak();
-      if (!r.align) {
-        std::string a = lower(t.attrs["align"]);
-        if (a == "left") r.align = TextAlign::Left;
-        if (a == "center") r.align = TextAlign::Center;
-        if (a == "right") r.align = TextAlign::Right;
-      }
-    } else if (formatting && !t.closing) {
-      Open o{t.name, "", "", currentSize()};
-      if (t.name == "font") {
-        std::string span;
-        if (auto f = t.attrs.find("face"); f != t.attrs.end() && !f->second.empty())
-          span += " font_family=\"" + escape(Fonts::family(f->second)) + "\"";
-        if (auto s = t.attrs.find("size"); s != t.attrs.end()) {
-          const std::string& v = s->second;
-          double n = 0;
-          const char* b = v.data() + ((!v.empty() && v[0] == '+') ? 1 : 0);
-          auto res = std::from_chars(b, v.data() + v.size(), n);
-          if (res.ec == std::errc() && res.ptr == v.data() + v.size()) {
-            bool relative = !v.empty() && (v[0] == '+' || v[0] == '-');
-            double size = std::clamp(relative ? o.size + n : n, 1.0, 500.0);
-            o.size = size;
-            span += " size=\"" + std::to_string(long(size * 1024)) + "\"";
-          }
-        }
-        std::string c;
-        if (auto col = t.attrs.find("color"); col != t.attrs.end() && hexColor(col->second, c))
-          span += " foreground=\"" + c + "\"";
-        o.opener = "<span" + span + ">", o.closer = "</span>";
-      } else {
-        o.opener = "<" + t.name + ">", o.closer = "</" + t.name + ">";
-      }
-      r.markup += o.opener;
-      open.push_back(o);
-    } else if (formatting && t.closing) {
-      auto it = std::find_if(open.rbegin(), open.rend(), [&](const Open& o) { return o.tag == t.name; });
-      if (it == open.rend()) continue;  // stray closing tag
-      size_t at = open.size() - 1 - size_t(it - open.rbegin());
-      // Close down to it, then reopen the ones inside it (badly nested input stays well formed).
-      for (size_t k = open.size(); k-- > at;) r.markup += open[k].closer;
-      std::vector<Open> reopen(open.begin() + at + 1, open.end());
-      open.resize(at);
-      for (auto& o : reopen) {
-        r.markup += o.opener;
-        open.push_back(o);
-      }
-    }
-    // Everything else (a, img, unknown tags, closing p) adds nothing.
+    out.tag(parseTag(html.substr(lt + 1, gt - lt - 1)));
+    i = gt + 1;
   }
-  for (size_t k = open.size(); k-- > 0;) r.markup += open[k].closer;
-  return r;
+  return out.finish();
 }
 
 }  // namespace plat
