@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "../platform/FreshLayouts.h"
 #include "../platform/TraceCapture.h"
 #include "platform/display/Layouts.h"
 #include "platform/text/TextField.h"
@@ -461,7 +462,7 @@ TEST(Assets, IntroAlertAndLinkButtonFindEverythingTheyName) {
 
   std::vector<std::string> traces;
   TraceCapture capture(traces);
-  plat::Layouts::clear();
+  FreshLayouts layouts;
   EXPECT_TRUE(plat::Layouts::loadFolder(kAssets + "/layouts"));
   for (const char* name : {"Default", "Default_TV"}) {
     auto scene = plat::Layouts::createClip(name);
@@ -489,7 +490,6 @@ TEST(Assets, IntroAlertAndLinkButtonFindEverythingTheyName) {
   for (const auto& l : traces)
     if (l.find("Layouts") != std::string::npos) faults += l + "\n";
   EXPECT_TRUE(faults.empty()) << faults;
-  plat::Layouts::clear();
 }
 
 // The sounds, layout symbols, instance names and frames that the player screens name.
@@ -497,7 +497,7 @@ TEST(Assets, PlayerScreensFindEverythingTheyName) {
   for (const char* snd :
        {"menu/players_uvod.mp3", "dragEffect.mp3", "default_button.mp3", "effects/avatarSlide.mp3"})
     EXPECT_TRUE(fs::exists(kAssets + "/snd/" + snd)) << snd;
-  plat::Layouts::clear();
+  FreshLayouts layouts;
   EXPECT_TRUE(plat::Layouts::loadFolder(kAssets + "/layouts"));
   struct Needs {
     const char* symbol;
@@ -548,7 +548,6 @@ TEST(Assets, PlayerScreensFindEverythingTheyName) {
     EXPECT_GE(zpet, 1) << name;
     EXPECT_GE(bmp, 1) << name;
   }
-  plat::Layouts::clear();
 }
 
 // Every sound, picture, layout symbol and instance name that the word machine's code names.
@@ -635,7 +634,7 @@ TEST(Assets, GameSelectionFindsEverythingItNames) {
 
   std::vector<std::string> traces;
   TraceCapture capture(traces);
-  plat::Layouts::clear();
+  FreshLayouts layouts;
   ASSERT_TRUE(plat::Layouts::loadFolder(kAssets + "/layouts"));
   for (const char* name : {"GameSelect", "GameSelect_TV"}) {
     SCOPED_TRACE(name);
@@ -672,5 +671,4 @@ TEST(Assets, GameSelectionFindsEverythingItNames) {
   for (const auto& l : traces)
     if (l.find("Layouts") != std::string::npos) faults += l + "\n";
   EXPECT_TRUE(faults.empty()) << faults;
-  plat::Layouts::clear();
 }

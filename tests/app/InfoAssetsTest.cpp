@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include "../platform/FreshLayouts.h"
 #include "../platform/TraceCapture.h"
 #include "LayoutChecks.h"
 #include "platform/display/Container.h"
@@ -23,7 +24,7 @@ TEST(InfoAssets, LayoutsHoldWhatTheCodeNames) {
   EXPECT_TRUE(plat::Files::exists(kAssets + "/snd/" + ProjectVars::BUTTON_SOUND));
   std::vector<std::string> traces;
   TraceCapture capture(traces);
-  plat::Layouts::clear();
+  FreshLayouts layouts;
   ASSERT_TRUE(plat::Layouts::loadFolder(kAssets + "/layouts"));
   struct Row {
     const char* symbol;
@@ -38,7 +39,6 @@ TEST(InfoAssets, LayoutsHoldWhatTheCodeNames) {
     ASSERT_TRUE(rendersFrame(r.symbol, 1, r.w, r.h));
   }
   expectNoLayoutFaults(traces);
-  plat::Layouts::clear();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "../platform/FreshLayouts.h"
 #include "../platform/TraceCapture.h"
 #include "LayoutChecks.h"
 #include "objects/butts/ButtMoreGames.h"
@@ -32,7 +33,7 @@ TEST(MenuAssets, SoundsExist) {
 TEST(MenuAssets, LayoutsHoldWhatTheCodeNames) {
   std::vector<std::string> traces;
   TraceCapture capture(traces);
-  plat::Layouts::clear();
+  FreshLayouts layouts;
   ASSERT_TRUE(plat::Layouts::loadFolder(kAssets + "/layouts"));
   for (const char* symbol : {"Menu", "Menu_TV"}) {
     SCOPED_TRACE(symbol);
@@ -65,7 +66,6 @@ TEST(MenuAssets, LayoutsHoldWhatTheCodeNames) {
     ASSERT_TRUE(rendersFrame(symbol, frame, 200, 200));
   }
   expectNoLayoutFaults(traces);
-  plat::Layouts::clear();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../platform/FreshLayouts.h"
 #include "../platform/TraceCapture.h"
 #include "LayoutChecks.h"
 #include "platform/display/Clip.h"
@@ -51,7 +52,7 @@ TEST(PromoWallAssets, TheListHoldsTwelveAppsWithTheirIconsAndWebLinks) {
 TEST(PromoWallAssets, LayoutsHoldWhatTheCodeNames) {
   std::vector<std::string> traces;
   TraceCapture capture(traces);
-  plat::Layouts::clear();
+  FreshLayouts layouts;
   ASSERT_TRUE(plat::Layouts::loadFolder(kAssets + "/layouts"));
   struct Wall {
     const char* symbol;
@@ -94,7 +95,6 @@ TEST(PromoWallAssets, LayoutsHoldWhatTheCodeNames) {
     ASSERT_TRUE(rendersFrame(sym, frame, 1280, 800));
   }
   expectNoLayoutFaults(traces);
-  plat::Layouts::clear();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "../platform/FreshLayouts.h"
 #include "../platform/TraceCapture.h"
 #include "LayoutChecks.h"
 #include "objects/records/RecordTable.h"
@@ -30,7 +31,7 @@ TEST(RecordsAssets, SoundsExist) {
 TEST(RecordsAssets, LayoutsHoldWhatTheCodeNames) {
   std::vector<std::string> traces;
   TraceCapture capture(traces);
-  plat::Layouts::clear();
+  FreshLayouts layouts;
   ASSERT_TRUE(plat::Layouts::loadFolder(kAssets + "/layouts"));
   for (const char* symbol : {"Records", "Records_TV"}) {
     SCOPED_TRACE(symbol);
@@ -73,7 +74,6 @@ TEST(RecordsAssets, LayoutsHoldWhatTheCodeNames) {
     ASSERT_TRUE(rendersFrame(symbol, frame, 400, 200));
   }
   expectNoLayoutFaults(traces);
-  plat::Layouts::clear();
 }
 
 }  // namespace

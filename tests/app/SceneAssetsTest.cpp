@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../platform/FreshLayouts.h"
 #include "../platform/TraceCapture.h"
 #include "platform/display/Container.h"
 #include "platform/display/Layouts.h"
@@ -30,7 +31,7 @@ plat::DisplayObjectPtr childAt(const plat::DisplayObjectPtr& scene, const std::s
 TEST(SceneAssets, EverySceneAndLayoutHoldsWhatItsCodeNeeds) {
   std::vector<std::string> traces;
   TraceCapture capture(traces);
-  plat::Layouts::clear();
+  FreshLayouts layouts;
   ASSERT_TRUE(plat::Layouts::loadFolder(LUMEKO_ASSETS_DIR "/layouts"));
 
   std::vector<std::string> names;
@@ -61,7 +62,6 @@ TEST(SceneAssets, EverySceneAndLayoutHoldsWhatItsCodeNeeds) {
   for (const char* expected : {"Menu", "Info"})
     EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
   for (auto& l : traces) EXPECT_EQ(l.find("unknown symbol"), std::string::npos) << l;
-  plat::Layouts::clear();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <tuple>
 #include <vector>
 
+#include "../platform/FreshLayouts.h"
 #include "../platform/TraceCapture.h"
 #include "LayoutChecks.h"
 #include "objects/sett/Slovo.h"
@@ -32,7 +33,7 @@ TEST(SettAssets, SoundsExist) {
 TEST(SettAssets, LayoutsHoldWhatTheCodeNames) {
   std::vector<std::string> traces;
   TraceCapture capture(traces);
-  plat::Layouts::clear();
+  FreshLayouts layouts;
   plat::Layouts::setPictureFolder(kAssets + "/pic/");
   ASSERT_TRUE(plat::Layouts::loadFolder(kAssets + "/layouts"));
   for (auto [symbol, w, h] :
@@ -74,7 +75,6 @@ TEST(SettAssets, LayoutsHoldWhatTheCodeNames) {
     ASSERT_TRUE(rendersFrame(symbol, frame, 300, 300)) << symbol;
   }
   expectNoLayoutFaults(traces);
-  plat::Layouts::clear();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "FreshLayouts.h"
 #include "TraceCapture.h"
 #include "platform/display/Clip.h"
 #include "platform/display/Layouts.h"
@@ -132,7 +133,7 @@ TEST_F(ClipTest, ANewChildStartsOnTheFrameAfterItsCreation) {
 }
 
 TEST(Clip, AStopOnFrameOneHoldsANewClip) {
-  Layouts::clear();
+  FreshLayouts layouts;
   ASSERT_TRUE(Layouts::loadString(R"(<symbol name="Toggle" frames="2"><stop frame="1"/><stop frame="2"/>
       <rect name="off" frames="1" w="5" h="5" fill="#000"/><rect name="on" frames="2" w="5" h="5" fill="#fff"/>
     </symbol>)",
@@ -147,7 +148,6 @@ TEST(Clip, AStopOnFrameOneHoldsANewClip) {
   EXPECT_FALSE(c->isPlaying());
   EXPECT_TRUE(c->getChildByName("on"));
   EXPECT_FALSE(c->getChildByName("off"));
-  Layouts::clear();
 }
 
 TEST_F(ClipTest, GotoAndPlayOntoAStopFrameStops) {
@@ -186,7 +186,7 @@ TEST(Clip, RemovedInsideItsOwnDispatchStaysAliveUntilItReturns) {
 }
 
 TEST(Clip, TimelineMasksComeAndGoWithTheirFrames) {
-  Layouts::clear();
+  FreshLayouts layouts;
   ASSERT_TRUE(Layouts::loadString(R"(<symbol name="M" frames="3">
       <rect name="win" frames="2" w="5" h="5" fill="#000"/>
       <rect name="art" w="50" h="50" fill="#f00" mask="win"/>
@@ -199,13 +199,12 @@ TEST(Clip, TimelineMasksComeAndGoWithTheirFrames) {
   EXPECT_EQ(art->mask(), c->getChildByName("win"));
   c->gotoAndStop(3);
   EXPECT_FALSE(art->mask());
-  Layouts::clear();
 }
 
 // A clip is shown on its current frame once before its timeline moves, whether it joins the
 // view between frames (from a timer, a load or a tap) or inside a frame's handlers.
 TEST(Clip, ShowsItsFirstFrameBeforeItsTimelineMoves) {
-  Layouts::clear();
+  FreshLayouts layouts;
   ASSERT_TRUE(Layouts::loadString(kXml, "clip-test.xml"));
   Runtime rt(std::make_unique<ManualClock>());
   int renders = 0;
@@ -234,5 +233,4 @@ TEST(Clip, ShowsItsFirstFrameBeforeItsTimelineMoves) {
   EXPECT_EQ(between->currentFrame(), 3);
   EXPECT_GT(renders, 0);
   rt.stage().removeChildren();
-  Layouts::clear();
 }

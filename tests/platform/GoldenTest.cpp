@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "FreshLayouts.h"
 #include "platform/text/Fonts.h"
 #include "platform/display/Image.h"
 #include "platform/runner/LayoutPreview.h"
@@ -16,7 +17,7 @@ using namespace plat;
 // LUMEKO_UPDATE_GOLDENS=1 writes the pictures anew (look at them before committing).
 TEST(Golden, FixtureScreensMatch) {
   ASSERT_TRUE(Fonts::loadFolder(LUMEKO_FIXTURES_DIR "/fonts"));
-  Layouts::clear();
+  FreshLayouts layouts;
   ASSERT_TRUE(Layouts::loadFolder(LUMEKO_FIXTURES_DIR "/layouts"));
   struct Case {
     const char* symbol;
@@ -52,5 +53,4 @@ TEST(Golden, FixtureScreensMatch) {
     EXPECT_LT(double(differing) / pixels, 0.003) << c.file << ": " << differing << " pixels differ";
     EXPECT_LT(total / pixels, 1.0) << c.file;
   }
-  Layouts::clear();
 }

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "TempDir.h"
+#include "FreshLayouts.h"
 #include "TraceCapture.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Layouts.h"
@@ -49,6 +50,7 @@ TEST(Layouts, ErrorsNameFileLineAndFault) {
        "frame=\"-3e9\"/></rect></symbol></layouts>",
        3, "'frame' must be a whole number"},
   };
+  FreshLayouts layouts;
   for (auto& c : cases) {
     Layouts::clear();
     TraceCapture t;
@@ -58,21 +60,19 @@ TEST(Layouts, ErrorsNameFileLineAndFault) {
     EXPECT_NE(t.lines[0].find(c.fault), std::string::npos) << t.lines[0];
     EXPECT_FALSE(Layouts::has("A")) << "a failing file adds no symbols";
   }
-  Layouts::clear();
 }
 
 TEST(Layouts, FolderLoadsAndUnknownSymbolsAreLogged) {
-  Layouts::clear();
+  FreshLayouts layouts;
   ASSERT_TRUE(Layouts::loadFolder(LUMEKO_FIXTURES_DIR "/layouts"));
   EXPECT_TRUE(Layouts::has("Fixture"));
   TraceCapture t;
   EXPECT_EQ(Layouts::create("NoSuchThing"), nullptr);
   EXPECT_NE(t.all().find("unknown symbol NoSuchThing"), std::string::npos);
-  Layouts::clear();
 }
 
 TEST(Layouts, ShapesPicturesAndMissingPictures) {
-  Layouts::clear();
+  FreshLayouts layouts;
   TraceCapture t;
   ASSERT_TRUE(Layouts::loadString(R"(<symbol name="S">
       <rect name="r" left="-5" top="-5" w="10" h="10" r="2" fill="#123456" fillAlpha="0" x="100"/>
@@ -93,11 +93,10 @@ TEST(Layouts, ShapesPicturesAndMissingPictures) {
   EXPECT_DOUBLE_EQ(gone->width(), 30);
   EXPECT_NE(t.all().find("missing picture"), std::string::npos);
   EXPECT_EQ(c->child<Picture>("m")->mask(), r);
-  Layouts::clear();
 }
 
 TEST(Layouts, UnknownNestedSymbolsAreReported) {
-  Layouts::clear();
+  FreshLayouts layouts;
   ASSERT_TRUE(
       Layouts::loadString("<symbol name=\"A\">\n<use name=\"b\" symbol=\"Missing\"/></symbol>", "a.xml"));
   TraceCapture t;
@@ -106,22 +105,20 @@ TEST(Layouts, UnknownNestedSymbolsAreReported) {
   auto c = Layouts::createClip("A");
   ASSERT_TRUE(c);
   EXPECT_TRUE(c->child<Clip>("b")) << "an empty clip stands in, by name";
-  Layouts::clear();
 }
 
 TEST(Layouts, ASymbolThatContainsItselfStops) {
-  Layouts::clear();
+  FreshLayouts layouts;
   ASSERT_TRUE(
       Layouts::loadString(R"(<symbol name="Loop"><use name="me" symbol="Loop"/></symbol>)", "loop.xml"));
   TraceCapture t;
   auto c = Layouts::createClip("Loop");
   ASSERT_TRUE(c);
   EXPECT_NE(t.all().find("nests too deep"), std::string::npos);
-  Layouts::clear();
 }
 
 TEST(Layouts, TextFieldsTakeFormatAndKeepTheirPlaceWhenAutoSized) {
-  Layouts::clear();
+  FreshLayouts layouts;
   ASSERT_TRUE(Layouts::loadString(R"(<symbol name="T">
       <text name="title" x="100" y="10" w="400" h="60" size="30" color="#ff0000" align="center"
             autoSize="center" bold="true">Hello</text>
@@ -142,7 +139,6 @@ TEST(Layouts, TextFieldsTakeFormatAndKeepTheirPlaceWhenAutoSized) {
   input->insertText("12a345");
   EXPECT_EQ(input->text(), "1234");
   EXPECT_EQ(c->child<TextField>("rich")->text(), "AB");
-  Layouts::clear();
 }
 
 // A document's drawn pictures go when nothing shows it any more, and are drawn again when a symbol
@@ -151,9 +147,7 @@ TEST(Layouts, PicturesNothingShowsAreFreed) {
   TempDir dir;
   std::ofstream(dir.path() + "dot.svg")
       << R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20"><circle cx="10" cy="10" r="8"/></svg>)";
-  Layouts::clear();
-  const std::string folder = Layouts::pictureFolder();
-  Layouts::setPictureFolder(dir.path());
+  FreshLayouts layouts(dir.path());
   ASSERT_TRUE(Layouts::loadString(R"(<symbol name="S"><pic name="d" src="dot.svg"/></symbol>)", "s.xml"));
   auto shown = Layouts::createClip("S"), gone = Layouts::createClip("S");
   const SvgDocument* doc = shown->child<Picture>("d")->document().get();
@@ -172,6 +166,4 @@ TEST(Layouts, PicturesNothingShowsAreFreed) {
   auto redrawn = again->child<Picture>("d")->document()->cached(1);
   ASSERT_TRUE(redrawn);
   EXPECT_EQ(redrawn->getPixel32(10, 10) >> 24, 255u);
-  Layouts::clear();
-  Layouts::setPictureFolder(folder);
 }
