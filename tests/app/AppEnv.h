@@ -152,7 +152,7 @@ class AppTest : public AppStoreTest {
     useLayout(tv(), GlobalConsts::SCALE_X, GlobalConsts::SCALE_Y);
     runtime->stage().setSize(w, h);  // exactly, whatever the factors round to
   }
-  bool tv() const { return ProjectVars::assetVersion == "_TV"; }
+  bool tv() const { return ProjectVars::tvLayout(); }
 
   // A scene of the running layout by its scene name (the class the container would ask for).
   template <class T = plat::DisplayObject>

@@ -163,7 +163,7 @@ TEST_P(GateInContainerTest, ShowsTheQuestionAndTheAnswers) {
   auto g = gate();
   ASSERT_TRUE(g);
   EXPECT_EQ(box->getChildAt(box->numChildren() - 1), g) << "on top";
-  EXPECT_EQ(g->x(), ProjectVars::assetVersion == "_TV" ? -GlobalConsts::WIDESCREEN_DELTA : 0);
+  EXPECT_EQ(g->x(), tv() ? -GlobalConsts::WIDESCREEN_DELTA : 0);
   auto q = g->child<plat::TextField>("priklad");
   ASSERT_TRUE(q);
   EXPECT_EQ(q->text(), std::to_string(g->num1()) + " + " + std::to_string(g->num2()) + " =");
@@ -201,7 +201,7 @@ TEST_P(GateInContainerTest, RightAnswerOpensTheLink) {
 
 TEST_P(GateInContainerTest, WrongAnswersAndTapsBesideTheAnswersOpenNothing) {
   boot(GetParam());
-  const double dx = ProjectVars::assetVersion == "_TV" ? -GlobalConsts::WIDESCREEN_DELTA : 0;
+  const double dx = tv() ? -GlobalConsts::WIDESCREEN_DELTA : 0;
   std::vector<std::pair<std::string, std::function<plat::Point()>>> taps;
   for (int k = 1; k < 4; ++k)
     taps.emplace_back("wrong " + std::to_string(k),

@@ -73,7 +73,7 @@ void clearSettings() {
 
 // What the data half leaves in PromoSettings before "dataReady", for the running layout.
 void fillSettings(const std::string& action, std::size_t apps = std::size(kApps)) {
-  const bool wide = ProjectVars::assetVersion.empty();
+  const bool wide = !ProjectVars::tvLayout();
   PromoSettings::bannerDisplay = true;
   PromoSettings::bannerLeftRight = "right";
   PromoSettings::bannerClickAction = action;
@@ -137,7 +137,7 @@ class PromoEnv : public AppTest {
     useLayout(!wide);
     ProjectVars::orientace = "landscape";
   }
-  bool wide() const { return ProjectVars::assetVersion.empty(); }
+  bool wide() const { return !tv(); }
 
   void SetUp() override {
     AppTest::SetUp();

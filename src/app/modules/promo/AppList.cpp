@@ -31,7 +31,7 @@ AppList::AppList() : AppList(LANDSCAPE) {}
 
 AppList::AppList(const LayoutValues& values) : plat::Clip(LayoutHelper::definition(values.symbol)) {
   setClassName("AppList");
-  const bool wide = ProjectVars::assetVersion.empty();
+  const bool wide = !ProjectVars::tvLayout();
   gotoAndStop(wide ? 2 : 1);
 
   if (auto holder = child<plat::Container>("imageMC"); holder && PromoSettings::pictures.appListPromoted)

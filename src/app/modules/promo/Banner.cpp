@@ -8,7 +8,7 @@
 
 Banner::Banner() : plat::Clip(LayoutHelper::definition("BannerMC")) {
   setClassName("Banner");
-  const bool wide = ProjectVars::assetVersion.empty();
+  const bool wide = !ProjectVars::tvLayout();
   const bool portrait = ProjectVars::orientace == "portrait";
   _right = PromoSettings::bannerLeftRight == PromoSettings::RIGHT;
   gotoAndStop(_right ? 1 : 2);

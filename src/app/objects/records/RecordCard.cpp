@@ -30,7 +30,7 @@ RecordCard::RecordCard(int kategorie, std::shared_ptr<std::vector<double>> offse
     : plat::Clip(cardLayout()),
       _myCategory(kategorie),
       _offsets(offsets ? std::move(offsets) : std::make_shared<std::vector<double>>()),
-      _konstYEnd(konstYEnd(ProjectVars::assetVersion)) {
+      _konstYEnd(konstYEnd(ProjectVars::tvLayout())) {
   setClassName("RecordCard");
   inicModule();
   nactiTabulky();

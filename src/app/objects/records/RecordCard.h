@@ -33,8 +33,8 @@ class RecordCard : public plat::Clip {
   // partly beyond the screen's edge hides them rather than show them cut.
   void showWords(bool on);
 
-  // The bottom margin of the scroll limit in that layout ("" wide, "_TV" 4:3).
-  static int konstYEnd(const std::string& layoutSuffix) { return layoutSuffix == "_TV" ? -120 : -30; }
+  // The bottom margin of the scroll limit in the wide or (tv) the 4:3 layout.
+  static int konstYEnd(bool tv) { return tv ? -120 : -30; }
 
   // For tests.
   const std::shared_ptr<plat::Container>& stack() const { return _container; }
