@@ -12,10 +12,6 @@
 namespace {
 const char* kSymbol = "RateBanner";
 
-std::shared_ptr<const plat::SymbolDef> bannerSymbol() {
-  return plat::Layouts::has(kSymbol) ? plat::Layouts::definition(kSymbol) : nullptr;
-}
-
 void playButtonSound() {
   SoundManager::getInstance().playSound(ProjectVars::BUTTON_SOUND, false, false, ProjectVars::efekty);
 }
@@ -23,7 +19,7 @@ void playButtonSound() {
 const SceneRegistry::Registrar reg(kSymbol, SceneRegistry::make<RateBanner>());
 }  // namespace
 
-RateBanner::RateBanner() : plat::Clip(bannerSymbol()) {
+RateBanner::RateBanner() : plat::Clip(plat::Layouts::definition(kSymbol)) {
   setClassName(kSymbol);
   gotoAndStop(1);
   const bool tv = ProjectVars::tvLayout();

@@ -9,16 +9,12 @@
 #include "utils/GlobalConsts.h"
 
 namespace {
-std::shared_ptr<const plat::SymbolDef> symbolOf(const std::string& symbol) {
-  return plat::Layouts::has(symbol) ? plat::Layouts::definition(symbol) : nullptr;
-}
-
 // Longest hold in frames (about a day at 20 frames a second); keeps the arithmetic in range.
 constexpr double kMaxFrames = 2e6;
 }  // namespace
 
 ButtHold::ButtHold(std::string type, const std::string& symbol, int delay)
-    : plat::Clip(symbolOf(symbol)), TYPE(std::move(type)), _delay(std::max(1, delay)) {
+    : plat::Clip(plat::Layouts::definition(symbol)), TYPE(std::move(type)), _delay(std::max(1, delay)) {
   setClassName(symbol);
   inicModule();
   _addedListener = onStageEntry([this] { added(); });
