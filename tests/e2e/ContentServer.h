@@ -44,6 +44,14 @@ class ContentServer {
   bool ok() const { return !base_.empty(); }
   std::string url(const std::string& path) const { return base_ + path; }
   std::string caFile() const { return (dir_ / "cert" / "cert.pem").string(); }
+  // The app's options that take its project settings, or its promotion data, from `path` on this
+  // server, trusting the server's certificate.
+  std::string settingsFrom(const std::string& path) const {
+    return "--settings-url '" + url(path) + "' " + trust();
+  }
+  std::string promoFrom(const std::string& path) const {
+    return "--promo-url '" + url(path) + "' " + trust();
+  }
   // The request lines logged so far ("GET /path 200 file").
   std::vector<std::string> requests() const {
     std::vector<std::string> out;
@@ -54,6 +62,8 @@ class ContentServer {
   }
 
  private:
+  std::string trust() const { return "--ca-file '" + caFile() + "'"; }
+
   fs::path dir_;
   pid_t pid_ = -1;
   std::string base_;

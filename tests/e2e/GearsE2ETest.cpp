@@ -34,8 +34,8 @@ void pieces(const json& n, std::vector<std::pair<double, double>>& repro,
 TEST(GearsE2E, EveryGearOnItsLoudspeakerWinsAndTheGameReturnsToTheSelection) {
   for (auto size : {"1280x800", "1024x768"}) {
     SCOPED_TRACE(size);
-    const std::string args = appArgs() + "--size " + size + " --trace-sounds --seed 11";
-    auto r = run(std::string("gears_look_") + size, kStart + "tree t.json\n", args);
+    const std::string more = "--trace-sounds --seed 11";
+    auto r = runApp(std::string("gears_look_") + size, kStart + "tree t.json\n", size, more);
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(r.has("nacti Gears")) << r.out;
     // No missing scene class or layout (the promotion's unreachable server logs its own line).
@@ -59,7 +59,7 @@ TEST(GearsE2E, EveryGearOnItsLoudspeakerWinsAndTheGameReturnsToTheSelection) {
         << repro[i].first << " " << repro[i].second << "\nrelease " << repro[i].first << " "
         << repro[i].second << "\nwait 300\n";
     s << "wait 3000\nshot win.png\ntree won.json\nwait 7500\n";
-    r = run(std::string("gears_win_") + size, s.str(), args);
+    r = runApp(std::string("gears_win_") + size, s.str(), size, more);
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(r.has("sound snd/globalKO.mp3")) << r.out;
     EXPECT_TRUE(r.has("sound snd/gears/hra5_cvrcek.mp3")) << r.out;
@@ -78,7 +78,7 @@ TEST(GearsE2E, EveryGearOnItsLoudspeakerWinsAndTheGameReturnsToTheSelection) {
     fs::remove_all(r.dir);
 
     // back during the game
-    r = run(std::string("gears_back_") + size, kStart + "key back\nwait 300\n", args);
+    r = runApp(std::string("gears_back_") + size, kStart + "key back\nwait 300\n", size, more);
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(r.has("nacti GameSelect")) << r.out;
     fs::remove_all(r.dir);

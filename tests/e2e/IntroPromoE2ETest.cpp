@@ -42,13 +42,12 @@ TEST(IntroPromoE2E, WallAfterTheIntroGateThenTheMenu) {
     auto dir = freshDir(std::string("intropromo_") + size);
     ContentServer server(dir / "server");
     ASSERT_TRUE(server.ok()) << slurp(dir / "server" / "server.txt");
-    const std::string args = appArgs() + "--seed 4711 --size " + size + " --settings-url '" +
-                             server.url("norvane_google/settings") + "' --ca-file '" + server.caFile() + "'";
+    const std::string more = "--seed 4711 " + server.settingsFrom("norvane_google/settings");
     // The logo intro runs out by itself; the first banner shows its first app.
     const std::string toGate = "wait 9500\ntree wall.json\ntapname bannner1\nframes 1\ntree gate.json\n";
 
     fs::create_directories(dir / "look");
-    auto look = runIn(dir / "look", toGate, args);
+    auto look = runAppIn(dir / "look", toGate, size, more);
     ASSERT_EQ(look.code, 0) << look.err;
     auto wall = json::parse(slurp(dir / "look" / "wall.json"));
     const json* shown = find(wall, "class", "IntroPromo");
@@ -63,8 +62,9 @@ TEST(IntroPromoE2E, WallAfterTheIntroGateThenTheMenu) {
     ASSERT_FALSE(at.empty()) << "the banner opened the gate";
 
     fs::create_directories(dir / "answer");
-    auto r = runIn(dir / "answer",
-                   toGate + "tap " + at + "\nframes 1\ntapname btn_SkipAndPlay\nwait 300\ntree menu.json\n", args);
+    auto r = runAppIn(
+        dir / "answer",
+        toGate + "tap " + at + "\nframes 1\ntapname btn_SkipAndPlay\nwait 300\ntree menu.json\n", size, more);
     ASSERT_EQ(r.code, 0) << r.err;
     const std::string open = "open itms-apps://itunes.apple.com/us/app/balloon-pop-abc/id9990000101?mt=8";
     ASSERT_TRUE(r.has(open)) << r.out;

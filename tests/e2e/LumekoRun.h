@@ -63,7 +63,7 @@ inline Run runIn(const fs::path& dir, const std::string& script, const std::stri
   return r;
 }
 
-inline Run run(const std::string& name, const std::string& script, const std::string& args) {
+inline Run run(const std::string& name, const std::string& script, const std::string& args = "") {
   return runIn(freshDir(name), script, args);
 }
 

@@ -27,19 +27,19 @@ TEST(MoreGamesE2E, HeldButtonOpensTheScreenATileOpensItsPageBackKeyReturns) {
     std::string swipe = "press " + tile + "\n";
     for (int dx : {100, 200, 300}) swipe += "move " + std::to_string(x + dx) + " " + std::to_string(y) + "\n";
     swipe += "release " + std::to_string(x + 300) + " " + std::to_string(y) + "\nwait 500\n";
-    auto r = run(std::string("moregames_") + c.size,
-                 std::string("wait 10000\n") +
-                     "press " + c.hold + "\nwait 3200\nrelease " + c.hold + "\n"
-                     "wait 500\n"
-                     "tree games.json\n" +
-                     swipe +
-                     "tree swiped.json\n"
-                     "tap " + c.tile + "\n"
-                     "wait 100\n"
-                     "key back\n"
-                     "wait 300\n"
-                     "tree after.json\n",
-                 appArgs() + "--size " + c.size);
+    auto r = runApp(std::string("moregames_") + c.size,
+                    std::string("wait 10000\n") +
+                        "press " + c.hold + "\nwait 3200\nrelease " + c.hold + "\n"
+                        "wait 500\n"
+                        "tree games.json\n" +
+                        swipe +
+                        "tree swiped.json\n"
+                        "tap " + c.tile + "\n"
+                        "wait 100\n"
+                        "key back\n"
+                        "wait 300\n"
+                        "tree after.json\n",
+                    c.size);
     ASSERT_EQ(r.code, 0) << r.err;
     ASSERT_TRUE(r.has("nacti MoreGames")) << r.out;
     auto tree = json::parse(slurp(r.dir / "games.json"));

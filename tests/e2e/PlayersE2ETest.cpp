@@ -21,11 +21,6 @@ namespace {
 using e2e::slurp;
 using AppRun = e2e::Run;
 
-// Runs in `dir`, whose private folder lasts from one run to the next.
-AppRun runApp(const fs::path& dir, const std::string& size, const std::string& script) {
-  return e2e::runAppIn(dir, script, size);
-}
-
 // Every text shown in the tree, left to right by screen x.
 void texts(const json& node, std::vector<std::pair<double, std::string>>& out) {
   if (node.value("visible", true) == false) return;
@@ -40,26 +35,25 @@ class PlayersE2E : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(PlayersE2E, ANewPlayerIsNamedAndKept) {
   const std::string size = GetParam();
-  const fs::path dir =
-      fs::temp_directory_path() / ("lumeko_players_" + size + "_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  // One folder for both runs: the second finds what the first stored.
+  const fs::path dir = e2e::freshDir("players_" + size);
   const int w = std::stoi(size), h = std::stoi(size.substr(size.find('x') + 1));
   const std::string centre = std::to_string(w / 2) + " " + std::to_string(h / 2);
-  AppRun first = runApp(dir, size,
-                        "wait 9000\n"
-                        "tapname players_mc\n"
-                        "wait 3000\n"
-                        "tapname dale\nwait 700\ntapname dale\nwait 700\n"
-                        "tap " +
-                            centre +
-                            "\n"
-                            "wait 1500\n"
-                            "tapname jmeno\n"
-                            "key 8\nkey 8\nkey 8\nkey 8\nkey 8\nkey 8\n"
-                            "type Mia!\n"
-                            "tapname start_btn\n"
-                            "wait 1500\n");
+  AppRun first = e2e::runAppIn(dir,
+                               "wait 9000\n"
+                               "tapname players_mc\n"
+                               "wait 3000\n"
+                               "tapname dale\nwait 700\ntapname dale\nwait 700\n"
+                               "tap " +
+                                   centre +
+                                   "\n"
+                                   "wait 1500\n"
+                                   "tapname jmeno\n"
+                                   "key 8\nkey 8\nkey 8\nkey 8\nkey 8\nkey 8\n"
+                                   "type Mia!\n"
+                                   "tapname start_btn\n"
+                                   "wait 1500\n",
+                               size);
   ASSERT_EQ(first.code, 0) << first.err;
   auto at = [&](const std::string& l) { return std::find(first.lines.begin(), first.lines.end(), l); };
   ASSERT_NE(at("nacti Players"), first.lines.end());
@@ -67,11 +61,12 @@ TEST_P(PlayersE2E, ANewPlayerIsNamedAndKept) {
   EXPECT_LT(at("nacti Players"), at("nacti AvatarEdit"));
   EXPECT_LT(at("nacti AvatarEdit"), at("nacti GameSelect"));
 
-  AppRun second = runApp(dir, size,
-                         "wait 9000\n"
-                         "tapname players_mc\n"
-                         "wait 3000\n"
-                         "tree tree.json\n");
+  AppRun second = e2e::runAppIn(dir,
+                                "wait 9000\n"
+                                "tapname players_mc\n"
+                                "wait 3000\n"
+                                "tree tree.json\n",
+                                size);
   ASSERT_EQ(second.code, 0) << second.err;
   std::vector<std::pair<double, std::string>> shown;
   texts(json::parse(slurp(dir / "tree.json")), shown);
@@ -90,7 +85,7 @@ TEST_P(PlayersE2E, PlayStartsOnAReleaseOverIt) {
   const std::string reach = "wait 9000\ntapname players_mc\nwait 3000\ntap " + std::to_string(w / 2) + " " +
                             std::to_string(h / 2) + "\nwait 1500\n";
   const fs::path look = e2e::freshDir("play_look_" + size);
-  AppRun shown = runApp(look, size, reach + "tree tree.json\n");
+  AppRun shown = e2e::runAppIn(look, reach + "tree tree.json\n", size);
   ASSERT_EQ(shown.code, 0) << shown.err;
   const json tree = json::parse(slurp(look / "tree.json"));
   const json* start = e2e::find(tree, "name", "start_btn");
@@ -101,17 +96,17 @@ TEST_P(PlayersE2E, PlayStartsOnAReleaseOverIt) {
   const std::string above = std::to_string(int(b["x"].get<double>() + b["width"].get<double>() / 2)) + " " +
                             std::to_string(int(b["y"].get<double>() - 60));
   const std::string elsewhere = std::to_string(w - 120) + " " + std::to_string(h / 2 + 60);
-  AppRun r = e2e::run("play_release_" + size,
-                      reach + "press " + play + "\nmove " + above + "\nmove " + elsewhere + "\nrelease " +
-                          elsewhere + "\nwait 1500\nquit\n",
-                      e2e::appArgs() + "--size " + size);
+  AppRun r = e2e::runApp("play_release_" + size,
+                         reach + "press " + play + "\nmove " + above + "\nmove " + elsewhere + "\nrelease " +
+                             elsewhere + "\nwait 1500\nquit\n",
+                         size);
   ASSERT_EQ(r.code, 0) << r.err;
   ASSERT_TRUE(r.has("nacti AvatarEdit"));
   EXPECT_FALSE(r.has("nacti GameSelect"));
-  r = e2e::run("play_release_" + size,
-               reach + "press " + elsewhere + "\nmove " + above + "\nmove " + play + "\nrelease " + play +
-                   "\nwait 1500\nquit\n",
-               e2e::appArgs() + "--size " + size);
+  r = e2e::runApp("play_release_" + size,
+                  reach + "press " + elsewhere + "\nmove " + above + "\nmove " + play + "\nrelease " + play +
+                      "\nwait 1500\nquit\n",
+                  size);
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_LT(r.at("nacti AvatarEdit"), r.at("nacti GameSelect"));
   EXPECT_NE(r.at("nacti GameSelect"), std::string::npos);

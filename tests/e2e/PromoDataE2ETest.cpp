@@ -15,8 +15,7 @@ TEST(PromoDataE2E, DownloadedInOrderThenFromTheCache) {
   auto dir = e2e::freshDir("promo_data");
   e2e::ContentServer server(dir / "server", "appList");
   ASSERT_TRUE(server.ok()) << e2e::slurp(dir / "server" / "server.txt");
-  const std::string args = e2e::appArgs() + "--size 1280x800 --promo-url '" +
-                           server.url("norvane_google/promo/") + "' --ca-file '" + server.caFile() + "'";
+  const std::string more = server.promoFrom("norvane_google/promo/");
   const std::string script = "wait 1500\ntap 5 5\nwait 2000\ntree menu.json\n";
   const std::vector<std::string> pictures = {
       "letter-garden_82.png", "rhyme-rocket_82.png",  "moon-stories_82.png", "word-bakery_82.png",
@@ -24,7 +23,7 @@ TEST(PromoDataE2E, DownloadedInOrderThenFromTheCache) {
       "paint-pals_82.png",     "music-garden_82.png", "starfish-sounds_110.png",
       "starfish-sounds_1280x800.png"};
 
-  auto first = e2e::runIn(dir, script, args);
+  auto first = e2e::runAppIn(dir, script, "1280x800", more);
   ASSERT_EQ(first.code, 0) << first.err;
   EXPECT_TRUE(first.has("XML neni nacachovano, stahuje se")) << first.out;
   EXPECT_TRUE(first.has("nastaveni reklamy stazeno")) << first.out;
@@ -40,7 +39,7 @@ TEST(PromoDataE2E, DownloadedInOrderThenFromTheCache) {
   auto tree = nlohmann::json::parse(e2e::slurp(dir / "menu.json"));
   EXPECT_TRUE(e2e::find(tree, "class", "Banner")) << "the banner is on the main menu";
 
-  auto second = e2e::runIn(dir, script, args);
+  auto second = e2e::runAppIn(dir, script, "1280x800", more);
   ASSERT_EQ(second.code, 0) << second.err;
   EXPECT_TRUE(second.has("pouziva se nacachovane XML")) << second.out;
   EXPECT_FALSE(second.has("XML neni nacachovano, stahuje se"));

@@ -69,9 +69,7 @@ class PromoE2E : public ::testing::TestWithParam<const char*> {
   // Runs in one folder per server, so that later runs find what the first one cached.
   e2e::Run runApp(const fs::path& dir, const e2e::ContentServer& server, const std::string& script) {
     fs::create_directories(dir);
-    return e2e::runAppIn(dir, script, size(),
-                         "--seed 4711 --promo-url '" + server.url("norvane_google/promo") + "' --ca-file '" +
-                             server.caFile() + "'");
+    return e2e::runAppIn(dir, script, size(), "--seed 4711 " + server.promoFrom("norvane_google/promo"));
   }
 };
 

@@ -25,26 +25,26 @@ TEST(RecordsE2E, OpenPageAndBackInBothLayouts) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.size);
     const std::string x = std::to_string(c.rightCardX), x2 = std::to_string(c.rightCardX - 200);
-    auto r = run(std::string("records_") + c.cls,
-                 "wait 10000\n"
-                 "tapname records_btn\n"
-                 "wait 1500\n"
-                 "tree records.json\n"
-                 "press " +
-                     x +
-                     " 420\n"
-                     "move " +
-                     x2 +
-                     " 420\n"
-                     "release " +
-                     x2 +
-                     " 420\n"
-                     "wait 600\n"
-                     "shot paged.png\n"
-                     "key back\n"
-                     "wait 1500\n"
-                     "tree back.json\n",
-                 appArgs() + "--trace-sounds --size " + c.size);
+    auto r = runApp(std::string("records_") + c.cls,
+                    "wait 10000\n"
+                    "tapname records_btn\n"
+                    "wait 1500\n"
+                    "tree records.json\n"
+                    "press " +
+                        x +
+                        " 420\n"
+                        "move " +
+                        x2 +
+                        " 420\n"
+                        "release " +
+                        x2 +
+                        " 420\n"
+                        "wait 600\n"
+                        "shot paged.png\n"
+                        "key back\n"
+                        "wait 1500\n"
+                        "tree back.json\n",
+                    c.size, "--trace-sounds");
     ASSERT_EQ(r.code, 0) << r.err;
     auto tree = json::parse(slurp(r.dir / "records.json"));
     const json* screen = find(tree, "class", c.cls);

@@ -149,10 +149,10 @@ class RemoteDataE2E : public ::testing::Test {
   }
   // One start to the main menu; its tree in menu.json.
   e2e::Run start() {
-    const std::string args = appArgs() + "--size 1280x800 --settings-url '" + server.url("/ng/settings/") +
-                             "' --promo-url '" + server.url("/ng/promo/") + "' --ca-file '" + server.caFile() + "'";
+    const std::string more = "--settings-url '" + server.url("/ng/settings/") + "' --promo-url '" +
+                             server.url("/ng/promo/") + "' --ca-file '" + server.caFile() + "'";
     fs::remove(dir / "menu.json");
-    return runIn(dir, "wait 1500\ntap 5 5\nwait 2000\ntree menu.json\n", args);
+    return runAppIn(dir, "wait 1500\ntap 5 5\nwait 2000\ntree menu.json\n", "1280x800", more);
   }
   bool shown(const std::string& cls) const {
     auto text = slurp(dir / "menu.json");

@@ -14,11 +14,10 @@ TEST(RemoteSettingsE2E, DownloadedOnceThenFromTheCache) {
   auto dir = e2e::freshDir("remote_settings");
   e2e::ContentServer server(dir / "server");
   ASSERT_TRUE(server.ok()) << e2e::slurp(dir / "server" / "server.txt");
-  const std::string args = e2e::appArgs() + "--settings-url '" + server.url("norvane_google/settings") +
-                           "' --ca-file '" + server.caFile() + "'";
+  const std::string more = server.settingsFrom("norvane_google/settings");
   const std::string script = "wait 1500\n";
 
-  auto first = e2e::runIn(dir, script, args);
+  auto first = e2e::runAppIn(dir, script, "", more);
   ASSERT_EQ(first.code, 0) << first.err;
   EXPECT_TRUE(first.has("soubor projectSettings.xml nemohl byt nacten z cache")) << first.out;
   EXPECT_TRUE(first.has("projectSettings.xml stazeno")) << first.out;
@@ -29,7 +28,7 @@ TEST(RemoteSettingsE2E, DownloadedOnceThenFromTheCache) {
   auto cached = e2e::slurp(dir / "data" / "cache" / "projectSettings.xml");
   EXPECT_NE(cached.find("<makeRate>no</makeRate>"), std::string::npos) << cached;
 
-  auto second = e2e::runIn(dir, script, args);
+  auto second = e2e::runAppIn(dir, script, "", more);
   ASSERT_EQ(second.code, 0) << second.err;
   EXPECT_TRUE(second.has("file projectSettings.xml je stale aktualni")) << second.out;
   EXPECT_TRUE(second.has("Getting from cache: " + (dir / "data" / "cache" / "projectSettings.xml").string()))

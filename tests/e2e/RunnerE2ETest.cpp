@@ -17,12 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 using e2e::Run;
+using e2e::run;
 using e2e::slurp;
-
-// Runs the real binary in a fresh folder; stdout and stderr are kept in files there.
-Run runLumeko(const std::string& name, const std::string& script, const std::string& args = "") {
-  return e2e::run(name, script, args);
-}
 
 // The 0xRRGGBB colour of one pixel of a PNG.
 unsigned pixel(const fs::path& png, int x, int y) {
@@ -119,18 +115,18 @@ TEST(RunnerE2E, SigtermEndsAHeadlessRunInOrder) {
 }
 
 TEST(RunnerE2E, ScriptRunsToItsEndAndWritesTreeAndShot) {
-  auto r = runLumeko("basic",
-                     "# a comment\n"
-                     "wait 120\n"
-                     "frames 2\n"
-                     "tap 10 10\n"
-                     "press 5 5\nmove 50 50\nrelease 60 60\n"
-                     "deactivate\nactivate\n"
-                     "key home\n"
-                     "type hello\n"
-                     "tree tree.json\n"
-                     "shot shot.png\n",
-                     "--size 640x400");
+  auto r = run("basic",
+               "# a comment\n"
+               "wait 120\n"
+               "frames 2\n"
+               "tap 10 10\n"
+               "press 5 5\nmove 50 50\nrelease 60 60\n"
+               "deactivate\nactivate\n"
+               "key home\n"
+               "type hello\n"
+               "tree tree.json\n"
+               "shot shot.png\n",
+               "--size 640x400");
   ASSERT_EQ(r.code, 0) << r.err;
   auto tree = nlohmann::json::parse(slurp(r.dir / "tree.json"));
   EXPECT_EQ(tree["class"], "Stage");
@@ -164,7 +160,7 @@ TEST(RunnerE2E, BadInputExitsTwoWithTheLineNumber) {
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto r = runLumeko(std::string("bad_") + c.name, c.script, c.args);
+    auto r = run(std::string("bad_") + c.name, c.script, c.args);
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find(c.inErr), std::string::npos) << r.err;
     fs::remove_all(r.dir);
@@ -172,7 +168,7 @@ TEST(RunnerE2E, BadInputExitsTwoWithTheLineNumber) {
 }
 
 TEST(RunnerE2E, QuitEndsTheRunAndTraceLinesGoToTheTraceFile) {
-  auto r = runLumeko("quit", "wait 10\nquit\nshot never.png\n", "--trace trace.txt");
+  auto r = run("quit", "wait 10\nquit\nshot never.png\n", "--trace trace.txt");
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_FALSE(fs::exists(r.dir / "never.png"));
   EXPECT_TRUE(fs::exists(r.dir / "trace.txt"));
@@ -192,8 +188,8 @@ TEST(RunnerE2E, SymbolIsStretchedToTheScreenAsTheLogicalStage) {
                         {"960x640", 0.75, 0.8, 480, 520}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.size);
-    auto r = runLumeko("symbol", "frames 2\ntapname butt_ok\ntree tree.json\nshot shot.png\n",
-                       kFixture + "--symbol RunnerFixture --size " + c.size);
+    auto r = run("symbol", "frames 2\ntapname butt_ok\ntree tree.json\nshot shot.png\n",
+                 kFixture + "--symbol RunnerFixture --size " + c.size);
     ASSERT_EQ(r.code, 0) << r.err;
     auto tree = nlohmann::json::parse(slurp(r.dir / "tree.json"));
     auto& preview = tree["children"][0];
@@ -210,7 +206,7 @@ TEST(RunnerE2E, SymbolIsStretchedToTheScreenAsTheLogicalStage) {
     EXPECT_EQ(pixel(r.dir / "shot.png", 5, 5), 0x3a7bd5u);
     fs::remove_all(r.dir);
   }
-  auto r = runLumeko("nosymbol", "wait 10\n", kFixture + "--symbol NoSuchSymbol");
+  auto r = run("nosymbol", "wait 10\n", kFixture + "--symbol NoSuchSymbol");
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.err.find("no symbol 'NoSuchSymbol'"), std::string::npos) << r.err;
   fs::remove_all(r.dir);
@@ -271,7 +267,7 @@ TEST(RunnerE2E, HeadlessScriptNamedByTheRunScriptPlaysThrough) {
   const std::string script = runScript.substr(at, runScript.find_first_of(" \"\n", at) - at);
   const fs::path file = fs::path(LUMEKO_SOURCE_DIR) / script;
   ASSERT_TRUE(fs::is_regular_file(file)) << script;
-  auto r = runLumeko("run_hint", slurp(file), e2e::appArgs());
+  auto r = e2e::runApp("run_hint", slurp(file));
   EXPECT_EQ(r.code, 0) << r.err;
   for (const char* screen : {"nacti Menu", "nacti GameSelect", "nacti WordMachine"}) EXPECT_TRUE(r.has(screen)) << screen;
   fs::remove_all(r.dir);

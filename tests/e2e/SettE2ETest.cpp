@@ -18,16 +18,16 @@ using namespace e2e;
 TEST(SettE2E, TheScreenShowsItsControlsAndTheBackKeyGoesToTheMenu) {
   for (auto [size, cls] : {std::pair{"1280x800", "Sett"}, std::pair{"1024x768", "Sett_TV"}}) {
     SCOPED_TRACE(size);
-    auto r = run(std::string("sett_") + cls,
-                 "wait 9000\n"
-                 "event loadScene Sett\n"
-                 "wait 500\n"
-                 "tapname kat5\n"
-                 "wait 200\n"
-                 "tree sett.json\n"
-                 "key back\n"
-                 "wait 200\n",
-                 appArgs() + "--size " + size + " --trace-sounds");
+    auto r = runApp(std::string("sett_") + cls,
+                    "wait 9000\n"
+                    "event loadScene Sett\n"
+                    "wait 500\n"
+                    "tapname kat5\n"
+                    "wait 200\n"
+                    "tree sett.json\n"
+                    "key back\n"
+                    "wait 200\n",
+                    size, "--trace-sounds");
     ASSERT_EQ(r.code, 0) << r.err;
     auto tree = json::parse(slurp(r.dir / "sett.json"));
     const json* scene = find(tree, "class", cls);

@@ -130,7 +130,7 @@ TEST(StartupE2E, ADamagedStoresFileIsSetAsideAndItsPlayersKept) {
 TEST(StartupE2E, AFolderInPlaceOfTheStoresFileIsSetAsideAndSavingWorks) {
   fs::path dir = e2e::freshDir("start_folder");
   fs::create_directories(dir / "data/stores.db/inside");
-  auto first = e2e::runIn(dir, "wait 1500\nquit\n", e2e::appArgs() + "--size 1280x800");
+  auto first = runAppIn(dir, "wait 1500\nquit\n", "1280x800");
   ASSERT_EQ(first.code, 0) << first.err;
   EXPECT_NE(first.out.find("store: stores.db is a folder; kept as stores.db.damaged"), std::string::npos)
       << first.out;
@@ -138,7 +138,7 @@ TEST(StartupE2E, AFolderInPlaceOfTheStoresFileIsSetAsideAndSavingWorks) {
   EXPECT_TRUE(fs::is_directory(dir / "data/stores.db.damaged/inside"));
   ASSERT_TRUE(fs::is_regular_file(dir / "data/stores.db"));
 
-  auto second = e2e::runIn(dir, "wait 1500\nquit\n", e2e::appArgs() + "--size 1280x800");
+  auto second = runAppIn(dir, "wait 1500\nquit\n", "1280x800");
   ASSERT_EQ(second.code, 0) << second.err;
   EXPECT_EQ(second.out.find("kept as"), std::string::npos) << second.out;
   EXPECT_EQ(samplePlayerName(dir / "data/stores.db"), "\"Dazu\"");

@@ -162,10 +162,11 @@ struct GamePath {
   static const GamePath& get() {
     static const GamePath p = [] {
       GamePath g;
-      auto r = e2e::run("window_path",
-                        "wait 9000\ntree menu.json\ntapname players_mc\nwait 3000\ntap 640 400\nwait 1500\n"
-                        "tree players.json\ntapname start_btn\nwait 2000\ntree select.json\n",
-                        e2e::appArgs() + "--size 1280x800");
+      auto r =
+          e2e::runApp("window_path",
+                      "wait 9000\ntree menu.json\ntapname players_mc\nwait 3000\ntap 640 400\nwait 1500\n"
+                      "tree players.json\ntapname start_btn\nwait 2000\ntree select.json\n",
+                      "1280x800");
       auto tree = [&](const char* f) { return nlohmann::json::parse(e2e::slurp(r.dir / f), nullptr, false); };
       g.players = centreOf(tree("menu.json"), "players_mc");
       g.start = centreOf(tree("players.json"), "start_btn");
