@@ -201,7 +201,7 @@ TEST(StoreFullDiskTest, AChangeThatFailedIsWrittenByTheNextFlushThatCan) {
     const std::string db = dir / "stores.db";
     ASSERT_TRUE(StoreDatabase::open(db));
     std::vector<std::string> lines;
-    auto old = setTraceSink([&](const std::string& l) { lines.push_back(l); });
+    TraceCapture capture(lines);
     disk.fill();
     {
       auto a = Store::open("a");
@@ -216,7 +216,7 @@ TEST(StoreFullDiskTest, AChangeThatFailedIsWrittenByTheNextFlushThatCan) {
     EXPECT_EQ(Store::open("a")->get("k"), Json("v"));
     disk.free();
     EXPECT_TRUE(c.later());
-    setTraceSink(old);
+    capture.end();
     EXPECT_NE(lines.size(), 0u);
     StoreDatabase::close();
     ASSERT_TRUE(StoreDatabase::open(db));
