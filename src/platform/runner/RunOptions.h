@@ -25,7 +25,8 @@ struct RunOptions {
   bool help = false;                  // --help, -h: print the usage and run nothing
 
   // Who runs: the app's main() says it. `name` names the private folder, leads the web requests'
-  // user agent (name/version) and the runner's error lines; `title` is the window's.
+  // user agent (name/version), the runner's error lines and the window's path variable
+  // (NAME_WINDOW_PATH); `title` is the window's.
   struct App {
     std::string name = "app", title = "App", version = "0";
   } app;

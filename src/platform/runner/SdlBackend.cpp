@@ -4,6 +4,7 @@
 #include <SDL_syswm.h>
 #include <cairo.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -103,6 +104,16 @@ struct X11Watch {
   }
 };
 
+namespace {
+// The environment variable that chooses the path to the screen: the app's name in capitals (other
+// than letters and digits as '_'), then "_WINDOW_PATH".
+std::string windowPathVariable(const std::string& appName) {
+  std::string v;
+  for (unsigned char c : appName) v += std::isalnum(c) ? char(std::toupper(c)) : '_';
+  return v + "_WINDOW_PATH";
+}
+}  // namespace
+
 SdlBackend::SdlBackend(Runtime& rt, Input& input, std::function<void()> finish)
     : rt_(rt), input_(input), finish_(std::move(finish)) {}
 
@@ -143,7 +154,7 @@ bool SdlBackend::open(const RunOptions& o, std::string& error) {
   }
   Device::setWindow(window_);
   X11Watch::watch(*this);
-  const char* path = std::getenv("LUMEKO_WINDOW_PATH");
+  const char* path = std::getenv(windowPathVariable(o.app.name).c_str());
   std::string want = path && *path ? path : "surface";
   if (want == "surface") {
     // SDL's own window framebuffer, not one emulated through a renderer.

@@ -18,7 +18,8 @@ struct RunOptions;
 // The window: SDL2 video, the stage drawn with cairo at window size, on the real clock. The stage's
 // size follows the window's. Renders only when the view changed, and presents only what it redrew.
 //
-// Paths to the screen (LUMEKO_WINDOW_PATH chooses one; bench/window.sh measures them):
+// Paths to the screen (the environment variable APP_WINDOW_PATH chooses one, APP the app's name
+// from the run options in capitals; bench/window.sh measures them):
 // - "surface" (the default): cairo draws straight into the window's own pixels (SDL's window
 //   surface, shared memory with the X server), and only the redrawn rectangles are sent on. No
 //   OpenGL is loaded: on a machine without a GPU this is the cheapest path, in time and memory.
