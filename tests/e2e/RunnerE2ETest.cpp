@@ -215,9 +215,7 @@ TEST(RunnerE2E, SymbolIsStretchedToTheScreenAsTheLogicalStage) {
 // Commands from standard input as they arrive; `tree -` writes one line of JSON; --trace-sounds
 // prints "sound <file>" for every sound that starts.
 TEST(RunnerE2E, ScriptFromStandardInputTreeToStandardOutputAndSoundTrace) {
-  const fs::path dir = fs::temp_directory_path() / ("lumeko_e2e_stdin_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = e2e::freshDir("stdin");
   const std::string cmd = "cd '" + dir.string() + "' && '" + LUMEKO_BINARY +
                           "' --headless --script - --data '" + (dir / "data").string() +
                           "' --trace-sounds >out.txt 2>err.txt";
@@ -244,9 +242,7 @@ TEST(RunnerE2E, ScriptFromStandardInputTreeToStandardOutputAndSoundTrace) {
 }
 
 TEST(RunnerE2E, BadLineFromStandardInputStopsTheRunWithItsNumber) {
-  const fs::path dir = fs::temp_directory_path() / ("lumeko_e2e_stdin_bad_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = e2e::freshDir("stdin_bad");
   const std::string cmd = "cd '" + dir.string() + "' && printf 'wait 10\\nfly away\\nwait 10\\n' | '" +
                           LUMEKO_BINARY + "' --headless --script - --data '" + (dir / "data").string() +
                           "' >out.txt 2>err.txt";

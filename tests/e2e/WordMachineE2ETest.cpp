@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "LumekoRun.h"
 #include "PipedBinary.h"
 
 namespace fs = std::filesystem;
@@ -57,9 +58,7 @@ std::string lower(std::string s) {
 // A program plays one turn from outside: it hears the word in the sound lines, finds the lid that
 // shows it in the tree, taps it, and sees the first card show the word.
 TEST(WordMachineE2E, AProgramPlaysATurnFromOutside) {
-  const fs::path dir = fs::temp_directory_path() / ("lumeko_e2e_wm_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = e2e::freshDir("wm");
   Driven app(dir / "data");
   ASSERT_TRUE(app.ok());
   app.send("wait 3000");
