@@ -7,11 +7,16 @@
 
 namespace wordmachine {
 
+namespace {
+plat::TextFormat wordFormat() {
+  return TextFormats::getTextFormat(TextFormats::_ARIAL_BOLD, 35, 0x2B2340, TextFormats::_ALIGN_CENTER, true);
+}
+}  // namespace
+
 Slovo::Slovo(int ID) : plat::Clip(LayoutHelper::definition(SYMBOL)), _ID(ID) {
   stop();
   _txt = LayoutHelper::textField(*this, "slovo_txt");
-  auto f =
-      TextFormats::getTextFormat(TextFormats::_ARIAL_BOLD, 35, 0x2B2340, TextFormats::_ALIGN_CENTER, true);
+  const auto f = wordFormat();
   _txt->setDefaultTextFormat(f);
   _txt->setTextFormat(f);
   setMouseChildren(false);
@@ -21,8 +26,7 @@ Slovo::Slovo(int ID) : plat::Clip(LayoutHelper::definition(SYMBOL)), _ID(ID) {
 
 void Slovo::setSlovo(const std::string& text) {
   _slovo = text;
-  auto f =
-      TextFormats::getTextFormat(TextFormats::_ARIAL_BOLD, 35, 0x2B2340, TextFormats::_ALIGN_CENTER, true);
+  const auto f = wordFormat();
   _txt->setDefaultTextFormat(f);
   _txt->setText(GlobalSettings::getInstance().inLetterCase(text));
   _txt->setTextFormat(f);
