@@ -310,3 +310,39 @@ TEST(RendererCache, RastersOfObjectsThatLeftTheTreeAreFreedAndAllStayWithinABudg
   EXPECT_LE(run.cached.cachedBytes(), 4 * 120 * 100 * 4);
   EXPECT_EQ(run.difference().pixels, 0);
 }
+
+// Still shapes around one that changes now and then (a blink, then a rest): once the first change
+// has split the static layer, each later change draws only the changing shape's raster, never its
+// still neighbours' again; a change inside a hidden child draws none at all.
+TEST(RendererCache, ARasterIsNotDrawnAgainWhileWhatItHoldsIsUnchanged) {
+  CacheRun run;
+  auto back = std::make_shared<Shape>();
+  back->beginFill(0xE0D0B0);
+  back->drawRect(0, 0, 120, 100);
+  run.stage->addChild(back);
+  auto left = badge(0x4080F0), right = badge(0x40F080);
+  left->setPosition(5, 10), right->setPosition(70, 60);
+  auto blinker = std::make_shared<Container>();
+  auto eye = badge(0xF04030), hidden = badge(0x101010);
+  blinker->addChild(eye), blinker->addChild(hidden);
+  hidden->setVisible(false);
+  blinker->setPosition(40, 35);
+  run.stage->addChild(left), run.stage->addChild(blinker), run.stage->addChild(right);
+  run.renders(12);
+  ASSERT_GT(run.cached.cachedRasters(), 0);
+  for (int blink = 0; blink < 4; ++blink) {
+    SCOPED_TRACE("blink " + std::to_string(blink));
+    const std::uint64_t before = run.cached.rastersDrawn();
+    eye->clear(), eye->beginFill(blink % 2 ? 0xF04030 : 0x3050F0), eye->drawRoundRect(0, 0, 40, 30, 12);
+    run.renders(1);
+    EXPECT_EQ(run.difference().pixels, 0);
+    run.renders(12);
+    EXPECT_EQ(run.difference().pixels, 0);
+    if (blink > 0) EXPECT_LE(run.cached.rastersDrawn() - before, 1u) << "only the blinking shape's";
+  }
+  const std::uint64_t before = run.cached.rastersDrawn();
+  hidden->setX(hidden->x() + 3);
+  run.renders(12);
+  EXPECT_EQ(run.cached.rastersDrawn(), before) << "a hidden child draws nothing";
+  EXPECT_EQ(run.difference().pixels, 0);
+}

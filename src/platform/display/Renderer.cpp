@@ -248,10 +248,11 @@ int Renderer::collect(const DisplayObject& o, const Matrix& parent, double alpha
     costly = costly || alpha < 1;
     for (int i = 0, n = int(c->children().size()); i < n; ++i) {
       const DisplayObject& ch = *c->children()[i];
+      // What draws nothing (hidden, transparent, a mask, squashed) changes nothing here, whatever
+      // its version; a mask's changes are in the signature of what it masks.
       int k = collect(ch, m, alpha, inflate, key);
-      sig = mix(sig, ch.version());
       if (k < 0) continue;
-      sig = mix(sig, nodes_[k].sig);
+      sig = mix(mix(sig, ch.version()), nodes_[k].sig);
       sub = sub.united(nodes_[k].sub);
       tight = tight.united(nodes_[k].tight);
       costly = costly || nodes_[k].costly;
@@ -268,8 +269,9 @@ int Renderer::collect(const DisplayObject& o, const Matrix& parent, double alpha
   auto last = track_.find(&o);
   // A layer holds the object without its mask (the mask clips the copy): it keeps while the object
   // moves under its mask by whole pixels.
-  Track t{mix(mix(nd.sig, o.version()), parentKey), mix(sig, key), matrixKey(m, true), 0, 0, 0};
+  Track t{mix(mix(nd.sig, o.version()), parentKey), mix(sig, key), matrixKey(m, true), 0, 0, 0, 0};
   if (last != track_.end()) {
+    t.age = last->second.age + 1;
     if (last->second.at == t.at) t.stillRenders = last->second.stillRenders + 1;
     if (last->second.place == t.place) t.placeRenders = last->second.placeRenders + 1;
     if (last->second.content == t.content) t.contentRenders = last->second.contentRenders + 1;
@@ -347,41 +349,106 @@ void Renderer::planChildren(const DisplayObject& parent, const Matrix& parentMat
   auto up = trackNow_.find(&parent);
   const bool parentStill = up == trackNow_.end() || up->second.stillRenders >= kSteadyRenders;  // the stage
   auto settled = [&](int k) { return caching_ && trackNow_[nodes_[k].o].placeRenders >= kSettledRenders; };
-  auto single = [&](int k) {
+  auto layerKey = [&](const Node& nd) {
+    return mix(mix(trackNow_[nd.o].content, reinterpret_cast<std::uintptr_t>(nd.o)), 1);
+  };
+  // Drawn from its own raster on the last render, and holding the same now: it stays so.
+  auto layered = [&](int k) {
+    auto it = lastLayers_.find(nodes_[k].o);
+    return it != lastLayers_.end() && it->second.base == layerKey(nodes_[k]);
+  };
+  // An object gets a raster of its own once its drawing stays: while it moves or fades (its place
+  // changed since it appeared), when it is alone among children that change, or when it had one.
+  // One that appears and stays waits to be settled, to be drawn in one raster with its neighbours.
+  auto single = [&](int k, bool alone) {
     const Node& nd = nodes_[k];
     const Track& t = trackNow_[nd.o];
-    std::uint64_t key = mix(mix(t.content, reinterpret_cast<std::uintptr_t>(nd.o)), 1);
+    const std::uint64_t base = layerKey(nd);
+    std::uint64_t key = base;
     Rect box = nd.tight;
-    if (caching_ && nd.costly && t.contentRenders >= kSteadyRenders &&
+    const bool moved = t.placeRenders < t.age;
+    if (caching_ && nd.costly && t.contentRenders >= kSteadyRenders && (alone || moved || layered(k)) &&
         fits(box, key, nd.m, t.stillRenders >= kSteadyRenders, w, h)) {
-      layers_[nd.o] = {key, box};
+      layers_[nd.o] = {key, box, base};
       fromRaster(k, key);
       if (nd.o->mask()) sampled_.push_back(intersection(box, nd.maskBox));  // the copy is clipped
     } else {
       plan(k, w, h);
     }
   };
-  for (std::size_t i = 0; i < kids.size();) {
-    std::size_t j = i;
-    while (j < kids.size() && settled(kids[j].second)) ++j;
-    if (j == i) {
-      single(kids[i++].second);
-      continue;
-    }
-    Rect box;
-    bool costly = false;
+  // The key and box of a run of kids [i, j).
+  auto runOf = [&](std::size_t i, std::size_t j, Rect& box, bool& costly) {
     std::uint64_t key = mix(kSeed, 2);
+    box = {}, costly = false;
     for (std::size_t k = i; k < j; ++k) {
       const Node& nd = nodes_[kids[k].second];
       box = box.united(nd.tight);
       costly = costly || nd.costly;
       key = mix(mix(key, trackNow_[nd.o].place), reinterpret_cast<std::uintptr_t>(nd.o));
     }
+    return key;
+  };
+  auto keep = [&](std::size_t i, std::size_t j, std::uint64_t key, const Rect& box) {
+    runs_[&parent].push_back({kids[i].first, kids[j - 1].first, key, box, nodes_[kids[i].second].o,
+                              nodes_[kids[j - 1].second].o});
+    for (std::size_t k = i; k < j; ++k) fromRaster(kids[k].second, key);
+  };
+  // The runs of the last render that hold the same as then stay as they were: a child that changes
+  // breaks only its own run, and one that settles again makes a run of its own (or with neighbours
+  // outside any run) instead of joining its old run anew, which would draw all of it again.
+  struct Kept {
+    std::size_t i, j;  // kids [i, j)
+    std::uint64_t key;
+    Rect box;
+  };
+  std::vector<Kept> kept;  // in order
+  if (auto prev = lastRuns_.find(&parent); caching_ && prev != lastRuns_.end()) {
+    std::unordered_map<const DisplayObject*, std::size_t> at;
+    for (std::size_t k = 0; k < kids.size(); ++k) at[nodes_[kids[k].second].o] = k;
+    std::size_t from = 0;  // kids before this are taken
+    for (const Run& r : prev->second) {
+      auto a = at.find(r.from), b = at.find(r.to);
+      if (a == at.end() || b == at.end() || a->second < from || b->second < a->second) continue;
+      std::size_t i = a->second, j = b->second + 1;
+      bool still = true;
+      for (std::size_t k = i; k < j && still; ++k) still = settled(kids[k].second);
+      if (!still) continue;
+      Rect box;
+      bool costly;
+      std::uint64_t key = runOf(i, j, box, costly);
+      const std::int64_t budget = budget_;
+      if (!fits(box, key, parentMatrix, parentStill, w, h)) continue;
+      if (key != r.key) {
+        budget_ = budget;
+        continue;
+      }
+      kept.push_back({i, j, key, box});
+      from = j;
+    }
+  }
+  std::size_t nextKept = 0;
+  for (std::size_t i = 0; i < kids.size();) {
+    if (nextKept < kept.size() && kept[nextKept].i == i) {
+      const Kept& k = kept[nextKept++];
+      keep(k.i, k.j, k.key, k.box);
+      i = k.j;
+      continue;
+    }
+    const std::size_t end = nextKept < kept.size() ? kept[nextKept].i : kids.size();
+    std::size_t j = i;
+    while (j < end && settled(kids[j].second) && !layered(kids[j].second)) ++j;
+    if (j <= i + 1) {  // one settled child alone keeps its own raster, whole-pixel moves and all
+      single(kids[i].second, j == i + 1);
+      ++i;
+      continue;
+    }
+    Rect box;
+    bool costly;
+    std::uint64_t key = runOf(i, j, box, costly);
     if (costly && fits(box, key, parentMatrix, parentStill, w, h)) {
-      runs_[&parent].push_back({kids[i].first, kids[j - 1].first, key, box});
-      for (std::size_t k = i; k < j; ++k) fromRaster(kids[k].second, key);
+      keep(i, j, key, box);
     } else {
-      for (std::size_t k = i; k < j; ++k) single(kids[k].second);
+      for (std::size_t k = i; k < j; ++k) single(kids[k].second, true);
     }
     i = j;
   }
@@ -405,7 +472,9 @@ void Renderer::render(Stage& stage, cairo_surface_t* target) {
   nodes_.clear();
   roots_.clear();
   trackNow_.clear();
+  lastRuns_.swap(runs_);
   runs_.clear();
+  lastLayers_.swap(layers_);
   layers_.clear();
   std::vector<std::pair<int, int>> roots;
   const std::uint64_t rootKey = matrixKey(Matrix{}, false);
@@ -639,6 +708,7 @@ void Renderer::paintRaster(std::uint64_t key, const Rect& box, cairo_t* cr, doub
     const int x0 = int(std::floor(box.x)), y0 = int(std::floor(box.y));
     const int rw = int(std::ceil(box.right())) - x0, rh = int(std::ceil(box.bottom())) - y0;
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(rw, 1), std::max(rh, 1));
+    ++rastersDrawn_;
     cairo_t* rc = cairo_create(s);
     cairo_matrix_t rm = cm;
     rm.x0 -= x0, rm.y0 -= y0;

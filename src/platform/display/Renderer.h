@@ -59,6 +59,8 @@ class Renderer {
   // The rasters kept after the last render: how many and their bytes.
   int cachedRasters() const { return int(rasters_.size()); }
   std::int64_t cachedBytes() const;
+  // Rasters drawn (made or redrawn) since the renderer was made.
+  std::uint64_t rastersDrawn() const { return rastersDrawn_; }
 
  private:
   PaintOptions opt_;
@@ -85,7 +87,7 @@ class Renderer {
   // its place on the screen.
   struct Track {
     std::uint64_t place, content, at;  // at: the device transform, whole-pixel moves too
-    int placeRenders, contentRenders, stillRenders;
+    int placeRenders, contentRenders, stillRenders, age;
   };
   struct Raster {
     cairo_surface_t* surface;
@@ -95,17 +97,19 @@ class Renderer {
     int first, last;  // children indices
     std::uint64_t key;
     Rect box;
+    const DisplayObject *from, *to;  // the first and the last child
   };
   struct Layer {
     std::uint64_t key;
     Rect box;
+    std::uint64_t base;  // the key before fits() cut it to the screen
   };
   std::vector<Node> nodes_;
   std::vector<int> roots_;  // nodes of the stage's children
   std::unordered_map<const DisplayObject*, Track> track_, trackNow_;
   std::unordered_map<std::uint64_t, Raster> rasters_;
-  std::unordered_map<const DisplayObject*, std::vector<Run>> runs_;
-  std::unordered_map<const DisplayObject*, Layer> layers_;
+  std::unordered_map<const DisplayObject*, std::vector<Run>> runs_, lastRuns_;
+  std::unordered_map<const DisplayObject*, Layer> layers_, lastLayers_;
   bool caching_ = true, building_ = false;
   std::int64_t budget_ = 0;
   using Frame = std::unordered_map<const DisplayObject*, Seen>;
@@ -118,7 +122,7 @@ class Renderer {
   cairo_surface_t* lastTarget_ = nullptr;
   int lastW_ = 0, lastH_ = 0;
   std::int64_t lastArea_ = 0;
-  std::uint64_t renders_ = 0;
+  std::uint64_t renders_ = 0, rastersDrawn_ = 0;
   std::vector<PixelRect> lastRects_;
   struct Region;
   Region* clip_ = nullptr;  // while drawing dirty regions only
