@@ -338,7 +338,9 @@ TEST(RendererCache, ARasterIsNotDrawnAgainWhileWhatItHoldsIsUnchanged) {
     EXPECT_EQ(run.difference().pixels, 0);
     run.renders(12);
     EXPECT_EQ(run.difference().pixels, 0);
-    if (blink > 0) EXPECT_LE(run.cached.rastersDrawn() - before, 1u) << "only the blinking shape's";
+    if (blink > 0) {
+      EXPECT_LE(run.cached.rastersDrawn() - before, 1u) << "only the blinking shape's";
+    }
   }
   const std::uint64_t before = run.cached.rastersDrawn();
   hidden->setX(hidden->x() + 3);

@@ -172,7 +172,8 @@ std::uint64_t matrixKey(const Matrix& m, bool whole) {
 
 Renderer::Renderer() = default;
 Renderer::~Renderer() {
-  for (auto& [k, r] : rasters_) cairo_surface_destroy(r.surface);
+  for (auto& [k, r] : rasters_) cairo_surface_destroy(r.surface), std::free(r.memory.data);
+  for (auto& m : spare_) std::free(m.data);
 }
 
 void Renderer::note(const DisplayObject& o, const Matrix& m, double alpha, Rect box) {
@@ -292,6 +293,49 @@ constexpr int kBudgetScreens = 4;
 constexpr std::size_t kMostAreas = 8;
 // Renders between two sweeps of the pictures no object shows.
 constexpr std::uint64_t kSweepRenders = 64;
+
+// A cleared ARGB32 surface of w x h on memory of a raster freed before where one is big enough (and
+// not more than twice too big): no fresh pages to map and fault in.
+cairo_surface_t* Renderer::newRaster(int w, int h, Memory& memory) {
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w);
+  const std::size_t bytes = std::size_t(stride) * std::size_t(h);
+  auto best = spare_.end();
+  for (auto it = spare_.begin(); it != spare_.end(); ++it)
+    if (it->bytes >= bytes && it->bytes <= 2 * bytes && (best == spare_.end() || it->bytes < best->bytes)) best = it;
+  if (best != spare_.end()) {
+    memory = *best;
+    spare_.erase(best);
+    std::memset(memory.data, 0, bytes);
+  } else {
+    memory = {static_cast<unsigned char*>(std::calloc(bytes, 1)), bytes, 0};
+    if (!memory.data) return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);  // an error surface
+  }
+  return cairo_image_surface_create_for_data(memory.data, CAIRO_FORMAT_ARGB32, w, h, stride);
+}
+
+// A raster's memory is kept for the next one, up to a screen of pixels; what stays unused from one
+// sweep to the next is freed then.
+void Renderer::freeRaster(Raster& r) {
+  if (r.memory.data && cairo_surface_get_reference_count(r.surface) > 1) {
+    // Still held elsewhere: its memory goes with its last reference.
+    static cairo_user_data_key_t owned;
+    cairo_surface_set_user_data(r.surface, &owned, r.memory.data, std::free);
+    r.memory.data = nullptr;
+  }
+  cairo_surface_destroy(r.surface);
+  if (!r.memory.data) return;
+  r.memory.sweep = renders_ / kSweepRenders;
+  spare_.push_back(r.memory);
+  std::size_t total = 0;
+  for (auto& m : spare_) total += m.bytes;
+  const std::size_t most = std::size_t(4) * std::size_t(lastW_) * std::size_t(lastH_);
+  while (total > most && !spare_.empty()) {
+    auto big = std::max_element(spare_.begin(), spare_.end(), [](auto& p, auto& q) { return p.bytes < q.bytes; });
+    total -= big->bytes;
+    std::free(big->data);
+    spare_.erase(big);
+  }
+}
 
 // Whether a raster of box (device pixels) may be kept: on the screen, not many times its size, within
 // what is left of the budget, which it then takes. A larger box is cut to the screen; such a raster
@@ -464,7 +508,14 @@ std::int64_t Renderer::cachedBytes() const {
 void Renderer::render(Stage& stage, cairo_surface_t* target) {
   const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
   // Now and then, the pictures of documents that nothing shows any more (the scenes that left).
-  if (++renders_ % kSweepRenders == 0) Layouts::releaseUnshownRasters();
+  if (++renders_ % kSweepRenders == 0) {
+    Layouts::releaseUnshownRasters();
+    std::erase_if(spare_, [&](const Memory& m) {
+      if (m.sweep + 1 >= renders_ / kSweepRenders) return false;
+      std::free(m.data);
+      return true;
+    });
+  }
   now_.clear();
   subtree_.clear();
   shadowed_.clear();
@@ -492,7 +543,7 @@ void Renderer::render(Stage& stage, cairo_surface_t* target) {
     if (used.count(it->first)) {
       ++it;
     } else {
-      cairo_surface_destroy(it->second.surface);
+      freeRaster(it->second);
       it = rasters_.erase(it);
     }
   }
@@ -707,7 +758,8 @@ void Renderer::paintRaster(std::uint64_t key, const Rect& box, cairo_t* cr, doub
   if (it == rasters_.end()) {
     const int x0 = int(std::floor(box.x)), y0 = int(std::floor(box.y));
     const int rw = int(std::ceil(box.right())) - x0, rh = int(std::ceil(box.bottom())) - y0;
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(rw, 1), std::max(rh, 1));
+    Memory memory;
+    cairo_surface_t* s = newRaster(std::max(rw, 1), std::max(rh, 1), memory);
     ++rastersDrawn_;
     cairo_t* rc = cairo_create(s);
     cairo_matrix_t rm = cm;
@@ -720,7 +772,7 @@ void Renderer::paintRaster(std::uint64_t key, const Rect& box, cairo_t* cr, doub
     building_ = was, clip_ = clip;
     cairo_destroy(rc);
     cairo_surface_flush(s);
-    it = rasters_.emplace(key, Raster{s, int(x0 - ox), int(y0 - oy)}).first;
+    it = rasters_.emplace(key, Raster{s, int(x0 - ox), int(y0 - oy), memory}).first;
   }
   cairo_save(cr);
   cairo_identity_matrix(cr);

@@ -89,10 +89,19 @@ class Renderer {
     std::uint64_t place, content, at;  // at: the device transform, whole-pixel moves too
     int placeRenders, contentRenders, stillRenders, age;
   };
+  struct Memory {
+    unsigned char* data = nullptr;
+    std::size_t bytes = 0;
+    std::uint64_t sweep = 0;  // when it was freed (spare memory)
+  };
   struct Raster {
     cairo_surface_t* surface;
     int dx, dy;  // offset from the whole-pixel part of the device origin it was drawn under
+    Memory memory;
   };
+  std::vector<Memory> spare_;  // memory of freed rasters, for the next ones
+  cairo_surface_t* newRaster(int w, int h, Memory& memory);
+  void freeRaster(Raster& r);
   struct Run {
     int first, last;  // children indices
     std::uint64_t key;
