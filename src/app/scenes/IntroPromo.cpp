@@ -94,6 +94,10 @@ IntroPromo::IntroPromo(const Layout<Values>& layout) : Scene(layout.scene), _var
 
 IntroPromo::~IntroPromo() = default;
 
+void IntroPromo::entered() {
+  prepareBanners();
+}
+
 // Whatever removed the wall, its cycling ends with it.
 void IntroPromo::leaving() {
   _bannerListeners.clear();
@@ -136,6 +140,12 @@ void IntroPromo::changeBanners() {
     else
       clip->gotoAndStop(1);
   }
+  prepareBanners();
+}
+
+void IntroPromo::prepareBanners() {
+  for (auto& clip : _banners)
+    if (clip) clip->prepareFrame(clip->currentFrame() < clip->totalFrames() ? clip->currentFrame() + 1 : 1);
 }
 
 // Without a link nothing is asked: a gate whose right answer opens nothing would only puzzle.

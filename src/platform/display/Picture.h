@@ -32,6 +32,8 @@ class Picture : public DisplayObject {
 
   // The raster scale used for a drawing scale: steps of 1/8 up to 4, then powers of two.
   static double rasterScale(double drawScale);
+  // The raster scale of doc shown in box under the device transform m (0: nothing to draw).
+  static double rasterScale(const SvgDocument& doc, const Rect& box, const Matrix& m);
 
  private:
   SvgDocumentPtr doc_;
