@@ -348,3 +348,53 @@ TEST(RendererCache, ARasterIsNotDrawnAgainWhileWhatItHoldsIsUnchanged) {
   EXPECT_EQ(run.cached.rastersDrawn(), before) << "a hidden child draws nothing";
   EXPECT_EQ(run.difference().pixels, 0);
 }
+
+// The black below a redrawn rectangle is left out only where the first drawing there paints every
+// pixel of it opaque: a ball moving over each kind of background leaves no trail of old pixels.
+TEST(RendererCache, TheBlackBelowIsLeftOutOnlyUnderAnOpaqueCover) {
+  struct Case {
+    const char* what;
+    std::function<DisplayObjectPtr()> back;
+  };
+  auto shape = [](double w, double h, double alpha) {
+    auto s = std::make_shared<Shape>();
+    s->beginFill(0x3366AA, alpha);
+    s->drawRect(0, 0, w, h);
+    return s;
+  };
+  auto picture = [](int w, int h, std::uint32_t argb) {
+    return std::make_shared<Picture>(std::make_shared<BitmapData>(w, h, true, argb));
+  };
+  const Case cases[] = {
+      {"opaque shape over all", [&] { return shape(120, 100, 1); }},
+      {"translucent shape over all", [&] { return shape(120, 100, 0.6); }},
+      {"opaque shape over part", [&] { return shape(70, 100, 1); }},
+      {"opaque shape under a mask", [&] {
+         auto s = shape(120, 100, 1);
+         auto m = std::make_shared<Shape>();
+         m->beginFill(0), m->drawCircle(60, 50, 30);
+         auto c = std::make_shared<Container>();
+         c->addChild(s), c->addChild(m);
+         s->setMask(m);
+         return c;
+       }},
+      {"opaque picture over all", [&] { return picture(120, 100, 0xFF20A040); }},
+      {"translucent picture over all", [&] { return picture(120, 100, 0x8020A040); }},
+      {"opaque picture over part", [&] { return picture(120, 60, 0xFF20A040); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CacheRun run;
+    run.stage->addChild(c.back());
+    auto ball = badge(0xF04030);
+    run.stage->addChild(ball);
+    for (int i = 0; i < 24; ++i) {
+      ball->setPosition(5 + 3 * i, 60 - 2 * i);
+      run.renders(1);
+      if (int n = run.difference().pixels) {
+        ADD_FAILURE() << n << " pixels differ on render " << i;
+        break;
+      }
+    }
+  }
+}

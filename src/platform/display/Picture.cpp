@@ -76,6 +76,14 @@ bool Picture::copiesPixels(const Matrix& m) const {
          std::abs(box_.height / sy - h) < 1e-6;
 }
 
+Rect Picture::opaqueArea(const Matrix& m) const {
+  if (!copiesPixels(m)) return {};
+  double sx, sy;
+  BitmapDataPtr bd = raster(m, sx, sy);
+  if (!bd || !bd->ink().opaque) return {};
+  return m.mapRect(box_);
+}
+
 BitmapDataPtr Picture::raster(const Matrix& m, double& sx, double& sy) const {
   BitmapDataPtr bd = bitmap_;
   sx = sy = 1;

@@ -680,11 +680,11 @@ void Renderer::render(Stage& stage, cairo_surface_t* target) {
       cairo_clip(cr);
       clip_ = &clip;
     }
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    // Black below everything, painted by the first drawing unless that is a copy of an opaque
+    // raster that covers the whole rectangle.
+    blank_ = {r.x, r.y, r.width, r.height, true};
     drawChildren(stage, cr, 1);
+    blanked(cr);
     cairo_restore(cr);
     clip_ = nullptr;
   }
@@ -727,6 +727,9 @@ void Renderer::draw(const DisplayObject& o, cairo_t* cr, double alpha, bool root
   }
   cairo_save(cr);
   if (!root) transform(cr, o.localMatrix());
+  // Under a mask the clip is no longer the rectangle being drawn.
+  const int masked = o.mask() && !building_ ? 1 : 0;
+  masked_ += masked;
   if (auto it = building_ || root ? layers_.end() : layers_.find(&o); it != layers_.end()) {
     // Drawn with its shadow, unfaded, into its raster; the mask clips the copy.
     if (o.mask()) clipToMask(o, *o.mask(), cr);
@@ -736,14 +739,14 @@ void Renderer::draw(const DisplayObject& o, cairo_t* cr, double alpha, bool root
       else
         drawBody(o, rc, 1);
     });
-    cairo_restore(cr);
-    return;
+  } else {
+    if (o.mask()) clipToMask(o, *o.mask(), cr);
+    if (o.dropShadow())
+      drawShadowed(o, cr, alpha);
+    else
+      drawBody(o, cr, alpha);
   }
-  if (o.mask()) clipToMask(o, *o.mask(), cr);
-  if (o.dropShadow())
-    drawShadowed(o, cr, alpha);
-  else
-    drawBody(o, cr, alpha);
+  masked_ -= masked;
   cairo_restore(cr);
 }
 
@@ -772,17 +775,70 @@ void Renderer::paintRaster(std::uint64_t key, const Rect& box, cairo_t* cr, doub
     building_ = was, clip_ = clip;
     cairo_destroy(rc);
     cairo_surface_flush(s);
-    it = rasters_.emplace(key, Raster{s, int(x0 - ox), int(y0 - oy), memory}).first;
+    it = rasters_.emplace(key, Raster{s, int(x0 - ox), int(y0 - oy), memory, opaqueRows(s)}).first;
   }
+  const Raster& r = it->second;
+  const int rx = int(ox) + r.dx, ry = int(oy) + r.dy;
+  const bool covering = blank_.pending && !building_ && masked_ == 0 && alpha >= 1 && covers(r, rx, ry);
+  if (!covering) blanked(cr);
   cairo_save(cr);
   cairo_identity_matrix(cr);
-  cairo_set_source_surface(cr, it->second.surface, ox + it->second.dx, oy + it->second.dy);
+  cairo_set_source_surface(cr, r.surface, rx, ry);
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-  if (alpha >= 1)
+  if (covering) {
+    // Opaque over all of it: what it copies is what it would give over black.
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_rectangle(cr, blank_.x, blank_.y, blank_.w, blank_.h);
+    cairo_fill(cr);
+    blank_.pending = false;
+  } else if (alpha >= 1) {
     cairo_paint(cr);
-  else
+  } else {
     cairo_paint_with_alpha(cr, alpha);
+  }
   cairo_restore(cr);
+}
+
+// Paints the black below the rectangle being drawn, when nothing has yet.
+void Renderer::blanked(cairo_t* cr) {
+  if (!blank_.pending || building_) return;
+  blank_.pending = false;
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_reset_clip(cr);
+  cairo_rectangle(cr, blank_.x, blank_.y, blank_.w, blank_.h);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+// Whether the raster, at (x, y) on the target, is opaque over the whole rectangle being drawn.
+bool Renderer::covers(const Raster& r, int x, int y) const {
+  const int x0 = blank_.x - x, x1 = x0 + blank_.w, y0 = blank_.y - y, y1 = y0 + blank_.h;
+  if (x0 < 0 || y0 < 0 || y1 > int(r.opaque.size())) return false;
+  for (int row = y0; row < y1; ++row)
+    if (r.opaque[row].first > x0 || r.opaque[row].second < x1) return false;
+  return true;
+}
+
+// Each row's longest run of opaque pixels.
+std::vector<std::pair<int, int>> Renderer::opaqueRows(cairo_surface_t* s) {
+  const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  std::vector<std::pair<int, int>> rows(std::size_t(std::max(h, 0)), {0, 0});
+  if (!data) return rows;
+  for (int y = 0; y < h; ++y) {
+    const auto* px = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride);
+    int best = 0, from = 0;
+    for (int x = 0; x <= w; ++x)
+      if (x == w || px[x] < 0xFF000000u) {
+        if (x - from > best) best = x - from, rows[y] = {from, x};
+        from = x + 1;
+      }
+  }
+  return rows;
 }
 
 void Renderer::drawChildren(const Container& c, cairo_t* cr, double alpha) {
@@ -819,11 +875,25 @@ void Renderer::drawBody(const DisplayObject& o, cairo_t* cr, double alpha) {
     cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
     cairo_restore(cr);
     cairo_clip(cr);
+    blanked(cr);
     cairo_push_group(cr);
     drawBody(o, cr, 1);
     cairo_pop_group_to_source(cr);
     cairo_paint_with_alpha(cr, alpha);
     return;
+  }
+  if (!c || !o.contentBounds().empty()) {
+    // An opaque picture copied over the whole rectangle paints every pixel of it by itself.
+    auto* p = dynamic_cast<const Picture*>(&o);
+    if (p && blank_.pending && !building_ && masked_ == 0 && alpha >= 1) {
+      cairo_matrix_t cm;
+      cairo_get_matrix(cr, &cm);
+      Rect a = p->opaqueArea({cm.xx, cm.yx, cm.xy, cm.yy, cm.x0, cm.y0});
+      if (!a.empty() && a.x <= blank_.x && a.y <= blank_.y && a.right() >= blank_.x + blank_.w &&
+          a.bottom() >= blank_.y + blank_.h)
+        blank_.pending = false;
+    }
+    blanked(cr);
   }
   o.paintContent(cr, alpha, opt_);
   if (c) drawChildren(*c, cr, alpha);
@@ -836,6 +906,7 @@ void Renderer::drawShadowed(const DisplayObject& o, cairo_t* cr, double alpha) {
   if (!std::isfinite(dx) || !std::isfinite(dy)) dx = dy = 0;
   int x0, y0, x1, y1;
   if (!deviceBounds(o, cr, f.blur + std::abs(f.distance) + 1, x0, y0, x1, y1)) return;
+  blanked(cr);  // before the object is drawn on a surface of its own
   int w = x1 - x0, h = y1 - y0;
   // The object alone, in device pixels.
   cairo_surface_t* body = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);

@@ -98,6 +98,7 @@ class Renderer {
     cairo_surface_t* surface;
     int dx, dy;  // offset from the whole-pixel part of the device origin it was drawn under
     Memory memory;
+    std::vector<std::pair<int, int>> opaque;  // each row's longest run of opaque pixels [from, to)
   };
   std::vector<Memory> spare_;  // memory of freed rasters, for the next ones
   cairo_surface_t* newRaster(int w, int h, Memory& memory);
@@ -135,6 +136,15 @@ class Renderer {
   std::vector<PixelRect> lastRects_;
   struct Region;
   Region* clip_ = nullptr;  // while drawing dirty regions only
+  // The rectangle being drawn, and whether its black is still to be painted.
+  struct Blank {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool pending = false;
+  } blank_;
+  int masked_ = 0;  // masks clipping the target now
+  void blanked(cairo_t* cr);
+  bool covers(const Raster& r, int x, int y) const;
+  static std::vector<std::pair<int, int>> opaqueRows(cairo_surface_t* s);
   int collect(const DisplayObject& o, const Matrix& parent, double alpha, double inflate,
               std::uint64_t parentKey);
   void note(const DisplayObject& o, const Matrix& m, double alpha, Rect box);
