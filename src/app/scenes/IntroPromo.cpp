@@ -95,7 +95,10 @@ IntroPromo::IntroPromo(const Layout<Values>& layout) : Scene(layout.scene), _var
 IntroPromo::~IntroPromo() = default;
 
 void IntroPromo::entered() {
-  prepareBanners();
+  // Every banner's pictures at once, off the main loop: none waits for them later.
+  for (auto& clip : _banners)
+    if (clip)
+      for (int f = 1; f <= clip->totalFrames(); ++f) clip->prepareFrame(f);
 }
 
 // Whatever removed the wall, its cycling ends with it.
@@ -143,6 +146,7 @@ void IntroPromo::changeBanners() {
   prepareBanners();
 }
 
+// The next ones again, should their pictures have been freed since (nothing is done for those ready).
 void IntroPromo::prepareBanners() {
   for (auto& clip : _banners)
     if (clip) clip->prepareFrame(clip->currentFrame() < clip->totalFrames() ? clip->currentFrame() + 1 : 1);
