@@ -275,7 +275,7 @@ std::vector<Row> rows() {
          a.ms(2000);
        },
        [](App& a) { a.ms(kRest); }, Row::Promo},
-      {"intro promotion wall",
+      {"intro promotion wall at rest",
        [](App& a) {
          a.reached = false;
          for (int i = 0; i < 200 && !a.reached; ++i) {
