@@ -18,8 +18,17 @@
 //   bench_screens --runs 5     five runs a row
 //   bench_screens --slow 4     also lists, on stderr, every frame over 4 ms: its number, its time,
 //                              the pixels it redrew and the rasters it drew
+//
+// Instructions of the measured frames only, repeatable on a busy machine (one file a row and size):
+//   valgrind --tool=callgrind --instr-atstart=no bench_screens --runs 1 "records dragging"
 #include <fcntl.h>
 #include <sys/wait.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -337,7 +346,9 @@ Result runRow(const Row& row, int w, int h) {
     if (n != lastRenders) drawn += renderer.lastDrawnArea(), lastRenders = n;  // at most one a frame
     marks.push_back({wallMs(), drawn, n, renderer.rastersDrawn()});
   });
+  CALLGRIND_START_INSTRUMENTATION;
   row.measure(app);
+  CALLGRIND_STOP_INSTRUMENTATION;
   c.disconnect();
   r.fps = runner.runtime().frameRate();
   std::vector<double> d;
