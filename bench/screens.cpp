@@ -19,7 +19,8 @@
 //   bench_screens --slow 4     also lists, on stderr, every frame over 4 ms: its number, its time,
 //                              the pixels it redrew and the rasters it drew
 //
-// Instructions of the measured frames only, repeatable on a busy machine (one file a row and size):
+// Instructions of the measured frames only, repeatable on a busy machine: one file a frame (the
+// "totals:" line of each callgrind.out.PID.N is that frame's count):
 //   valgrind --tool=callgrind --instr-atstart=no bench_screens --runs 1 "records dragging"
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -28,6 +29,7 @@
 #else
 #define CALLGRIND_START_INSTRUMENTATION
 #define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_DUMP_STATS
 #endif
 #include <unistd.h>
 
@@ -345,6 +347,7 @@ Result runRow(const Row& row, int w, int h) {
     std::uint64_t n = runner.runtime().renderCount();
     if (n != lastRenders) drawn += renderer.lastDrawnArea(), lastRenders = n;  // at most one a frame
     marks.push_back({wallMs(), drawn, n, renderer.rastersDrawn()});
+    CALLGRIND_DUMP_STATS;  // under callgrind: one file a frame
   });
   CALLGRIND_START_INSTRUMENTATION;
   row.measure(app);
