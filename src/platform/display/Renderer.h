@@ -26,8 +26,14 @@ class Stage;
 // raster and copied from it afterwards, at whole pixels: a run of neighbouring children that keep
 // their drawing and their place in their parent (a static layer), or one object whose own drawing
 // stays while it moves by whole pixels or fades. A raster is keyed by the drawing of what it holds
-// (versions of the whole subtree, masks) and by the device transform up to whole pixels; one that
-// no object of this render uses is freed, and all of them together stay within a budget.
+// (versions of the drawn subtree, masks) and by the device transform up to whole pixels. Runs and
+// rasters of the last render that still hold the same are kept as they were: a child that changes
+// breaks only its own run, and once it settles again it gets a raster of its own rather than
+// joining its neighbours' anew. A raster that no object of this render uses is freed (its memory
+// kept for the next one), and all of them together stay within a budget.
+//
+// Each redrawn rectangle is painted black first, unless its first drawing covers it opaque (a copy
+// of a raster opaque there, or an opaque picture copied pixel for pixel).
 class Renderer {
  public:
   Renderer();
