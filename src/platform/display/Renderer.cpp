@@ -775,9 +775,9 @@ void Renderer::paintRaster(std::uint64_t key, const Rect& box, cairo_t* cr, doub
     building_ = was, clip_ = clip;
     cairo_destroy(rc);
     cairo_surface_flush(s);
-    it = rasters_.emplace(key, Raster{s, int(x0 - ox), int(y0 - oy), memory, opaqueRows(s)}).first;
+    it = rasters_.emplace(key, Raster{s, int(x0 - ox), int(y0 - oy), memory, {}}).first;
   }
-  const Raster& r = it->second;
+  Raster& r = it->second;
   const int rx = int(ox) + r.dx, ry = int(oy) + r.dy;
   const bool covering = blank_.pending && !building_ && masked_ == 0 && alpha >= 1 && covers(r, rx, ry);
   if (!covering) blanked(cr);
@@ -814,11 +814,14 @@ void Renderer::blanked(cairo_t* cr) {
 }
 
 // Whether the raster, at (x, y) on the target, is opaque over the whole rectangle being drawn.
-bool Renderer::covers(const Raster& r, int x, int y) const {
+bool Renderer::covers(Raster& r, int x, int y) {
   const int x0 = blank_.x - x, x1 = x0 + blank_.w, y0 = blank_.y - y, y1 = y0 + blank_.h;
-  if (x0 < 0 || y0 < 0 || y1 > int(r.opaque.size())) return false;
+  if (x0 < 0 || y0 < 0 || x1 > cairo_image_surface_get_width(r.surface) ||
+      y1 > cairo_image_surface_get_height(r.surface))
+    return false;
+  if (!r.opaque) r.opaque = opaqueRows(r.surface);  // once, when first asked
   for (int row = y0; row < y1; ++row)
-    if (r.opaque[row].first > x0 || r.opaque[row].second < x1) return false;
+    if ((*r.opaque)[row].first > x0 || (*r.opaque)[row].second < x1) return false;
   return true;
 }
 
@@ -831,12 +834,17 @@ std::vector<std::pair<int, int>> Renderer::opaqueRows(cairo_surface_t* s) {
   if (!data) return rows;
   for (int y = 0; y < h; ++y) {
     const auto* px = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride);
-    int best = 0, from = 0;
-    for (int x = 0; x <= w; ++x)
-      if (x == w || px[x] < 0xFF000000u) {
-        if (x - from > best) best = x - from, rows[y] = {from, x};
-        from = x + 1;
+    int best = 0, from = 0, x = 0;
+    while (x <= w) {
+      // Four opaque pixels at a time while they last.
+      while (x + 4 <= w && (px[x] & px[x + 1] & px[x + 2] & px[x + 3]) >= 0xFF000000u) x += 4;
+      if (x < w && px[x] >= 0xFF000000u) {
+        ++x;
+        continue;
       }
+      if (x - from > best) best = x - from, rows[y] = {from, x};
+      from = ++x;
+    }
   }
   return rows;
 }

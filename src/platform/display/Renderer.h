@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -104,7 +105,7 @@ class Renderer {
     cairo_surface_t* surface;
     int dx, dy;  // offset from the whole-pixel part of the device origin it was drawn under
     Memory memory;
-    std::vector<std::pair<int, int>> opaque;  // each row's longest run of opaque pixels [from, to)
+    std::optional<std::vector<std::pair<int, int>>> opaque;  // each row's longest opaque run [from, to)
   };
   std::vector<Memory> spare_;  // memory of freed rasters, for the next ones
   cairo_surface_t* newRaster(int w, int h, Memory& memory);
@@ -149,7 +150,7 @@ class Renderer {
   } blank_;
   int masked_ = 0;  // masks clipping the target now
   void blanked(cairo_t* cr);
-  bool covers(const Raster& r, int x, int y) const;
+  bool covers(Raster& r, int x, int y);
   static std::vector<std::pair<int, int>> opaqueRows(cairo_surface_t* s);
   int collect(const DisplayObject& o, const Matrix& parent, double alpha, double inflate,
               std::uint64_t parentKey);
