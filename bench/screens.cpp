@@ -184,6 +184,19 @@ const double kRest = 10000, kWin = 3000;
 
 std::vector<Row> rows() {
   auto toMenu = [](App& a) { a.ms(9500); };
+  // The main menu's more-games button held three seconds.
+  auto toMoreGames = [](App& a) {
+    a.ms(9500);
+    a.reached = false;
+    auto* button = a.findType<ButtMoreGames>(a.rt().stage());
+    if (!button) return;
+    Point p = a.centre(*button);
+    a.in().pointerDown(p.x, p.y);
+    a.ms(3200);
+    a.in().pointerUp(p.x, p.y);
+    a.ms(1500);
+    a.reached = a.findType<MoreGames>(a.rt().stage()) != nullptr;
+  };
   return {
       {"menu at rest", toMenu, [](App& a) { a.ms(kRest); }},
       {"game selection at rest", [](App& a) { a.ms(9500), a.load("GameSelect"); },
@@ -261,20 +274,13 @@ std::vector<Row> rows() {
        }},
       {"gate", [](App& a) { a.ms(9500), a.event("parentalStart", "https://example.com/"), a.ms(2000); },
        [](App& a) { a.ms(kRest); }},
-      {"more games at rest",
+      {"more games at rest", toMoreGames, [](App& a) { a.ms(kRest); }},
+      {"more games scrolling", toMoreGames,
        [](App& a) {
-         a.ms(9500);
-         a.reached = false;
-         auto* button = a.findType<ButtMoreGames>(a.rt().stage());
-         if (!button) return;
-         Point p = a.centre(*button);
-         a.in().pointerDown(p.x, p.y);
-         a.ms(3200);
-         a.in().pointerUp(p.x, p.y);
-         a.ms(1500);
-         a.reached = a.findType<MoreGames>(a.rt().stage()) != nullptr;
-       },
-       [](App& a) { a.ms(kRest); }},
+         for (int i = 0; i < 3; ++i)
+           a.drag(a.sx(640), a.sy(650), a.sx(640), a.sy(250), 20), a.ms(500),
+               a.drag(a.sx(640), a.sy(250), a.sx(640), a.sy(650), 20), a.ms(500);
+       }},
       {"menu with banner at rest",
        [](App& a) {
          a.reached = false;
