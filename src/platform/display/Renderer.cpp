@@ -307,14 +307,14 @@ cairo_surface_t* Renderer::newRaster(int w, int h, Memory& memory) {
     spare_.erase(best);
     std::memset(memory.data, 0, bytes);
   } else {
-    memory = {static_cast<unsigned char*>(std::calloc(bytes, 1)), bytes};
+    memory = {static_cast<unsigned char*>(std::calloc(bytes, 1)), bytes, 0};
     if (!memory.data) return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);  // an error surface
   }
   return cairo_image_surface_create_for_data(memory.data, CAIRO_FORMAT_ARGB32, w, h, stride);
 }
 
-// A raster's memory is kept for the next one, up to a screen of pixels (the largest go first):
-// freeing it costs as much as mapping it anew.
+// A raster's memory is kept for the next one, up to a screen of pixels; what stays unused from one
+// sweep to the next is freed then.
 void Renderer::freeRaster(Raster& r) {
   if (r.memory.data && cairo_surface_get_reference_count(r.surface) > 1) {
     // Still held elsewhere: its memory goes with its last reference.
@@ -324,6 +324,7 @@ void Renderer::freeRaster(Raster& r) {
   }
   cairo_surface_destroy(r.surface);
   if (!r.memory.data) return;
+  r.memory.sweep = renders_ / kSweepRenders;
   spare_.push_back(r.memory);
   std::size_t total = 0;
   for (auto& m : spare_) total += m.bytes;
@@ -507,7 +508,14 @@ std::int64_t Renderer::cachedBytes() const {
 void Renderer::render(Stage& stage, cairo_surface_t* target) {
   const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
   // Now and then, the pictures of documents that nothing shows any more (the scenes that left).
-  if (++renders_ % kSweepRenders == 0) Layouts::releaseUnshownRasters();
+  if (++renders_ % kSweepRenders == 0) {
+    Layouts::releaseUnshownRasters();
+    std::erase_if(spare_, [&](const Memory& m) {
+      if (m.sweep + 1 >= renders_ / kSweepRenders) return false;
+      std::free(m.data);
+      return true;
+    });
+  }
   now_.clear();
   subtree_.clear();
   shadowed_.clear();

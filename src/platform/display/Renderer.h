@@ -99,6 +99,7 @@ class Renderer {
   struct Memory {
     unsigned char* data = nullptr;
     std::size_t bytes = 0;
+    std::uint64_t sweep = 0;  // when it was freed (spare memory)
   };
   struct Raster {
     cairo_surface_t* surface;
