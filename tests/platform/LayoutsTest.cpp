@@ -192,11 +192,15 @@ TEST(Layouts, PicturesNothingShowsAreFreed) {
   ASSERT_TRUE(redrawn);
   EXPECT_EQ(redrawn->getPixel32(10, 10) >> 24, 255u);
 
-  // Drawn since the last sweep, as a picture an animation shows now and then: kept one sweep more.
-  drawn = redrawn;
-  redrawn.reset(), again.reset();
+  // Made ready beforehand for a frame still to come: kept through one sweep.
+  const SvgDocument* d = again->child<Picture>("d")->document().get();
+  again.reset(), redrawn.reset();
+  auto ready = std::make_shared<BitmapData>(40, 40, true);
+  d->adopt(2, ready);
+  drawn = ready;
+  ready.reset();
   Layouts::releaseUnshownRasters();
-  EXPECT_FALSE(drawn.expired()) << "drawn since the last sweep";
+  EXPECT_FALSE(drawn.expired()) << "made ready since the last sweep";
   Layouts::releaseUnshownRasters();
   EXPECT_TRUE(drawn.expired());
   Layouts::clear();

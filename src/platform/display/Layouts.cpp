@@ -709,10 +709,9 @@ void Layouts::clear() {
 }
 
 void Layouts::releaseUnshownRasters() {
-  // Only what stayed undrawn since the last sweep: a picture that an animation shows now and then,
-  // or one made ready for a frame to come, keeps its rasters.
+  // A picture made ready for a frame to come since the last sweep is kept until the next one.
   for (auto& [path, e] : lib().pictures)
-    if (e.svg && !e.svg->takeUsed() && e.svg.use_count() == 1) e.svg->releaseRasters();
+    if (e.svg && !e.svg->takeAdopted() && e.svg.use_count() == 1) e.svg->releaseRasters();
 }
 
 }  // namespace plat

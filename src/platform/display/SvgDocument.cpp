@@ -90,7 +90,6 @@ std::shared_ptr<BitmapData> SvgDocument::render(double scale, std::string& error
 }
 
 std::shared_ptr<BitmapData> SvgDocument::cached(double scale) const {
-  used_ = true;
   for (size_t i = 0; i < cache_.size(); ++i)
     if (cache_[i].first == scale) {
       std::rotate(cache_.begin() + i, cache_.begin() + i + 1, cache_.end());  // most recent last
@@ -113,7 +112,7 @@ bool SvgDocument::hasRaster(double scale) const {
 
 void SvgDocument::adopt(double scale, std::shared_ptr<BitmapData> bd) const {
   if (!bd || hasRaster(scale)) return;
-  used_ = true;
+  adopted_ = true;
   if (cache_.size() >= kCachedScales) cache_.erase(cache_.begin());
   cache_.push_back({scale, std::move(bd)});
 }

@@ -33,8 +33,8 @@ class SvgDocument {
   // kept as cached(scale) would keep it; nothing when one of that scale is there already.
   void adopt(double scale, std::shared_ptr<BitmapData> bd) const;
   bool hasRaster(double scale) const;
-  // Whether a cached picture was drawn or adopted since the last call.
-  bool takeUsed() const { return std::exchange(used_, false); }
+  // Whether a picture was adopted since the last call (one made ready for a frame still to come).
+  bool takeAdopted() const { return std::exchange(adopted_, false); }
   // Whether the picture covers a point of the document (pixels of its own size): the alpha of the
   // most recent raster there, or of one at scale 1.
   bool covers(double x, double y) const;
@@ -45,7 +45,7 @@ class SvgDocument {
   RsvgHandle* handle_ = nullptr;
   double width_ = 0, height_ = 0;
   mutable std::vector<std::pair<double, std::shared_ptr<BitmapData>>> cache_;
-  mutable bool failed_ = false, used_ = false;
+  mutable bool failed_ = false, adopted_ = false;
 };
 
 using SvgDocumentPtr = std::shared_ptr<SvgDocument>;
