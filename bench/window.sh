@@ -26,8 +26,10 @@ SCREEN=${LUMEKO_XVFB_DISPLAY:-:77}
 Xvfb "$SCREEN" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
 XPID=$!
 DATA=$(mktemp -d)
-trap 'kill $XPID 2>/dev/null; rm -rf "$DATA"' EXIT
+# The server gone before the script ends: a run right after this one finds the display free.
+trap 'kill $XPID 2>/dev/null; wait $XPID 2>/dev/null; rm -rf "$DATA"' EXIT
 sleep 1
+kill -0 $XPID 2>/dev/null || { echo "Xvfb did not start on $SCREEN" >&2; exit 1; }
 export DISPLAY="$SCREEN" SDL_AUDIODRIVER=dummy
 TCK=$(getconf CLK_TCK)
 # % of one core the process takes over the next ten seconds.
