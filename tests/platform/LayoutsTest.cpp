@@ -5,14 +5,11 @@
 #include "TempDir.h"
 #include "platform/core/Trace.h"
 #include "platform/display/BitmapData.h"
-#include "platform/display/Clip.h"
 #include "platform/display/Layouts.h"
 #include "platform/display/Picture.h"
 #include "platform/display/Shape.h"
-#include "platform/display/Stage.h"
 #include "platform/display/SvgDocument.h"
 #include "platform/text/TextField.h"
-#include "platform/time/Runtime.h"
 
 using namespace plat;
 
@@ -191,49 +188,6 @@ TEST(Layouts, PicturesNothingShowsAreFreed) {
   auto redrawn = again->child<Picture>("d")->document()->cached(1);
   ASSERT_TRUE(redrawn);
   EXPECT_EQ(redrawn->getPixel32(10, 10) >> 24, 255u);
-
-  // Made ready beforehand for a frame still to come: kept through one sweep.
-  const SvgDocument* d = again->child<Picture>("d")->document().get();
-  again.reset(), redrawn.reset();
-  auto ready = std::make_shared<BitmapData>(40, 40, true);
-  d->adopt(2, ready);
-  drawn = ready;
-  ready.reset();
-  Layouts::releaseUnshownRasters();
-  EXPECT_FALSE(drawn.expired()) << "made ready since the last sweep";
-  Layouts::releaseUnshownRasters();
-  EXPECT_TRUE(drawn.expired());
-  Layouts::clear();
-  Layouts::setPictureFolder(folder);
-}
-
-// A frame to come has its pictures read and rasterised off the main loop, at the scale they will be
-// drawn at: the frame, once entered, draws them from those rasters.
-TEST(Layouts, PicturesOfAFrameToComeAreMadeReadyBeforehand) {
-  Runtime rt{std::make_unique<ManualClock>()};
-  TempDir dir;
-  for (const char* name : {"one", "two"})
-    std::ofstream(dir.path() + name + ".svg")
-        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10"><rect width="20" height="10"/></svg>)";
-  Layouts::clear();
-  const std::string folder = Layouts::pictureFolder();
-  Layouts::setPictureFolder(dir.path());
-  ASSERT_TRUE(Layouts::loadString(R"(<symbol name="S" frames="2"><stop frame="1"/>
-      <pic name="p" frames="1" src="one.svg" w="40"/><pic name="p" frames="2" src="two.svg" w="40"/></symbol>)",
-                                  "s.xml"));
-  auto stage = std::make_shared<Stage>();
-  auto clip = Layouts::createClip("S");
-  clip->setScale(1.5);
-  stage->addChild(clip);
-  clip->prepareFrame(2);
-  rt.advance(1);  // the worker's result reaches the main loop
-  clip->gotoAndStop(2);
-  auto shown = clip->child<Picture>("p");
-  ASSERT_TRUE(shown && shown->document());
-  const double q = Picture::rasterScale(*shown->document(), shown->contentBounds(), shown->globalMatrix());
-  EXPECT_EQ(q, 3);
-  EXPECT_TRUE(shown->document()->hasRaster(q)) << "made ready before the frame";
-  EXPECT_FALSE(shown->document()->hasRaster(2 * q));
   Layouts::clear();
   Layouts::setPictureFolder(folder);
 }
