@@ -5,39 +5,63 @@
 // (timers, loads, input and the render on the way). The anchor is a copy of one full frame of pixels
 // (memcpy of the screen's 32-bit image), measured in the same process.
 //
-// Prints: screen, size, median ms per frame, % of one core at the screen's frame rate, the ratio of
-// the median to the anchor, and the share of the screen's pixels redrawn per frame.
-// Goals: median at most 6 ms on every row; at most 2 ms at rest where only a small part moves.
+// Prints: screen, size, the median, 99th percentile and longest frame (ms), % of one core at the
+// screen's frame rate (from the mean), the ratio of the median to the anchor, the share of the
+// screen's pixels redrawn per frame (mean) and the number of frames.
+// Goals: p99 at most 6 ms and no frame over 12 ms on every row; p99 at most 2 ms at rest where only
+// a small part moves.
 //
-// Each row is the best of three fresh runs (by the ratio to the copy of the same run).
+// Each row is the best of three fresh runs (by the ratio of the p99 to the copy of the same run).
 //
 //   bench_screens              every row
 //   bench_screens records      the rows whose name contains "records"
 //   bench_screens --runs 5     five runs a row
+//   bench_screens --slow 4     also lists, on stderr, every frame over 4 ms: its number, its time,
+//                              the pixels it redrew and the rasters it drew
+//
+// Instructions of the measured frames only, repeatable on a busy machine: one file a frame (the
+// "totals:" line of each callgrind.out.PID.N is that frame's count):
+//   valgrind --tool=callgrind --instr-atstart=no bench_screens --runs 1 "records dragging"
 #include <fcntl.h>
 #include <sys/wait.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_DUMP_STATS
+#endif
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "ContentServer.h"
+#include "modules/promo/Banner.h"
+#include "objects/butts/ButtMoreGames.h"
 #include "objects/wordmachine/Poklop.h"
 #include "platform/core/Trace.h"
 #include "platform/display/Container.h"
+#include "platform/display/Renderer.h"
 #include "platform/display/Stage.h"
 #include "platform/input/Input.h"
+#include "platform/runner/HeadlessBackend.h"
 #include "platform/runner/RunOptions.h"
 #include "platform/runner/Runner.h"
 #include "platform/runner/Services.h"
 #include "platform/time/Runtime.h"
+#include "scenes/IntroPromo.h"
+#include "scenes/MoreGames.h"
 #include "scenes/WordMachine.h"
 
 using namespace plat;
@@ -54,6 +78,18 @@ double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return (v[(v.size() - 1) / 2] + v[v.size() / 2]) / 2;
 }
+
+// The value that 99 % of the frames do not exceed (nearest rank).
+double p99(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::size_t(std::ceil(0.99 * double(v.size()))) - 1];
+}
+
+// The local content server for the rows that show promotion data (started once, by the parent).
+std::unique_ptr<e2e::ContentServer> server;
+int slowFd = -1;       // the --slow listing (the parent's stderr)
+double slowMs = -1;    // frames over this are listed
 
 // The app running, and the means to drive it.
 struct App {
@@ -139,12 +175,28 @@ struct Row {
   const char* name;
   std::function<void(App&)> reach;    // from the start of the app to the screen
   std::function<void(App&)> measure;  // what is measured
+  enum Data { None, Promo, Settings } data = None;  // promotion data, or remote settings, from the server
 };
 
-const double kRest = 3000;
+// At rest: ten seconds (every periodic change shows); a win: three seconds of its celebration,
+// before the game goes on to another screen by itself.
+const double kRest = 10000, kWin = 3000;
 
 std::vector<Row> rows() {
   auto toMenu = [](App& a) { a.ms(9500); };
+  // The main menu's more-games button held three seconds.
+  auto toMoreGames = [](App& a) {
+    a.ms(9500);
+    a.reached = false;
+    auto* button = a.findType<ButtMoreGames>(a.rt().stage());
+    if (!button) return;
+    Point p = a.centre(*button);
+    a.in().pointerDown(p.x, p.y);
+    a.ms(3200);
+    a.in().pointerUp(p.x, p.y);
+    a.ms(1500);
+    a.reached = a.findType<MoreGames>(a.rt().stage()) != nullptr;
+  };
   return {
       {"menu at rest", toMenu, [](App& a) { a.ms(kRest); }},
       {"game selection at rest", [](App& a) { a.ms(9500), a.load("GameSelect"); },
@@ -174,7 +226,7 @@ std::vector<Row> rows() {
       {"word machine mid-game", [](App& a) { a.ms(9500), a.load("WordMachine", 9000); },
        [](App& a) { a.ms(kRest); }},
       {"word machine win", [](App& a) { a.ms(9500), a.load("WordMachine", 100), a.winWordMachine(); },
-       [](App& a) { a.ms(kRest); }},
+       [](App& a) { a.ms(kWin); }},
       {"gears drag", [](App& a) { a.ms(9500), a.load("Gears", 6000); },
        [](App& a) {
          std::vector<const DisplayObject*> kola;
@@ -198,7 +250,7 @@ std::vector<Row> rows() {
          }
          a.ms(200);
        },
-       [](App& a) { a.ms(kRest); }},
+       [](App& a) { a.ms(kWin); }},
       {"records at rest", [](App& a) { a.ms(9500), a.load("Records"); }, [](App& a) { a.ms(kRest); }},
       {"records dragging", [](App& a) { a.ms(9500), a.load("Records"); },
        [](App& a) {
@@ -222,11 +274,39 @@ std::vector<Row> rows() {
        }},
       {"gate", [](App& a) { a.ms(9500), a.event("parentalStart", "https://example.com/"), a.ms(2000); },
        [](App& a) { a.ms(kRest); }},
+      {"more games at rest", toMoreGames, [](App& a) { a.ms(kRest); }},
+      {"more games scrolling", toMoreGames,
+       [](App& a) {
+         for (int i = 0; i < 3; ++i)
+           a.drag(a.sx(640), a.sy(650), a.sx(640), a.sy(250), 20), a.ms(500),
+               a.drag(a.sx(640), a.sy(250), a.sx(640), a.sy(650), 20), a.ms(500);
+       }},
+      {"menu with banner at rest",
+       [](App& a) {
+         a.reached = false;
+         for (int i = 0; i < 200 && !a.reached; ++i) {
+           a.ms(100);
+           auto* banner = a.findType<Banner>(a.rt().stage());
+           a.reached = i >= 95 && banner && banner->visible() && banner->onStage();
+         }
+         a.ms(2000);
+       },
+       [](App& a) { a.ms(kRest); }, Row::Promo},
+      {"intro promotion wall at rest",
+       [](App& a) {
+         a.reached = false;
+         for (int i = 0; i < 200 && !a.reached; ++i) {
+           a.ms(100);
+           a.reached = i >= 95 && a.findType<IntroPromo>(a.rt().stage()) != nullptr;
+         }
+         a.ms(2000);
+       },
+       [](App& a) { a.ms(kRest); }, Row::Settings},
   };
 }
 
 struct Result {
-  double medianMs = 0, fps = 0, copyMs = 0, drawnShare = 0;
+  double medianMs = 0, p99Ms = 0, maxMs = 0, meanMs = 0, fps = 0, copyMs = 0, drawnShare = 0;
   int frames = 0;
 };
 
@@ -243,6 +323,9 @@ Result runRow(const Row& row, int w, int h) {
   o.dataDir = data;
   o.os = "Linux 6.1.0-18-amd64";
   o.seed = 5;
+  if (server && row.data == Row::Promo) o.promoUrl = server->url("norvane_google/promo");
+  if (server && row.data == Row::Settings) o.settingsUrl = server->url("norvane_google/settings");
+  if (server) o.caFile = server->caFile();
   Runner runner(o);
   Result r;
   if (!runner.open()) return r;
@@ -255,17 +338,44 @@ Result runRow(const Row& row, int w, int h) {
     std::filesystem::remove_all(data);
     return r;
   }
-  std::vector<double> starts;
-  Connection c = runner.runtime().onFrame([&] { starts.push_back(wallMs()); });
-  std::uint64_t renders0 = runner.runtime().renderCount();
+  // At each frame's start: the time, the pixels drawn and the rasters drawn so far (the frame
+  // before's figures are the differences).
+  struct Mark {
+    double at;
+    std::int64_t drawn;
+    std::uint64_t renders, rasters;
+  };
+  std::vector<Mark> marks;
+  const Renderer& renderer = runner.headless()->renderer();
+  std::int64_t drawn = 0;
+  std::uint64_t lastRenders = runner.runtime().renderCount();
+  Connection c = runner.runtime().onFrame([&] {
+    std::uint64_t n = runner.runtime().renderCount();
+    if (n != lastRenders) drawn += renderer.lastDrawnArea(), lastRenders = n;  // at most one a frame
+    marks.push_back({wallMs(), drawn, n, renderer.rastersDrawn()});
+    CALLGRIND_DUMP_STATS;  // under callgrind: one file a frame
+  });
+  CALLGRIND_START_INSTRUMENTATION;
   row.measure(app);
+  CALLGRIND_STOP_INSTRUMENTATION;
   c.disconnect();
   r.fps = runner.runtime().frameRate();
   std::vector<double> d;
-  for (std::size_t i = 1; i < starts.size(); ++i) d.push_back(starts[i] - starts[i - 1]);
+  for (std::size_t i = 1; i < marks.size(); ++i) {
+    d.push_back(marks[i].at - marks[i - 1].at);
+    if (slowFd >= 0 && d.back() > slowMs)
+      dprintf(slowFd, "  %s %dx%d frame %zu: %.2f ms, %lld px, %llu renders (to %llu), %llu rasters\n", row.name, w, h, i - 1,
+              d.back(), (long long)(marks[i].drawn - marks[i - 1].drawn),
+              (unsigned long long)(marks[i].renders - marks[i - 1].renders), (unsigned long long)marks[i].renders,
+              (unsigned long long)(marks[i].rasters - marks[i - 1].rasters));
+  }
   r.medianMs = median(d);
+  r.p99Ms = p99(d);
+  r.maxMs = d.empty() ? 0 : *std::max_element(d.begin(), d.end());
+  r.meanMs = d.empty() ? 0 : (marks.back().at - marks.front().at) / double(d.size());
   r.frames = static_cast<int>(d.size());
-  (void)renders0;
+  if (r.frames > 0)
+    r.drawnShare = double(marks.back().drawn - marks.front().drawn) / r.frames / (double(w) * h);
   std::vector<unsigned char> src(std::size_t(w) * h * 4, 7), dst(src.size());
   std::vector<double> copies;
   for (int i = 0; i < 60; ++i) {
@@ -289,7 +399,8 @@ bool runChild(const Row& row, int w, int h, Result& r) {
   if (pid == 0) {
     ::close(fds[0]);
     int null = ::open("/dev/null", O_WRONLY);  // the app's trace lines
-    if (null >= 0) ::dup2(null, 1), ::dup2(null, 2);
+    if (null >= 0) ::dup2(null, 1);
+    if (null >= 0 && slowFd < 0) ::dup2(null, 2);
     Result mine = runRow(row, w, h);
     if (::write(fds[1], &mine, sizeof mine) != sizeof mine) std::_Exit(3);
     std::_Exit(0);
@@ -310,12 +421,20 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
       runs = std::max(1, std::atoi(argv[++i]));
+    else if (std::strcmp(argv[i], "--slow") == 0 && i + 1 < argc)
+      slowMs = std::atof(argv[++i]), slowFd = ::dup(2);
     else
       only = argv[i];
   }
-  std::printf("%-28s %-9s %9s %8s %12s %7s\n", "screen", "size", "ms/frame", "% core", "x full copy",
-              "frames");
-  for (auto& row : rows()) {
+  const auto all = rows();
+  if (std::any_of(all.begin(), all.end(), [&](const Row& r) { return r.data != Row::None && (!only || std::strstr(r.name, only)); })) {
+    auto dir = std::filesystem::temp_directory_path() / ("lumeko_bench_server_" + std::to_string(::getpid()));
+    server = std::make_unique<e2e::ContentServer>(dir);
+    if (!server->ok()) server.reset();
+  }
+  std::printf("%-30s %-9s %7s %7s %7s %7s %8s %8s %7s\n", "screen", "size", "median", "p99", "max", "% core",
+              "x copy", "redrawn", "frames");
+  for (auto& row : all) {
     if (only && !std::strstr(row.name, only)) continue;
     for (auto [w, h] : {std::pair{1280, 800}, std::pair{1024, 768}}) {
       // The best of a few fresh runs: a run slowed by the rest of the machine says little.
@@ -324,17 +443,17 @@ int main(int argc, char** argv) {
       for (int k = 0; k < runs; ++k) {
         Result r;
         if (!runChild(row, w, h, r)) continue;
-        if (!any || r.medianMs / r.copyMs < best.medianMs / best.copyMs) best = r;
+        if (!any || r.p99Ms / r.copyMs < best.p99Ms / best.copyMs) best = r;
         any = true;
       }
       std::string size = std::to_string(w) + "x" + std::to_string(h);
       if (!any) {
-        std::printf("%-28s %-9s   (failed)\n", row.name, size.c_str());
+        std::printf("%-30s %-9s   (failed)\n", row.name, size.c_str());
         continue;
       }
-      std::printf("%-28s %-9s %9.3f %7.1f%% %12.1f %7d\n", row.name, size.c_str(), best.medianMs,
-                  best.medianMs * best.fps / 10, best.copyMs > 0 ? best.medianMs / best.copyMs : 0,
-                  best.frames);
+      std::printf("%-30s %-9s %7.2f %7.2f %7.2f %6.1f%% %8.1f %7.1f%% %7d\n", row.name, size.c_str(), best.medianMs,
+                  best.p99Ms, best.maxMs, best.meanMs * best.fps / 10,
+                  best.copyMs > 0 ? best.medianMs / best.copyMs : 0, best.drawnShare * 100, best.frames);
     }
   }
   return 0;

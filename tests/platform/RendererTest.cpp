@@ -310,3 +310,91 @@ TEST(RendererCache, RastersOfObjectsThatLeftTheTreeAreFreedAndAllStayWithinABudg
   EXPECT_LE(run.cached.cachedBytes(), 4 * 120 * 100 * 4);
   EXPECT_EQ(run.difference().pixels, 0);
 }
+
+// Still shapes around one that changes now and then (a blink, then a rest): once the first change
+// has split the static layer, each later change draws only the changing shape's raster, never its
+// still neighbours' again; a change inside a hidden child draws none at all.
+TEST(RendererCache, ARasterIsNotDrawnAgainWhileWhatItHoldsIsUnchanged) {
+  CacheRun run;
+  auto back = std::make_shared<Shape>();
+  back->beginFill(0xE0D0B0);
+  back->drawRect(0, 0, 120, 100);
+  run.stage->addChild(back);
+  auto left = badge(0x4080F0), right = badge(0x40F080);
+  left->setPosition(5, 10), right->setPosition(70, 60);
+  auto blinker = std::make_shared<Container>();
+  auto eye = badge(0xF04030), hidden = badge(0x101010);
+  blinker->addChild(eye), blinker->addChild(hidden);
+  hidden->setVisible(false);
+  blinker->setPosition(40, 35);
+  run.stage->addChild(left), run.stage->addChild(blinker), run.stage->addChild(right);
+  run.renders(12);
+  ASSERT_GT(run.cached.cachedRasters(), 0);
+  for (int blink = 0; blink < 4; ++blink) {
+    SCOPED_TRACE("blink " + std::to_string(blink));
+    const std::uint64_t before = run.cached.rastersDrawn();
+    eye->clear(), eye->beginFill(blink % 2 ? 0xF04030 : 0x3050F0), eye->drawRoundRect(0, 0, 40, 30, 12);
+    run.renders(1);
+    EXPECT_EQ(run.difference().pixels, 0);
+    run.renders(12);
+    EXPECT_EQ(run.difference().pixels, 0);
+    if (blink > 0) {
+      EXPECT_LE(run.cached.rastersDrawn() - before, 1u) << "only the blinking shape's";
+    }
+  }
+  const std::uint64_t before = run.cached.rastersDrawn();
+  hidden->setX(hidden->x() + 3);
+  run.renders(12);
+  EXPECT_EQ(run.cached.rastersDrawn(), before) << "a hidden child draws nothing";
+  EXPECT_EQ(run.difference().pixels, 0);
+}
+
+// The black below a redrawn rectangle is left out only where the first drawing there paints every
+// pixel of it opaque: a ball moving over each kind of background leaves no trail of old pixels.
+TEST(RendererCache, TheBlackBelowIsLeftOutOnlyUnderAnOpaqueCover) {
+  struct Case {
+    const char* what;
+    std::function<DisplayObjectPtr()> back;
+  };
+  auto shape = [](double w, double h, double alpha) {
+    auto s = std::make_shared<Shape>();
+    s->beginFill(0x3366AA, alpha);
+    s->drawRect(0, 0, w, h);
+    return s;
+  };
+  auto picture = [](int w, int h, std::uint32_t argb) {
+    return std::make_shared<Picture>(std::make_shared<BitmapData>(w, h, true, argb));
+  };
+  const Case cases[] = {
+      {"opaque shape over all", [&] { return shape(120, 100, 1); }},
+      {"translucent shape over all", [&] { return shape(120, 100, 0.6); }},
+      {"opaque shape over part", [&] { return shape(70, 100, 1); }},
+      {"opaque shape under a mask", [&] {
+         auto s = shape(120, 100, 1);
+         auto m = std::make_shared<Shape>();
+         m->beginFill(0), m->drawCircle(60, 50, 30);
+         auto c = std::make_shared<Container>();
+         c->addChild(s), c->addChild(m);
+         s->setMask(m);
+         return c;
+       }},
+      {"opaque picture over all", [&] { return picture(120, 100, 0xFF20A040); }},
+      {"translucent picture over all", [&] { return picture(120, 100, 0x8020A040); }},
+      {"opaque picture over part", [&] { return picture(120, 60, 0xFF20A040); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CacheRun run;
+    run.stage->addChild(c.back());
+    auto ball = badge(0xF04030);
+    run.stage->addChild(ball);
+    for (int i = 0; i < 24; ++i) {
+      ball->setPosition(5 + 3 * i, 60 - 2 * i);
+      run.renders(1);
+      if (int n = run.difference().pixels) {
+        ADD_FAILURE() << n << " pixels differ on render " << i;
+        break;
+      }
+    }
+  }
+}

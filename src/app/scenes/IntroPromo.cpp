@@ -93,6 +93,13 @@ IntroPromo::IntroPromo(const Layout<Values>& layout) : Scene(layout.scene), _var
 
 IntroPromo::~IntroPromo() = default;
 
+void IntroPromo::entered() {
+  // Every banner's pictures at once, off the main loop: none waits for them later.
+  for (auto& clip : _banners)
+    if (clip)
+      for (int f = 1; f <= clip->totalFrames(); ++f) clip->prepareFrame(f);
+}
+
 // Whatever removed the wall, its cycling ends with it.
 void IntroPromo::leaving() {
   _bannerListeners.clear();
@@ -135,6 +142,13 @@ void IntroPromo::changeBanners() {
     else
       clip->gotoAndStop(1);
   }
+  prepareBanners();
+}
+
+// The next ones again, should their pictures have been freed since (nothing is done for those ready).
+void IntroPromo::prepareBanners() {
+  for (auto& clip : _banners)
+    if (clip) clip->prepareFrame(clip->currentFrame() < clip->totalFrames() ? clip->currentFrame() + 1 : 1);
 }
 
 // Without a link nothing is asked: a gate whose right answer opens nothing would only puzzle.

@@ -14,7 +14,8 @@
 // skip button is shown: after the logo intro (parent "IntroPromo") the one on to the main menu,
 // otherwise the one back to the parent. The back key does nothing here (the wall has no back button).
 // The wall sets itself up and starts cycling when it is constructed; its timer ends when a skip
-// button is tapped or the wall leaves the stage, whatever removed it.
+// button is tapped or the wall leaves the stage, whatever removed it. The pictures of every banner
+// are read and rasterised off the main loop once the wall is shown.
 class IntroPromo : public Scene {
  public:
   static constexpr double CHANGE_MS = 5000;
@@ -55,6 +56,7 @@ class IntroPromo : public Scene {
   const plat::Timer* timer() const { return _timerChange.get(); }
 
  protected:
+  void entered() override;
   void leaving() override;
 
  private:
@@ -68,6 +70,7 @@ class IntroPromo : public Scene {
 
   void positionWide();
   void changeBanners();
+  void prepareBanners();
   void bannerClick(int id);
   void skipClick(const std::string& name);
 };

@@ -115,6 +115,18 @@ void Clip::prevFrame() {
   gotoAndStop(frame_ - 1);
 }
 
+void Clip::prepareFrame(int f) {
+  if (!def_) return;
+  f = std::clamp(f, 1, totalFrames());
+  const Matrix g = globalMatrix();
+  for (size_t i = 0; i < def_->children.size(); ++i) {
+    const TimelineChild& k = def_->children[i];
+    if (f < k.from || f > k.to || !k.prepare || (objs_[i] && objs_[i]->parent() == this)) continue;
+    Placement p = k.at(f);
+    k.prepare(g * Matrix::compose(p.x, p.y, p.scaleX, p.scaleY, p.rotation));
+  }
+}
+
 void Clip::stageChanged(bool onStage) {
   Container::stageChanged(onStage);
   if (onStage && Runtime::exists()) joinedAfterFrame_ = rt().framesCompleted();

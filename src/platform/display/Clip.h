@@ -37,6 +37,10 @@ class Clip : public Container {
   void gotoAndPlay(const std::string& label);
   void nextFrame();  // one frame on and stop (stays on the last)
   void prevFrame();  // one frame back and stop (stays on the first)
+  // Makes ready, on worker threads, the pictures that the frame shows and the current frame does
+  // not (read and rasterised at the scale they will be drawn at, from where the clip stands now), so
+  // that going to it later costs the frame little.
+  void prepareFrame(int frame);
 
   // A playing clip moves one frame (looping after the last); then its children advance.
   void advanceFrame() override;

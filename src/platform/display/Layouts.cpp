@@ -14,6 +14,7 @@
 
 #include <pugixml.hpp>
 
+#include "platform/core/Background.h"
 #include "platform/core/Trace.h"
 #include "platform/display/Image.h"
 #include "platform/display/Picture.h"
@@ -42,6 +43,44 @@ struct Library {
 Library& lib() {
   static Library l;
   return l;
+}
+
+// The box a picture of doc stands in: one given side keeps the picture's proportions; none, its own
+// size (as Picture makes it).
+Rect svgBox(const SvgDocument& doc, Rect b) {
+  if (b.width <= 0 && b.height > 0) b.width = b.height * doc.width() / doc.height();
+  if (b.height <= 0 && b.width > 0) b.height = b.width * doc.height() / doc.width();
+  if (b.empty()) b = {b.x, b.y, doc.width(), doc.height()};
+  return b;
+}
+
+// The SVG file at path, parsed and rasterised on a worker thread at the scale a picture in box
+// under the device transform m is drawn at; the main loop then keeps both (the document, unless
+// one was read meanwhile, and its raster), so that a picture made later is drawn without waiting.
+void prepareSvg(const std::string& path, const Rect& box, const Matrix& m) {
+  static std::set<std::string> pending;  // path and scale
+  const auto& known = lib().pictures[path];
+  if (known.failed || known.bitmap) return;
+  if (known.svg) {
+    double q = Picture::rasterScale(*known.svg, svgBox(*known.svg, box), m);
+    if (!(q > 0) || known.svg->hasRaster(q)) return;
+  }
+  std::string job = path + " " + std::to_string(m.a) + " " + std::to_string(m.b) + " " + std::to_string(m.c) +
+                    " " + std::to_string(m.d);
+  if (!pending.insert(job).second) return;
+  Background::run([path, box, m, job]() -> Background::Result {
+    std::string err;
+    auto doc = SvgDocument::fromFile(path, err);  // a handle of its own: none is shared across threads
+    double q = doc ? Picture::rasterScale(*doc, svgBox(*doc, box), m) : 0;
+    auto bd = q > 0 ? doc->render(q, err) : nullptr;
+    return [path, job, doc, q, bd] {
+      pending.erase(job);
+      auto& e = lib().pictures[path];
+      if (!doc || e.failed || e.bitmap) return;  // a missing file is said when a picture is made
+      if (!e.svg) e.svg = doc;
+      e.svg->adopt(q, bd);
+    };
+  });
 }
 
 constexpr int kMaxNesting = 32;
@@ -288,7 +327,7 @@ class Parser {
     };
     if (k == "pic") {
       allowWith({"src", "left", "top", "w", "h"});
-      t.make = picture(n);
+      picture(n, t);
     } else if (k == "use") {
       allowWith({"symbol"});
       std::string sym = str(n, "symbol", true);
@@ -311,7 +350,7 @@ class Parser {
     return t;
   }
 
-  std::function<DisplayObjectPtr()> picture(pugi::xml_node n) {
+  void picture(pugi::xml_node n, TimelineChild& t) {
     std::string src = str(n, "src", true);
     fs::path rel(src);
     if (src.empty() || rel.is_absolute() ||
@@ -325,7 +364,8 @@ class Parser {
     if ((n.attribute("w") && box.width <= 0) || (n.attribute("h") && box.height <= 0))
       fail(n, "picture size must be positive");
     std::string path = (fs::path(pics_) / rel).string();
-    return [path, box, ext]() -> DisplayObjectPtr {
+    if (ext == ".svg") t.prepare = [path, box](const Matrix& m) { prepareSvg(path, box, m); };
+    t.make = [path, box, ext]() -> DisplayObjectPtr {
       auto& e = lib().pictures[path];
       if (!e.failed && !e.svg && !e.bitmap) {
         std::string err;
@@ -341,19 +381,14 @@ class Parser {
           trace("Layouts: missing picture " + (err.rfind(path, 0) == 0 ? err : path + ": " + err));
         }
       }
-      Rect b = box;
-      if (e.svg) {
-        // One given side keeps the picture's proportions.
-        if (b.width <= 0 && b.height > 0) b.width = b.height * e.svg->width() / e.svg->height();
-        if (b.height <= 0 && b.width > 0) b.height = b.width * e.svg->height() / e.svg->width();
-        return std::make_shared<Picture>(e.svg, b);
-      }
+      if (e.svg) return std::make_shared<Picture>(e.svg, svgBox(*e.svg, box));
       if (e.bitmap) {
+        Rect b = box;
         if (b.width <= 0 && b.height > 0) b.width = b.height * e.bitmap->width() / e.bitmap->height();
         if (b.height <= 0 && b.width > 0) b.height = b.width * e.bitmap->height() / e.bitmap->width();
         return std::make_shared<Picture>(e.bitmap, b);
       }
-      return std::make_shared<Picture>(SvgDocumentPtr{}, b);  // drawn empty
+      return std::make_shared<Picture>(SvgDocumentPtr{}, box);  // drawn empty
     };
   }
 
@@ -674,8 +709,9 @@ void Layouts::clear() {
 }
 
 void Layouts::releaseUnshownRasters() {
+  // A picture made ready for a frame to come since the last sweep is kept until the next one.
   for (auto& [path, e] : lib().pictures)
-    if (e.svg && e.svg.use_count() == 1) e.svg->releaseRasters();
+    if (e.svg && !e.svg->takeAdopted() && e.svg.use_count() == 1) e.svg->releaseRasters();
 }
 
 }  // namespace plat

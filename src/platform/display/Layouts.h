@@ -29,7 +29,8 @@ class Layouts {
   // A new clip of the symbol; nullptr (logged) when unknown.
   static std::shared_ptr<DisplayObject> create(const std::string& symbol);
   // Frees the drawn pictures of the SVG documents that no object shows any more (a scene that has
-  // left); they are drawn again when a symbol shows them. The renderer calls it now and then.
+  // left), but for those made ready since the last call (Clip::prepareFrame); they are drawn again
+  // when a symbol shows them. The renderer calls it now and then.
   static void releaseUnshownRasters();
   static std::shared_ptr<Clip> createClip(const std::string& symbol);
   static std::shared_ptr<const SymbolDef> definition(const std::string& symbol);

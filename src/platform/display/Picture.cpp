@@ -48,12 +48,18 @@ double Picture::rasterScale(double s) {
   return std::pow(2, std::ceil(std::log2(s) - 1e-9));
 }
 
+double Picture::rasterScale(const SvgDocument& doc, const Rect& box, const Matrix& m) {
+  // Pixels per document unit on the target: the larger stretch of the transform.
+  double ux = box.width / doc.width(), uy = box.height / doc.height();
+  return rasterScale(std::max(std::hypot(m.a, m.b) * ux, std::hypot(m.c, m.d) * uy));
+}
+
 bool Picture::copiesPixels(const Matrix& m) const {
   if (box_.empty()) return false;
   double sx = 1, sy = 1, w = 0, h = 0;
   if (doc_) {
     double ux = box_.width / doc_->width(), uy = box_.height / doc_->height();
-    double q = rasterScale(std::max(std::hypot(m.a, m.b) * ux, std::hypot(m.c, m.d) * uy));
+    double q = rasterScale(*doc_, box_, m);
     if (!(q > 0)) return false;
     sx = ux / q, sy = uy / q;
     w = std::ceil(doc_->width() * q), h = std::ceil(doc_->height() * q);
@@ -70,13 +76,20 @@ bool Picture::copiesPixels(const Matrix& m) const {
          std::abs(box_.height / sy - h) < 1e-6;
 }
 
+Rect Picture::opaqueArea(const Matrix& m) const {
+  if (!copiesPixels(m)) return {};
+  double sx, sy;
+  BitmapDataPtr bd = raster(m, sx, sy);
+  if (!bd || !bd->ink().opaque) return {};
+  return m.mapRect(box_);
+}
+
 BitmapDataPtr Picture::raster(const Matrix& m, double& sx, double& sy) const {
   BitmapDataPtr bd = bitmap_;
   sx = sy = 1;
   if (doc_) {
-    // Pixels per document unit on the target: the larger stretch of the current transform.
     double ux = box_.width / doc_->width(), uy = box_.height / doc_->height();
-    double q = rasterScale(std::max(std::hypot(m.a, m.b) * ux, std::hypot(m.c, m.d) * uy));
+    double q = rasterScale(*doc_, box_, m);
     bd = q > 0 ? doc_->cached(q) : nullptr;
     sx = ux / q, sy = uy / q;
   } else if (bd && bd->width() > 0 && bd->height() > 0) {

@@ -29,9 +29,14 @@ class Picture : public DisplayObject {
   // Whether drawn opaque under the device transform m it copies its raster pixel for pixel (no scaling,
   // whole-pixel offset, the whole raster).
   bool copiesPixels(const Matrix& m) const;
+  // Where, drawn opaque under m, it sets every pixel to an opaque one of its own: the device box of
+  // a copy pixel for pixel of a raster that is opaque all over (else empty).
+  Rect opaqueArea(const Matrix& m) const;
 
   // The raster scale used for a drawing scale: steps of 1/8 up to 4, then powers of two.
   static double rasterScale(double drawScale);
+  // The raster scale of doc shown in box under the device transform m (0: nothing to draw).
+  static double rasterScale(const SvgDocument& doc, const Rect& box, const Matrix& m);
 
  private:
   SvgDocumentPtr doc_;

@@ -172,7 +172,8 @@ std::uint64_t matrixKey(const Matrix& m, bool whole) {
 
 Renderer::Renderer() = default;
 Renderer::~Renderer() {
-  for (auto& [k, r] : rasters_) cairo_surface_destroy(r.surface);
+  for (auto& [k, r] : rasters_) cairo_surface_destroy(r.surface), std::free(r.memory.data);
+  for (auto& m : spare_) std::free(m.data);
 }
 
 void Renderer::note(const DisplayObject& o, const Matrix& m, double alpha, Rect box) {
@@ -248,10 +249,11 @@ int Renderer::collect(const DisplayObject& o, const Matrix& parent, double alpha
     costly = costly || alpha < 1;
     for (int i = 0, n = int(c->children().size()); i < n; ++i) {
       const DisplayObject& ch = *c->children()[i];
+      // What draws nothing (hidden, transparent, a mask, squashed) changes nothing here, whatever
+      // its version; a mask's changes are in the signature of what it masks.
       int k = collect(ch, m, alpha, inflate, key);
-      sig = mix(sig, ch.version());
       if (k < 0) continue;
-      sig = mix(sig, nodes_[k].sig);
+      sig = mix(mix(sig, ch.version()), nodes_[k].sig);
       sub = sub.united(nodes_[k].sub);
       tight = tight.united(nodes_[k].tight);
       costly = costly || nodes_[k].costly;
@@ -268,8 +270,9 @@ int Renderer::collect(const DisplayObject& o, const Matrix& parent, double alpha
   auto last = track_.find(&o);
   // A layer holds the object without its mask (the mask clips the copy): it keeps while the object
   // moves under its mask by whole pixels.
-  Track t{mix(mix(nd.sig, o.version()), parentKey), mix(sig, key), matrixKey(m, true), 0, 0, 0};
+  Track t{mix(mix(nd.sig, o.version()), parentKey), mix(sig, key), matrixKey(m, true), 0, 0, 0, 0};
   if (last != track_.end()) {
+    t.age = last->second.age + 1;
     if (last->second.at == t.at) t.stillRenders = last->second.stillRenders + 1;
     if (last->second.place == t.place) t.placeRenders = last->second.placeRenders + 1;
     if (last->second.content == t.content) t.contentRenders = last->second.contentRenders + 1;
@@ -290,6 +293,49 @@ constexpr int kBudgetScreens = 4;
 constexpr std::size_t kMostAreas = 8;
 // Renders between two sweeps of the pictures no object shows.
 constexpr std::uint64_t kSweepRenders = 64;
+
+// A cleared ARGB32 surface of w x h on memory of a raster freed before where one is big enough (and
+// not more than twice too big): no fresh pages to map and fault in.
+cairo_surface_t* Renderer::newRaster(int w, int h, Memory& memory) {
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w);
+  const std::size_t bytes = std::size_t(stride) * std::size_t(h);
+  auto best = spare_.end();
+  for (auto it = spare_.begin(); it != spare_.end(); ++it)
+    if (it->bytes >= bytes && it->bytes <= 2 * bytes && (best == spare_.end() || it->bytes < best->bytes)) best = it;
+  if (best != spare_.end()) {
+    memory = *best;
+    spare_.erase(best);
+    std::memset(memory.data, 0, bytes);
+  } else {
+    memory = {static_cast<unsigned char*>(std::calloc(bytes, 1)), bytes, 0};
+    if (!memory.data) return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);  // an error surface
+  }
+  return cairo_image_surface_create_for_data(memory.data, CAIRO_FORMAT_ARGB32, w, h, stride);
+}
+
+// A raster's memory is kept for the next one, up to a screen of pixels; what stays unused from one
+// sweep to the next is freed then.
+void Renderer::freeRaster(Raster& r) {
+  if (r.memory.data && cairo_surface_get_reference_count(r.surface) > 1) {
+    // Still held elsewhere: its memory goes with its last reference.
+    static cairo_user_data_key_t owned;
+    cairo_surface_set_user_data(r.surface, &owned, r.memory.data, std::free);
+    r.memory.data = nullptr;
+  }
+  cairo_surface_destroy(r.surface);
+  if (!r.memory.data) return;
+  r.memory.sweep = renders_ / kSweepRenders;
+  spare_.push_back(r.memory);
+  std::size_t total = 0;
+  for (auto& m : spare_) total += m.bytes;
+  const std::size_t most = std::size_t(4) * std::size_t(lastW_) * std::size_t(lastH_);
+  while (total > most && !spare_.empty()) {
+    auto big = std::max_element(spare_.begin(), spare_.end(), [](auto& p, auto& q) { return p.bytes < q.bytes; });
+    total -= big->bytes;
+    std::free(big->data);
+    spare_.erase(big);
+  }
+}
 
 // Whether a raster of box (device pixels) may be kept: on the screen, not many times its size, within
 // what is left of the budget, which it then takes. A larger box is cut to the screen; such a raster
@@ -347,41 +393,106 @@ void Renderer::planChildren(const DisplayObject& parent, const Matrix& parentMat
   auto up = trackNow_.find(&parent);
   const bool parentStill = up == trackNow_.end() || up->second.stillRenders >= kSteadyRenders;  // the stage
   auto settled = [&](int k) { return caching_ && trackNow_[nodes_[k].o].placeRenders >= kSettledRenders; };
-  auto single = [&](int k) {
+  auto layerKey = [&](const Node& nd) {
+    return mix(mix(trackNow_[nd.o].content, reinterpret_cast<std::uintptr_t>(nd.o)), 1);
+  };
+  // Drawn from its own raster on the last render, and holding the same now: it stays so.
+  auto layered = [&](int k) {
+    auto it = lastLayers_.find(nodes_[k].o);
+    return it != lastLayers_.end() && it->second.base == layerKey(nodes_[k]);
+  };
+  // An object gets a raster of its own once its drawing stays: while it moves or fades (its place
+  // changed since it appeared), when it is alone among children that change, or when it had one.
+  // One that appears and stays waits to be settled, to be drawn in one raster with its neighbours.
+  auto single = [&](int k, bool alone) {
     const Node& nd = nodes_[k];
     const Track& t = trackNow_[nd.o];
-    std::uint64_t key = mix(mix(t.content, reinterpret_cast<std::uintptr_t>(nd.o)), 1);
+    const std::uint64_t base = layerKey(nd);
+    std::uint64_t key = base;
     Rect box = nd.tight;
-    if (caching_ && nd.costly && t.contentRenders >= kSteadyRenders &&
+    const bool moved = t.placeRenders < t.age;
+    if (caching_ && nd.costly && t.contentRenders >= kSteadyRenders && (alone || moved || layered(k)) &&
         fits(box, key, nd.m, t.stillRenders >= kSteadyRenders, w, h)) {
-      layers_[nd.o] = {key, box};
+      layers_[nd.o] = {key, box, base};
       fromRaster(k, key);
       if (nd.o->mask()) sampled_.push_back(intersection(box, nd.maskBox));  // the copy is clipped
     } else {
       plan(k, w, h);
     }
   };
-  for (std::size_t i = 0; i < kids.size();) {
-    std::size_t j = i;
-    while (j < kids.size() && settled(kids[j].second)) ++j;
-    if (j == i) {
-      single(kids[i++].second);
-      continue;
-    }
-    Rect box;
-    bool costly = false;
+  // The key and box of a run of kids [i, j).
+  auto runOf = [&](std::size_t i, std::size_t j, Rect& box, bool& costly) {
     std::uint64_t key = mix(kSeed, 2);
+    box = {}, costly = false;
     for (std::size_t k = i; k < j; ++k) {
       const Node& nd = nodes_[kids[k].second];
       box = box.united(nd.tight);
       costly = costly || nd.costly;
       key = mix(mix(key, trackNow_[nd.o].place), reinterpret_cast<std::uintptr_t>(nd.o));
     }
+    return key;
+  };
+  auto keep = [&](std::size_t i, std::size_t j, std::uint64_t key, const Rect& box) {
+    runs_[&parent].push_back({kids[i].first, kids[j - 1].first, key, box, nodes_[kids[i].second].o,
+                              nodes_[kids[j - 1].second].o});
+    for (std::size_t k = i; k < j; ++k) fromRaster(kids[k].second, key);
+  };
+  // The runs of the last render that hold the same as then stay as they were: a child that changes
+  // breaks only its own run, and one that settles again makes a run of its own (or with neighbours
+  // outside any run) instead of joining its old run anew, which would draw all of it again.
+  struct Kept {
+    std::size_t i, j;  // kids [i, j)
+    std::uint64_t key;
+    Rect box;
+  };
+  std::vector<Kept> kept;  // in order
+  if (auto prev = lastRuns_.find(&parent); caching_ && prev != lastRuns_.end()) {
+    std::unordered_map<const DisplayObject*, std::size_t> at;
+    for (std::size_t k = 0; k < kids.size(); ++k) at[nodes_[kids[k].second].o] = k;
+    std::size_t from = 0;  // kids before this are taken
+    for (const Run& r : prev->second) {
+      auto a = at.find(r.from), b = at.find(r.to);
+      if (a == at.end() || b == at.end() || a->second < from || b->second < a->second) continue;
+      std::size_t i = a->second, j = b->second + 1;
+      bool still = true;
+      for (std::size_t k = i; k < j && still; ++k) still = settled(kids[k].second);
+      if (!still) continue;
+      Rect box;
+      bool costly;
+      std::uint64_t key = runOf(i, j, box, costly);
+      const std::int64_t budget = budget_;
+      if (!fits(box, key, parentMatrix, parentStill, w, h)) continue;
+      if (key != r.key) {
+        budget_ = budget;
+        continue;
+      }
+      kept.push_back({i, j, key, box});
+      from = j;
+    }
+  }
+  std::size_t nextKept = 0;
+  for (std::size_t i = 0; i < kids.size();) {
+    if (nextKept < kept.size() && kept[nextKept].i == i) {
+      const Kept& k = kept[nextKept++];
+      keep(k.i, k.j, k.key, k.box);
+      i = k.j;
+      continue;
+    }
+    const std::size_t end = nextKept < kept.size() ? kept[nextKept].i : kids.size();
+    std::size_t j = i;
+    while (j < end && settled(kids[j].second) && !layered(kids[j].second)) ++j;
+    if (j <= i + 1) {  // one settled child alone keeps its own raster, whole-pixel moves and all
+      single(kids[i].second, j == i + 1);
+      ++i;
+      continue;
+    }
+    Rect box;
+    bool costly;
+    std::uint64_t key = runOf(i, j, box, costly);
     if (costly && fits(box, key, parentMatrix, parentStill, w, h)) {
-      runs_[&parent].push_back({kids[i].first, kids[j - 1].first, key, box});
-      for (std::size_t k = i; k < j; ++k) fromRaster(kids[k].second, key);
+      keep(i, j, key, box);
     } else {
-      for (std::size_t k = i; k < j; ++k) single(kids[k].second);
+      for (std::size_t k = i; k < j; ++k) single(kids[k].second, true);
     }
     i = j;
   }
@@ -397,7 +508,14 @@ std::int64_t Renderer::cachedBytes() const {
 void Renderer::render(Stage& stage, cairo_surface_t* target) {
   const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
   // Now and then, the pictures of documents that nothing shows any more (the scenes that left).
-  if (++renders_ % kSweepRenders == 0) Layouts::releaseUnshownRasters();
+  if (++renders_ % kSweepRenders == 0) {
+    Layouts::releaseUnshownRasters();
+    std::erase_if(spare_, [&](const Memory& m) {
+      if (m.sweep + 1 >= renders_ / kSweepRenders) return false;
+      std::free(m.data);
+      return true;
+    });
+  }
   now_.clear();
   subtree_.clear();
   shadowed_.clear();
@@ -405,7 +523,9 @@ void Renderer::render(Stage& stage, cairo_surface_t* target) {
   nodes_.clear();
   roots_.clear();
   trackNow_.clear();
+  lastRuns_.swap(runs_);
   runs_.clear();
+  lastLayers_.swap(layers_);
   layers_.clear();
   std::vector<std::pair<int, int>> roots;
   const std::uint64_t rootKey = matrixKey(Matrix{}, false);
@@ -423,7 +543,7 @@ void Renderer::render(Stage& stage, cairo_surface_t* target) {
     if (used.count(it->first)) {
       ++it;
     } else {
-      cairo_surface_destroy(it->second.surface);
+      freeRaster(it->second);
       it = rasters_.erase(it);
     }
   }
@@ -560,11 +680,11 @@ void Renderer::render(Stage& stage, cairo_surface_t* target) {
       cairo_clip(cr);
       clip_ = &clip;
     }
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    // Black below everything, painted by the first drawing unless that is a copy of an opaque
+    // raster that covers the whole rectangle.
+    blank_ = {r.x, r.y, r.width, r.height, true};
     drawChildren(stage, cr, 1);
+    blanked(cr);
     cairo_restore(cr);
     clip_ = nullptr;
   }
@@ -607,6 +727,9 @@ void Renderer::draw(const DisplayObject& o, cairo_t* cr, double alpha, bool root
   }
   cairo_save(cr);
   if (!root) transform(cr, o.localMatrix());
+  // Under a mask the clip is no longer the rectangle being drawn.
+  const int masked = o.mask() && !building_ ? 1 : 0;
+  masked_ += masked;
   if (auto it = building_ || root ? layers_.end() : layers_.find(&o); it != layers_.end()) {
     // Drawn with its shadow, unfaded, into its raster; the mask clips the copy.
     if (o.mask()) clipToMask(o, *o.mask(), cr);
@@ -616,14 +739,14 @@ void Renderer::draw(const DisplayObject& o, cairo_t* cr, double alpha, bool root
       else
         drawBody(o, rc, 1);
     });
-    cairo_restore(cr);
-    return;
+  } else {
+    if (o.mask()) clipToMask(o, *o.mask(), cr);
+    if (o.dropShadow())
+      drawShadowed(o, cr, alpha);
+    else
+      drawBody(o, cr, alpha);
   }
-  if (o.mask()) clipToMask(o, *o.mask(), cr);
-  if (o.dropShadow())
-    drawShadowed(o, cr, alpha);
-  else
-    drawBody(o, cr, alpha);
+  masked_ -= masked;
   cairo_restore(cr);
 }
 
@@ -638,7 +761,9 @@ void Renderer::paintRaster(std::uint64_t key, const Rect& box, cairo_t* cr, doub
   if (it == rasters_.end()) {
     const int x0 = int(std::floor(box.x)), y0 = int(std::floor(box.y));
     const int rw = int(std::ceil(box.right())) - x0, rh = int(std::ceil(box.bottom())) - y0;
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(rw, 1), std::max(rh, 1));
+    Memory memory;
+    cairo_surface_t* s = newRaster(std::max(rw, 1), std::max(rh, 1), memory);
+    ++rastersDrawn_;
     cairo_t* rc = cairo_create(s);
     cairo_matrix_t rm = cm;
     rm.x0 -= x0, rm.y0 -= y0;
@@ -650,17 +775,78 @@ void Renderer::paintRaster(std::uint64_t key, const Rect& box, cairo_t* cr, doub
     building_ = was, clip_ = clip;
     cairo_destroy(rc);
     cairo_surface_flush(s);
-    it = rasters_.emplace(key, Raster{s, int(x0 - ox), int(y0 - oy)}).first;
+    it = rasters_.emplace(key, Raster{s, int(x0 - ox), int(y0 - oy), memory, {}}).first;
   }
+  Raster& r = it->second;
+  const int rx = int(ox) + r.dx, ry = int(oy) + r.dy;
+  const bool covering = blank_.pending && !building_ && masked_ == 0 && alpha >= 1 && covers(r, rx, ry);
+  if (!covering) blanked(cr);
   cairo_save(cr);
   cairo_identity_matrix(cr);
-  cairo_set_source_surface(cr, it->second.surface, ox + it->second.dx, oy + it->second.dy);
+  cairo_set_source_surface(cr, r.surface, rx, ry);
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-  if (alpha >= 1)
+  if (covering) {
+    // Opaque over all of it: what it copies is what it would give over black.
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_rectangle(cr, blank_.x, blank_.y, blank_.w, blank_.h);
+    cairo_fill(cr);
+    blank_.pending = false;
+  } else if (alpha >= 1) {
     cairo_paint(cr);
-  else
+  } else {
     cairo_paint_with_alpha(cr, alpha);
+  }
   cairo_restore(cr);
+}
+
+// Paints the black below the rectangle being drawn, when nothing has yet.
+void Renderer::blanked(cairo_t* cr) {
+  if (!blank_.pending || building_) return;
+  blank_.pending = false;
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_reset_clip(cr);
+  cairo_rectangle(cr, blank_.x, blank_.y, blank_.w, blank_.h);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+// Whether the raster, at (x, y) on the target, is opaque over the whole rectangle being drawn.
+bool Renderer::covers(Raster& r, int x, int y) {
+  const int x0 = blank_.x - x, x1 = x0 + blank_.w, y0 = blank_.y - y, y1 = y0 + blank_.h;
+  if (x0 < 0 || y0 < 0 || x1 > cairo_image_surface_get_width(r.surface) ||
+      y1 > cairo_image_surface_get_height(r.surface))
+    return false;
+  if (!r.opaque) r.opaque = opaqueRows(r.surface);  // once, when first asked
+  for (int row = y0; row < y1; ++row)
+    if ((*r.opaque)[row].first > x0 || (*r.opaque)[row].second < x1) return false;
+  return true;
+}
+
+// Each row's longest run of opaque pixels.
+std::vector<std::pair<int, int>> Renderer::opaqueRows(cairo_surface_t* s) {
+  const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  std::vector<std::pair<int, int>> rows(std::size_t(std::max(h, 0)), {0, 0});
+  if (!data) return rows;
+  for (int y = 0; y < h; ++y) {
+    const auto* px = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride);
+    int best = 0, from = 0, x = 0;
+    while (x <= w) {
+      // Four opaque pixels at a time while they last.
+      while (x + 4 <= w && (px[x] & px[x + 1] & px[x + 2] & px[x + 3]) >= 0xFF000000u) x += 4;
+      if (x < w && px[x] >= 0xFF000000u) {
+        ++x;
+        continue;
+      }
+      if (x - from > best) best = x - from, rows[y] = {from, x};
+      from = ++x;
+    }
+  }
+  return rows;
 }
 
 void Renderer::drawChildren(const Container& c, cairo_t* cr, double alpha) {
@@ -697,11 +883,25 @@ void Renderer::drawBody(const DisplayObject& o, cairo_t* cr, double alpha) {
     cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
     cairo_restore(cr);
     cairo_clip(cr);
+    blanked(cr);
     cairo_push_group(cr);
     drawBody(o, cr, 1);
     cairo_pop_group_to_source(cr);
     cairo_paint_with_alpha(cr, alpha);
     return;
+  }
+  if (!c || !o.contentBounds().empty()) {
+    // An opaque picture copied over the whole rectangle paints every pixel of it by itself.
+    auto* p = dynamic_cast<const Picture*>(&o);
+    if (p && blank_.pending && !building_ && masked_ == 0 && alpha >= 1) {
+      cairo_matrix_t cm;
+      cairo_get_matrix(cr, &cm);
+      Rect a = p->opaqueArea({cm.xx, cm.yx, cm.xy, cm.yy, cm.x0, cm.y0});
+      if (!a.empty() && a.x <= blank_.x && a.y <= blank_.y && a.right() >= blank_.x + blank_.w &&
+          a.bottom() >= blank_.y + blank_.h)
+        blank_.pending = false;
+    }
+    blanked(cr);
   }
   o.paintContent(cr, alpha, opt_);
   if (c) drawChildren(*c, cr, alpha);
@@ -714,6 +914,7 @@ void Renderer::drawShadowed(const DisplayObject& o, cairo_t* cr, double alpha) {
   if (!std::isfinite(dx) || !std::isfinite(dy)) dx = dy = 0;
   int x0, y0, x1, y1;
   if (!deviceBounds(o, cr, f.blur + std::abs(f.distance) + 1, x0, y0, x1, y1)) return;
+  blanked(cr);  // before the object is drawn on a surface of its own
   int w = x1 - x0, h = y1 - y0;
   // The object alone, in device pixels.
   cairo_surface_t* body = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);

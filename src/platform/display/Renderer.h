@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -26,8 +27,14 @@ class Stage;
 // raster and copied from it afterwards, at whole pixels: a run of neighbouring children that keep
 // their drawing and their place in their parent (a static layer), or one object whose own drawing
 // stays while it moves by whole pixels or fades. A raster is keyed by the drawing of what it holds
-// (versions of the whole subtree, masks) and by the device transform up to whole pixels; one that
-// no object of this render uses is freed, and all of them together stay within a budget.
+// (versions of the drawn subtree, masks) and by the device transform up to whole pixels. Runs and
+// rasters of the last render that still hold the same are kept as they were: a child that changes
+// breaks only its own run, and once it settles again it gets a raster of its own rather than
+// joining its neighbours' anew. A raster that no object of this render uses is freed (its memory
+// kept for the next one), and all of them together stay within a budget.
+//
+// Each redrawn rectangle is painted black first, unless its first drawing covers it opaque (a copy
+// of a raster opaque there, or an opaque picture copied pixel for pixel).
 class Renderer {
  public:
   Renderer();
@@ -59,6 +66,8 @@ class Renderer {
   // The rasters kept after the last render: how many and their bytes.
   int cachedRasters() const { return int(rasters_.size()); }
   std::int64_t cachedBytes() const;
+  // Rasters drawn (made or redrawn) since the renderer was made.
+  std::uint64_t rastersDrawn() const { return rastersDrawn_; }
 
  private:
   PaintOptions opt_;
@@ -85,27 +94,39 @@ class Renderer {
   // its place on the screen.
   struct Track {
     std::uint64_t place, content, at;  // at: the device transform, whole-pixel moves too
-    int placeRenders, contentRenders, stillRenders;
+    int placeRenders, contentRenders, stillRenders, age;
+  };
+  struct Memory {
+    unsigned char* data = nullptr;
+    std::size_t bytes = 0;
+    std::uint64_t sweep = 0;  // when it was freed (spare memory)
   };
   struct Raster {
     cairo_surface_t* surface;
     int dx, dy;  // offset from the whole-pixel part of the device origin it was drawn under
+    Memory memory;
+    std::optional<std::vector<std::pair<int, int>>> opaque;  // each row's longest opaque run [from, to)
   };
+  std::vector<Memory> spare_;  // memory of freed rasters, for the next ones
+  cairo_surface_t* newRaster(int w, int h, Memory& memory);
+  void freeRaster(Raster& r);
   struct Run {
     int first, last;  // children indices
     std::uint64_t key;
     Rect box;
+    const DisplayObject *from, *to;  // the first and the last child
   };
   struct Layer {
     std::uint64_t key;
     Rect box;
+    std::uint64_t base;  // the key before fits() cut it to the screen
   };
   std::vector<Node> nodes_;
   std::vector<int> roots_;  // nodes of the stage's children
   std::unordered_map<const DisplayObject*, Track> track_, trackNow_;
   std::unordered_map<std::uint64_t, Raster> rasters_;
-  std::unordered_map<const DisplayObject*, std::vector<Run>> runs_;
-  std::unordered_map<const DisplayObject*, Layer> layers_;
+  std::unordered_map<const DisplayObject*, std::vector<Run>> runs_, lastRuns_;
+  std::unordered_map<const DisplayObject*, Layer> layers_, lastLayers_;
   bool caching_ = true, building_ = false;
   std::int64_t budget_ = 0;
   using Frame = std::unordered_map<const DisplayObject*, Seen>;
@@ -118,10 +139,19 @@ class Renderer {
   cairo_surface_t* lastTarget_ = nullptr;
   int lastW_ = 0, lastH_ = 0;
   std::int64_t lastArea_ = 0;
-  std::uint64_t renders_ = 0;
+  std::uint64_t renders_ = 0, rastersDrawn_ = 0;
   std::vector<PixelRect> lastRects_;
   struct Region;
   Region* clip_ = nullptr;  // while drawing dirty regions only
+  // The rectangle being drawn, and whether its black is still to be painted.
+  struct Blank {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool pending = false;
+  } blank_;
+  int masked_ = 0;  // masks clipping the target now
+  void blanked(cairo_t* cr);
+  bool covers(Raster& r, int x, int y);
+  static std::vector<std::pair<int, int>> opaqueRows(cairo_surface_t* s);
   int collect(const DisplayObject& o, const Matrix& parent, double alpha, double inflate,
               std::uint64_t parentKey);
   void note(const DisplayObject& o, const Matrix& m, double alpha, Rect box);

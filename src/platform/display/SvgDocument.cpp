@@ -106,6 +106,17 @@ std::shared_ptr<BitmapData> SvgDocument::cached(double scale) const {
   return bd;
 }
 
+bool SvgDocument::hasRaster(double scale) const {
+  return std::any_of(cache_.begin(), cache_.end(), [&](auto& c) { return c.first == scale; });
+}
+
+void SvgDocument::adopt(double scale, std::shared_ptr<BitmapData> bd) const {
+  if (!bd || hasRaster(scale)) return;
+  adopted_ = true;
+  if (cache_.size() >= kCachedScales) cache_.erase(cache_.begin());
+  cache_.push_back({scale, std::move(bd)});
+}
+
 }  // namespace plat
 
 namespace plat {

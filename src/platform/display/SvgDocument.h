@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/display/BitmapData.h"
@@ -28,6 +29,12 @@ class SvgDocument {
   std::shared_ptr<BitmapData> cached(double scale) const;
   // Frees the cached pictures (they are made again when next drawn).
   void releaseRasters() const { cache_.clear(); }
+  // A picture made beforehand (render() of another document of the same file, on a worker thread),
+  // kept as cached(scale) would keep it; nothing when one of that scale is there already.
+  void adopt(double scale, std::shared_ptr<BitmapData> bd) const;
+  bool hasRaster(double scale) const;
+  // Whether a picture was adopted since the last call (one made ready for a frame still to come).
+  bool takeAdopted() const { return std::exchange(adopted_, false); }
   // Whether the picture covers a point of the document (pixels of its own size): the alpha of the
   // most recent raster there, or of one at scale 1.
   bool covers(double x, double y) const;
@@ -38,7 +45,7 @@ class SvgDocument {
   RsvgHandle* handle_ = nullptr;
   double width_ = 0, height_ = 0;
   mutable std::vector<std::pair<double, std::shared_ptr<BitmapData>>> cache_;
-  mutable bool failed_ = false;
+  mutable bool failed_ = false, adopted_ = false;
 };
 
 using SvgDocumentPtr = std::shared_ptr<SvgDocument>;

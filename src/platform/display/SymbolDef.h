@@ -36,6 +36,9 @@ struct TimelineChild {
   int line = 0;                // where it is defined
   std::function<DisplayObjectPtr()> make;
   std::function<void(DisplayObject&)> placed;  // optional: runs once the new object is placed
+  // Optional: makes ready off the main loop what make() will need, for the device transform the
+  // object will stand under (a picture: its file read and rasterised at that scale).
+  std::function<void(const Matrix&)> prepare;
 
   Placement at(int frame) const;
 };

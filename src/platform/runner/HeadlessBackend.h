@@ -21,6 +21,7 @@ class HeadlessBackend {
   cairo_surface_t* surface() const { return surface_; }
   // Renders when the view changed since the last render, then writes the image as PNG.
   bool shot(const std::string& path);
+  const Renderer& renderer() const { return renderer_; }
 
  private:
   Runtime& rt_;

@@ -43,6 +43,8 @@ class Runner {
 
   Runtime& runtime() { return *rt_; }
   Input& input() { return *input_; }
+  // The headless backend (nullptr in a window, or before open()).
+  HeadlessBackend* headless() { return headless_.get(); }
 
   // The first visible object of that instance name, searching from the top of the view.
   static std::shared_ptr<DisplayObject> findVisible(DisplayObject& root, const std::string& name);
