@@ -2,6 +2,7 @@
 // Runs tools/content-server on a free port for the end-to-end tests; its request log goes to a file.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,8 +18,12 @@ class ContentServer {
  public:
   explicit ContentServer(const fs::path& dir, const std::string& promoAction = "appList") : dir_(dir) {
     fs::create_directories(dir);
+    const pid_t parent = ::getpid();
     pid_ = ::fork();
     if (pid_ == 0) {
+      // The server ends with the test or bench that started it, also when that one is killed.
+      ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (::getppid() != parent) ::_exit(0);
       int fd = ::open((dir / "server.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       ::dup2(fd, 1);
       ::dup2(fd, 2);
