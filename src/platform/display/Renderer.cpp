@@ -92,6 +92,10 @@ void blurAlpha(std::vector<float>& a, int w, int h, double size) {
 struct Renderer::Region {
   cairo_region_t* r = cairo_region_create();
   ~Region() { cairo_region_destroy(r); }
+  // Adds the whole pixels covering b (device pixels) within the w x h surface.
+  void add(const Rect& b, int w, int h);
+  std::int64_t area() const;
+  std::vector<cairo_rectangle_int_t> rectangles() const;
 };
 
 namespace {
@@ -169,6 +173,31 @@ std::uint64_t matrixKey(const Matrix& m, bool whole) {
 }
 
 }  // namespace
+
+void Renderer::Region::add(const Rect& b, int w, int h) {
+  cairo_rectangle_int_t p = pixels(b, w, h);
+  if (p.width > 0) cairo_region_union_rectangle(r, &p);
+}
+
+std::int64_t Renderer::Region::area() const {
+  std::int64_t n = 0;
+  for (int i = 0, k = cairo_region_num_rectangles(r); i < k; ++i) {
+    cairo_rectangle_int_t p;
+    cairo_region_get_rectangle(r, i, &p);
+    n += size(p);
+  }
+  return n;
+}
+
+std::vector<cairo_rectangle_int_t> Renderer::Region::rectangles() const {
+  std::vector<cairo_rectangle_int_t> rects;
+  for (int i = 0, k = cairo_region_num_rectangles(r); i < k; ++i) {
+    cairo_rectangle_int_t p;
+    cairo_region_get_rectangle(r, i, &p);
+    rects.push_back(p);
+  }
+  return rects;
+}
 
 Renderer::Renderer() = default;
 Renderer::~Renderer() {
@@ -505,17 +534,134 @@ std::int64_t Renderer::cachedBytes() const {
   return n;
 }
 
+namespace {
+
+// Grows each rectangle over every operation it meets.
+bool growOverOps(std::vector<cairo_rectangle_int_t>& rects, const std::vector<cairo_rectangle_int_t>& ops) {
+  bool grew = false;
+  for (auto& r : rects)
+    for (auto& p : ops)
+      if (meets(r, p)) {
+        cairo_rectangle_int_t j = join(r, p);
+        if (j.x != r.x || j.y != r.y || j.width != r.width || j.height != r.height) r = j, grew = true;
+      }
+  return grew;
+}
+
+// Two rectangles become one where that draws at most a quarter more.
+bool joinCheap(std::vector<cairo_rectangle_int_t>& rects) {
+  auto cheap = [](const cairo_rectangle_int_t& p, const cairo_rectangle_int_t& q) {
+    return (size(join(p, q)) - size(p) - size(q)) * 4 <= size(p) + size(q);
+  };
+  bool joined = false;
+  for (std::size_t i = 0; i < rects.size(); ++i)
+    for (std::size_t k = i + 1; k < rects.size();) {
+      if (cheap(rects[i], rects[k])) {
+        rects[i] = join(rects[i], rects[k]);
+        rects[k] = rects.back();
+        rects.pop_back();
+        k = i + 1, joined = true;
+      } else {
+        ++k;
+      }
+    }
+  return joined;
+}
+
+// Past the most, the two that cost least as one.
+bool joinToMost(std::vector<cairo_rectangle_int_t>& rects) {
+  bool joined = false;
+  while (rects.size() > kMostAreas) {
+    std::size_t bi = 0, bk = 1;
+    std::int64_t best = 0;
+    for (std::size_t i = 0; i < rects.size(); ++i)
+      for (std::size_t k = i + 1; k < rects.size(); ++k) {
+        std::int64_t more = size(join(rects[i], rects[k])) - size(rects[i]) - size(rects[k]);
+        if ((i == 0 && k == 1) || more < best) best = more, bi = i, bk = k;
+      }
+    rects[bi] = join(rects[bi], rects[bk]);
+    rects[bk] = rects.back();
+    rects.pop_back();
+    joined = true;
+  }
+  return joined;
+}
+
+// The rectangles grown until each holds whole every operation of ops that meets it, joined where
+// that draws at most a quarter more, and at most kMostAreas of them.
+std::vector<cairo_rectangle_int_t> holdingOps(std::vector<cairo_rectangle_int_t> rects,
+                                              const std::vector<cairo_rectangle_int_t>& ops) {
+  for (bool grew = true; grew;) {
+    grew = growOverOps(rects, ops);
+    grew = joinCheap(rects) || grew;
+    grew = joinToMost(rects) || grew;
+  }
+  return rects;
+}
+
+// Bands that meet are one band.
+std::vector<cairo_rectangle_int_t> joinedBands(std::vector<cairo_rectangle_int_t> bands) {
+  std::sort(bands.begin(), bands.end(), [](auto& p, auto& q) { return p.y < q.y; });
+  std::vector<cairo_rectangle_int_t> joined;
+  for (auto& b : bands)
+    if (!joined.empty() && b.y <= joined.back().y + joined.back().height)
+      joined.back() = join(joined.back(), b);
+    else
+      joined.push_back(b);
+  return joined;
+}
+
+std::int64_t total(const std::vector<cairo_rectangle_int_t>& rects) {
+  std::int64_t n = 0;
+  for (auto& r : rects) n += size(r);
+  return n;
+}
+
+}  // namespace
+
 void Renderer::render(Stage& stage, cairo_surface_t* target) {
   const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
-  // Now and then, the pictures of documents that nothing shows any more (the scenes that left).
-  if (++renders_ % kSweepRenders == 0) {
-    Layouts::releaseUnshownRasters();
-    std::erase_if(spare_, [&](const Memory& m) {
-      if (m.sweep + 1 >= renders_ / kSweepRenders) return false;
-      std::free(m.data);
-      return true;
-    });
+  if (++renders_ % kSweepRenders == 0) sweep();
+  walk(stage, w, h);
+  freeUnusedRasters();
+  bool full = !regions_ || stage.fullRedrawWanted() || !holdsLastRender(target, w, h);
+  Region dirty;
+  if (!full) {
+    addChanges(dirty, w, h);
+    addWholeShadows(dirty, w, h);
+    if (dirty.area() * 10 > std::int64_t(w) * h * 6) full = true;
   }
+  const std::vector<cairo_rectangle_int_t> areas =
+      full ? std::vector<cairo_rectangle_int_t>{{0, 0, w, h}} : redrawnAreas(dirty, w, h);
+  cairo_t* cr = cairo_create(target);
+  lastRects_.clear();
+  lastArea_ = 0;
+  for (auto& r : areas) {
+    lastArea_ += size(r);
+    lastRects_.push_back({r.x, r.y, r.width, r.height});
+    paintArea(stage, cr, r, full);
+  }
+  cairo_destroy(cr);
+  cairo_surface_set_user_data(target, &kDrawnBy, this, nullptr);
+  lastTarget_ = target;
+  lastW_ = w, lastH_ = h;
+  last_.swap(now_);
+  stage.clearDirty();
+}
+
+// Now and then, the pictures of documents that nothing shows any more (the scenes that left), and
+// the spare memory unused since the sweep before.
+void Renderer::sweep() {
+  Layouts::releaseUnshownRasters();
+  std::erase_if(spare_, [&](const Memory& m) {
+    if (m.sweep + 1 >= renders_ / kSweepRenders) return false;
+    std::free(m.data);
+    return true;
+  });
+}
+
+// What every object of the stage draws and where, and what is drawn from rasters and what directly.
+void Renderer::walk(Stage& stage, int w, int h) {
   now_.clear();
   subtree_.clear();
   shadowed_.clear();
@@ -531,10 +677,13 @@ void Renderer::render(Stage& stage, cairo_surface_t* target) {
   const std::uint64_t rootKey = matrixKey(Matrix{}, false);
   for (int i = 0, n = int(stage.children().size()); i < n; ++i)
     if (int k = collect(*stage.children()[i], Matrix{}, 1, 0, rootKey); k >= 0) roots.emplace_back(i, k);
-  // What is drawn from rasters, and what directly; rasters no longer used are freed.
   budget_ = kBudgetScreens * std::int64_t(w) * h;
   planChildren(stage, Matrix{}, roots, w, h);
   track_.swap(trackNow_);
+}
+
+// Rasters that no run or layer of this render uses.
+void Renderer::freeUnusedRasters() {
   std::unordered_map<std::uint64_t, bool> used;
   for (auto& [o, runs] : runs_)
     for (auto& r : runs) used[r.key] = true;
@@ -547,154 +696,80 @@ void Renderer::render(Stage& stage, cairo_surface_t* target) {
       it = rasters_.erase(it);
     }
   }
+}
 
-  bool full = !regions_ || stage.fullRedrawWanted() || target != lastTarget_ || w != lastW_ || h != lastH_ ||
-              cairo_surface_get_user_data(target, &kDrawnBy) != this;
-  Region dirty;
-  if (!full) {
-    auto add = [&](const Rect& b) {
+// Whether the target holds what this renderer drew last, at its size.
+bool Renderer::holdsLastRender(cairo_surface_t* target, int w, int h) const {
+  return target == lastTarget_ && w == lastW_ && h == lastH_ &&
+         cairo_surface_get_user_data(target, &kDrawnBy) == this;
+}
+
+// The areas of objects that changed, appeared or went: old and new places.
+void Renderer::addChanges(Region& dirty, int w, int h) const {
+  for (auto& [o, seen] : now_) {
+    auto it = last_.find(o);
+    if (it == last_.end()) {
+      dirty.add(seen.box, w, h);
+    } else if (it->second.version != seen.version || it->second.alpha != seen.alpha ||
+               !sameMatrix(it->second.m, seen.m) || !sameRect(it->second.box, seen.box) ||
+               it->second.source != seen.source) {
+      dirty.add(seen.box, w, h);
+      dirty.add(it->second.box, w, h);
+    }
+  }
+  for (auto& [o, seen] : last_)
+    if (!now_.count(o)) dirty.add(seen.box, w, h);
+}
+
+// A shadow is blurred from the whole object: one touched is drawn whole.
+void Renderer::addWholeShadows(Region& dirty, int w, int h) const {
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (auto& b : shadowed_) {
       cairo_rectangle_int_t r = pixels(b, w, h);
-      if (r.width > 0) cairo_region_union_rectangle(dirty.r, &r);
-    };
-    for (auto& [o, seen] : now_) {
-      auto it = last_.find(o);
-      if (it == last_.end()) {
-        add(seen.box);
-      } else if (it->second.version != seen.version || it->second.alpha != seen.alpha ||
-                 !sameMatrix(it->second.m, seen.m) || !sameRect(it->second.box, seen.box) ||
-                 it->second.source != seen.source) {
-        add(seen.box);
-        add(it->second.box);
+      if (r.width > 0 && cairo_region_contains_rectangle(dirty.r, &r) == CAIRO_REGION_OVERLAP_PART) {
+        cairo_region_union_rectangle(dirty.r, &r);
+        grew = true;
       }
     }
-    for (auto& [o, seen] : last_)
-      if (!now_.count(o)) add(seen.box);
-    // A shadow is blurred from the whole object: one touched is drawn whole.
-    for (bool grew = true; grew;) {
-      grew = false;
-      for (auto& b : shadowed_) {
-        cairo_rectangle_int_t r = pixels(b, w, h);
-        if (r.width > 0 && cairo_region_contains_rectangle(dirty.r, &r) == CAIRO_REGION_OVERLAP_PART) {
-          cairo_region_union_rectangle(dirty.r, &r);
-          grew = true;
-        }
-      }
-    }
-    std::int64_t area = 0;
-    for (int i = 0, n = cairo_region_num_rectangles(dirty.r); i < n; ++i) {
-      cairo_rectangle_int_t r;
-      cairo_region_get_rectangle(dirty.r, i, &r);
-      area += std::int64_t(r.width) * r.height;
-    }
-    if (area * 10 > std::int64_t(w) * h * 6) full = true;
   }
+}
 
-  cairo_t* cr = cairo_create(target);
-  lastRects_.clear();
-  std::vector<cairo_rectangle_int_t> areas;
-  if (full) {
-    areas.push_back({0, 0, w, h});
-  } else {
-    // Rectangles, each holding whole every drawing operation that meets it (but for copies at whole
-    // pixels), each drawn on its own under that one rectangle as clip: cairo then draws as in a full
-    // redraw, and every pixel comes out the same (a cut operation may blend and sample otherwise by
-    // a level). Rectangles may overlap: each is cleared and drawn whole. Either rectangles grown
-    // round the changes, or full-width bands of rows, whichever draws fewer pixels.
-    std::vector<cairo_rectangle_int_t> dirtyRects;
-    for (int i = 0, n = cairo_region_num_rectangles(dirty.r); i < n; ++i) {
-      cairo_rectangle_int_t r;
-      cairo_region_get_rectangle(dirty.r, i, &r);
-      dirtyRects.push_back(r);
-    }
-    std::vector<cairo_rectangle_int_t> ops;
-    for (auto& p : sampled_)
-      if (cairo_rectangle_int_t r = pixels(p, w, h); r.width > 0) ops.push_back(r);
-    auto grow = [&](std::vector<cairo_rectangle_int_t> rects) {
-      auto cheap = [&](const cairo_rectangle_int_t& p, const cairo_rectangle_int_t& q) {
-        return (size(join(p, q)) - size(p) - size(q)) * 4 <= size(p) + size(q);
-      };
-      for (bool grew = true; grew;) {
-        grew = false;
-        for (auto& r : rects)
-          for (auto& p : ops)
-            if (meets(r, p)) {
-              cairo_rectangle_int_t j = join(r, p);
-              if (j.x != r.x || j.y != r.y || j.width != r.width || j.height != r.height) r = j, grew = true;
-            }
-        // Two rectangles become one where that draws at most a quarter more.
-        for (std::size_t i = 0; i < rects.size(); ++i)
-          for (std::size_t k = i + 1; k < rects.size();) {
-            if (cheap(rects[i], rects[k])) {
-              rects[i] = join(rects[i], rects[k]);
-              rects[k] = rects.back();
-              rects.pop_back();
-              k = i + 1, grew = true;
-            } else {
-              ++k;
-            }
-          }
-        // Past the most, the two that cost least as one.
-        while (rects.size() > kMostAreas) {
-          std::size_t bi = 0, bk = 1;
-          std::int64_t best = 0;
-          for (std::size_t i = 0; i < rects.size(); ++i)
-            for (std::size_t k = i + 1; k < rects.size(); ++k) {
-              std::int64_t more = size(join(rects[i], rects[k])) - size(rects[i]) - size(rects[k]);
-              if ((i == 0 && k == 1) || more < best) best = more, bi = i, bk = k;
-            }
-          rects[bi] = join(rects[bi], rects[bk]);
-          rects[bk] = rects.back();
-          rects.pop_back();
-          grew = true;
-        }
-      }
-      return rects;
-    };
-    auto total = [&](const std::vector<cairo_rectangle_int_t>& rects) {
-      std::int64_t n = 0;
-      for (auto& r : rects) n += size(r);
-      return n;
-    };
-    areas = grow(dirtyRects);
-    for (auto& r : dirtyRects) r.x = 0, r.width = w;
-    std::vector<cairo_rectangle_int_t> bands = grow(dirtyRects);
-    // Bands that meet are one band.
-    std::sort(bands.begin(), bands.end(), [](auto& p, auto& q) { return p.y < q.y; });
-    std::vector<cairo_rectangle_int_t> joined;
-    for (auto& b : bands)
-      if (!joined.empty() && b.y <= joined.back().y + joined.back().height)
-        joined.back() = join(joined.back(), b);
-      else
-        joined.push_back(b);
-    if (total(joined) < total(areas)) areas = joined;
+// Rectangles, each holding whole every drawing operation that meets it (but for copies at whole
+// pixels), each drawn on its own under that one rectangle as clip: cairo then draws as in a full
+// redraw, and every pixel comes out the same (a cut operation may blend and sample otherwise by a
+// level). Rectangles may overlap: each is cleared and drawn whole. Either rectangles grown round the
+// changes, or full-width bands of rows, whichever draws fewer pixels.
+std::vector<cairo_rectangle_int_t> Renderer::redrawnAreas(const Region& dirty, int w, int h) const {
+  std::vector<cairo_rectangle_int_t> dirtyRects = dirty.rectangles();
+  std::vector<cairo_rectangle_int_t> ops;
+  for (auto& p : sampled_)
+    if (cairo_rectangle_int_t r = pixels(p, w, h); r.width > 0) ops.push_back(r);
+  std::vector<cairo_rectangle_int_t> areas = holdingOps(dirtyRects, ops);
+  for (auto& r : dirtyRects) r.x = 0, r.width = w;
+  std::vector<cairo_rectangle_int_t> bands = joinedBands(holdingOps(std::move(dirtyRects), ops));
+  if (total(bands) < total(areas)) return bands;
+  return areas;
+}
+
+// Draws the stage within r (the whole target when full), clipped to it and skipping what lies
+// outside it otherwise.
+void Renderer::paintArea(Stage& stage, cairo_t* cr, const cairo_rectangle_int_t& r, bool full) {
+  Region clip;
+  cairo_region_union_rectangle(clip.r, &r);
+  cairo_save(cr);
+  if (!full) {
+    cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    cairo_clip(cr);
+    clip_ = &clip;
   }
-  lastArea_ = 0;
-  for (auto& r : areas) {
-    lastArea_ += std::int64_t(r.width) * r.height;
-    lastRects_.push_back({r.x, r.y, r.width, r.height});
-    Region clip;
-    cairo_region_union_rectangle(clip.r, &r);
-    cairo_save(cr);
-    if (!full) {
-      cairo_rectangle(cr, r.x, r.y, r.width, r.height);
-      cairo_clip(cr);
-      clip_ = &clip;
-    }
-    // Black below everything, painted by the first drawing unless that is a copy of an opaque
-    // raster that covers the whole rectangle.
-    blank_ = {r.x, r.y, r.width, r.height, true};
-    drawChildren(stage, cr, 1);
-    blanked(cr);
-    cairo_restore(cr);
-    clip_ = nullptr;
-  }
+  // Black below everything, painted by the first drawing unless that is a copy of an opaque
+  // raster that covers the whole rectangle.
+  blank_ = {r.x, r.y, r.width, r.height, true};
+  drawChildren(stage, cr, 1);
+  blanked(cr);
+  cairo_restore(cr);
   clip_ = nullptr;
-  cairo_destroy(cr);
-  cairo_surface_set_user_data(target, &kDrawnBy, this, nullptr);
-  lastTarget_ = target;
-  lastW_ = w, lastH_ = h;
-  last_.swap(now_);
-  stage.clearDirty();
 }
 
 bool Renderer::renderIfDirty(Stage& stage, cairo_surface_t* target) {

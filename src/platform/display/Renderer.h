@@ -9,6 +9,7 @@
 
 typedef struct _cairo_surface cairo_surface_t;
 typedef struct _cairo cairo_t;
+typedef struct _cairo_rectangle_int cairo_rectangle_int_t;
 
 namespace plat {
 
@@ -149,6 +150,15 @@ class Renderer {
     bool pending = false;
   } blank_;
   int masked_ = 0;  // masks clipping the target now
+  // The steps of render().
+  void sweep();
+  void walk(Stage& stage, int w, int h);
+  void freeUnusedRasters();
+  bool holdsLastRender(cairo_surface_t* target, int w, int h) const;
+  void addChanges(Region& dirty, int w, int h) const;
+  void addWholeShadows(Region& dirty, int w, int h) const;
+  std::vector<cairo_rectangle_int_t> redrawnAreas(const Region& dirty, int w, int h) const;
+  void paintArea(Stage& stage, cairo_t* cr, const cairo_rectangle_int_t& r, bool full);
   void blanked(cairo_t* cr);
   bool covers(Raster& r, int x, int y);
   static std::vector<std::pair<int, int>> opaqueRows(cairo_surface_t* s);
