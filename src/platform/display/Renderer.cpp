@@ -96,6 +96,8 @@ struct Renderer::Region {
   void add(const Rect& b, int w, int h);
   std::int64_t area() const;
   std::vector<cairo_rectangle_int_t> rectangles() const;
+  // Whether b (device pixels) lies wholly outside.
+  bool misses(const Rect& b) const;
 };
 
 namespace {
@@ -187,6 +189,11 @@ std::int64_t Renderer::Region::area() const {
     n += size(p);
   }
   return n;
+}
+
+bool Renderer::Region::misses(const Rect& b) const {
+  cairo_rectangle_int_t p = pixels(b, 1 << 30, 1 << 30);
+  return p.width <= 0 || cairo_region_contains_rectangle(r, &p) == CAIRO_REGION_OVERLAP_OUT;
 }
 
 std::vector<cairo_rectangle_int_t> Renderer::Region::rectangles() const {
@@ -795,10 +802,7 @@ void Renderer::draw(const DisplayObject& o, cairo_t* cr, double alpha, bool root
   if (clip_ && !root) {
     // Drawing dirty regions only: a subtree outside them is skipped.
     auto it = subtree_.find(&o);
-    if (it != subtree_.end()) {
-      cairo_rectangle_int_t r = pixels(it->second, 1 << 30, 1 << 30);
-      if (r.width <= 0 || cairo_region_contains_rectangle(clip_->r, &r) == CAIRO_REGION_OVERLAP_OUT) return;
-    }
+    if (it != subtree_.end() && clip_->misses(it->second)) return;
   }
   cairo_save(cr);
   if (!root) transform(cr, o.localMatrix());
@@ -931,12 +935,7 @@ void Renderer::drawChildren(const Container& c, cairo_t* cr, double alpha) {
   for (int i = 0, n = int(ch.size()); i < n; ++i) {
     if (runs != runs_.end() && next < runs->second.size() && runs->second[next].first == i) {
       const Run& r = runs->second[next++];
-      bool skip = false;
-      if (clip_) {
-        cairo_rectangle_int_t b = pixels(r.box, 1 << 30, 1 << 30);
-        skip = b.width <= 0 || cairo_region_contains_rectangle(clip_->r, &b) == CAIRO_REGION_OVERLAP_OUT;
-      }
-      if (!skip)
+      if (!clip_ || !clip_->misses(r.box))
         paintRaster(r.key, r.box, cr, alpha, [&](cairo_t* rc) {
           for (int k = r.first; k <= r.last; ++k) draw(*ch[k], rc, 1, false);
         });
