@@ -119,6 +119,28 @@ Rect grown(const Rect& b, double by) {
   return {b.x - by, b.y - by, b.width + 2 * by, b.height + 2 * by};
 }
 
+// How far a drop shadow reaches beyond its object, at most.
+double shadowMargin(const DropShadow& f) {
+  return f.blur + std::abs(f.distance) + 1;
+}
+
+// Where the drop shadow of o under m may draw (empty where it cannot be placed).
+Rect shadowArea(const DisplayObject& o, const Matrix& m) {
+  Rect whole = m.mapRect(o.localBounds());
+  double margin = shadowMargin(*o.dropShadow());
+  if (whole.empty() || !std::isfinite(margin)) return {};
+  return grown(whole, margin + 1);
+}
+
+// Only a picture copied opaque at whole pixels draws each pixel the same under a clip that cuts it.
+bool copiesPixels(const DisplayObject& o, const Matrix& m) {
+  if (auto* p = dynamic_cast<const Picture*>(&o)) return p->copiesPixels(m);
+  if (dynamic_cast<const Bitmap*>(&o))
+    return m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == std::floor(m.tx) &&
+           m.ty == std::floor(m.ty);
+  return false;
+}
+
 bool meets(const cairo_rectangle_int_t& p, const cairo_rectangle_int_t& q) {
   return p.x < q.x + q.width && q.x < p.x + p.width && p.y < q.y + q.height && q.y < p.y + p.height;
 }
@@ -226,61 +248,23 @@ int Renderer::collect(const DisplayObject& o, const Matrix& parent, double alpha
   if (!(alpha > 0)) return -1;
   Matrix local = o.localMatrix();
   if (!drawable(local)) return -1;
-  Matrix m = parent * local;
+  const Matrix m = parent * local;
   Node nd;
   nd.o = &o, nd.m = m, nd.alpha = alpha;
-  std::uint64_t sig = mix(kSeed, o.contentVersion()), maskSig = kSeed;
+  const std::uint64_t maskSig = o.mask() ? noteMask(*o.mask(), m, nd.maskBox) : kSeed;
   const bool shadowed = bool(o.dropShadow());
-  if (const auto& mask = o.mask()) {
-    // What the mask covers, in its own place; its changes show there.
-    Matrix toLocal = m.inverted();
-    std::vector<std::pair<const DisplayObject*, Matrix>> todo{{mask.get(), mask->globalMatrix()}};
-    while (!todo.empty()) {
-      auto [k, km] = todo.back();
-      todo.pop_back();
-      maskSig = mix(mix(maskSig, k->version()), matrixKey(toLocal * km, true));
-      if (!drawable(km)) continue;
-      Rect b = km.mapRect(k->inkBounds());
-      note(*k, km, 1, b.empty() ? b : grown(b, 1));
-      if (!b.empty()) nd.maskBox = nd.maskBox.united(grown(b, 1));
-      if (auto* c = dynamic_cast<const Container*>(k))
-        for (auto& ch : c->children())
-          if (ch->visible()) todo.push_back({ch.get(), km * ch->localMatrix()});
-    }
-  }
   double margin = 0;
-  if (const auto& f = o.dropShadow()) {
-    margin = f->blur + std::abs(f->distance) + 1;
-    if (std::isfinite(margin)) {
-      inflate += margin;
-      Rect whole = m.mapRect(o.localBounds());
-      if (!whole.empty()) nd.sub = grown(whole, margin + 1);  // the shadowed area, until the plan
-    } else {
-      margin = 0;
-    }
+  if (shadowed) {
+    margin = shadowMargin(*o.dropShadow());
+    if (!std::isfinite(margin)) margin = 0;
+    inflate += margin;
+    nd.sub = shadowArea(o, m);  // until the plan
   }
-  Rect dev = o.deviceInkBounds(m);
-  nd.copied = true;
-  if (!dev.empty()) {
-    Rect b = grown(dev, 1 + inflate);
-    note(o, m, alpha, b);
-    nd.ink = b;
-    nd.tight = grown(dev, 1);
-    // Only a picture copied opaque at whole pixels draws each pixel the same under a clip that cuts it.
-    bool copied = false;
-    if (alpha >= 1) {
-      if (auto* p = dynamic_cast<const Picture*>(&o))
-        copied = p->copiesPixels(m);
-      else if (dynamic_cast<const Bitmap*>(&o))
-        copied = m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == std::floor(m.tx) &&
-                 m.ty == std::floor(m.ty);
-    }
-    nd.copied = copied;
-  }
+  noteOwn(o, nd, inflate);
   bool costly = !nd.copied || o.mask() || shadowed;
   Rect sub = nd.ink, tight = nd.tight;
-  std::uint64_t key = matrixKey(m, false);
-  std::vector<std::pair<int, int>> kids;
+  std::uint64_t sig = mix(kSeed, o.contentVersion());
+  const std::uint64_t key = matrixKey(m, false);
   if (auto* c = dynamic_cast<const Container*>(&o)) {
     costly = costly || alpha < 1;
     for (int i = 0, n = int(c->children().size()); i < n; ++i) {
@@ -293,30 +277,66 @@ int Renderer::collect(const DisplayObject& o, const Matrix& parent, double alpha
       sub = sub.united(nodes_[k].sub);
       tight = tight.united(nodes_[k].tight);
       costly = costly || nodes_[k].costly;
-      kids.emplace_back(i, k);
+      nd.kids.emplace_back(i, k);
     }
   }
   if (shadowed && !tight.empty()) tight = grown(tight, margin + 1);
-  Rect shadowArea = nd.sub;
-  nd.sub = sub.united(shadowArea);
+  nd.sub = sub.united(nd.sub);
   nd.tight = tight;
   nd.costly = costly;
   nd.sig = o.mask() ? mix(sig, maskSig) : sig;
-  nd.kids = std::move(kids);
-  auto last = track_.find(&o);
   // A layer holds the object without its mask (the mask clips the copy): it keeps while the object
   // moves under its mask by whole pixels.
-  Track t{mix(mix(nd.sig, o.version()), parentKey), mix(sig, key), matrixKey(m, true), 0, 0, 0, 0};
-  if (last != track_.end()) {
+  carryTrack(o, {mix(mix(nd.sig, o.version()), parentKey), mix(sig, key), matrixKey(m, true), 0, 0, 0, 0});
+  subtree_[&o] = nd.sub;
+  nodes_.push_back(std::move(nd));
+  return int(nodes_.size()) - 1;
+}
+
+// Notes the objects of a mask where they stand (its changes show there) and where it lets the
+// object under m draw (maskBox); returns the mask's signature: its objects and their places
+// relative to that object.
+std::uint64_t Renderer::noteMask(const DisplayObject& mask, const Matrix& m, Rect& maskBox) {
+  std::uint64_t maskSig = kSeed;
+  Matrix toLocal = m.inverted();
+  std::vector<std::pair<const DisplayObject*, Matrix>> todo{{&mask, mask.globalMatrix()}};
+  while (!todo.empty()) {
+    auto [k, km] = todo.back();
+    todo.pop_back();
+    maskSig = mix(mix(maskSig, k->version()), matrixKey(toLocal * km, true));
+    if (!drawable(km)) continue;
+    Rect b = km.mapRect(k->inkBounds());
+    note(*k, km, 1, b.empty() ? b : grown(b, 1));
+    if (!b.empty()) maskBox = maskBox.united(grown(b, 1));
+    if (auto* c = dynamic_cast<const Container*>(k))
+      for (auto& ch : c->children())
+        if (ch->visible()) todo.push_back({ch.get(), km * ch->localMatrix()});
+  }
+  return maskSig;
+}
+
+// The object's own drawing, if any: noted with its area grown by inflate (the shadows above), and
+// whether it is copied at whole pixels.
+void Renderer::noteOwn(const DisplayObject& o, Node& nd, double inflate) {
+  Rect dev = o.deviceInkBounds(nd.m);
+  nd.copied = true;
+  if (dev.empty()) return;
+  Rect b = grown(dev, 1 + inflate);
+  note(o, nd.m, nd.alpha, b);
+  nd.ink = b;
+  nd.tight = grown(dev, 1);
+  nd.copied = nd.alpha >= 1 && copiesPixels(o, nd.m);
+}
+
+// How long the object has stayed the same, counted on from the last render.
+void Renderer::carryTrack(const DisplayObject& o, Track t) {
+  if (auto last = track_.find(&o); last != track_.end()) {
     t.age = last->second.age + 1;
     if (last->second.at == t.at) t.stillRenders = last->second.stillRenders + 1;
     if (last->second.place == t.place) t.placeRenders = last->second.placeRenders + 1;
     if (last->second.content == t.content) t.contentRenders = last->second.contentRenders + 1;
   }
   trackNow_[&o] = t;
-  subtree_[&o] = nd.sub;
-  nodes_.push_back(std::move(nd));
-  return int(nodes_.size()) - 1;
 }
 
 // Renders an object or a run must stay the same before it is drawn from a raster: a run of
@@ -410,11 +430,8 @@ void Renderer::plan(int node, int w, int h) {
   const Node& nd = nodes_[node];
   const DisplayObject& o = *nd.o;
   if (!nd.ink.empty() && !nd.copied) sampled_.push_back(nd.ink);
-  if (o.dropShadow()) {
-    Rect whole = nd.m.mapRect(o.localBounds());
-    double margin = o.dropShadow()->blur + std::abs(o.dropShadow()->distance) + 1;
-    if (!whole.empty() && std::isfinite(margin)) shadowed_.push_back(grown(whole, margin + 1));
-  }
+  if (o.dropShadow())
+    if (Rect s = shadowArea(o, nd.m); !s.empty()) shadowed_.push_back(s);
   // A group faded as one, or a masked subtree, is one operation over its whole area.
   auto* c = dynamic_cast<const Container*>(&o);
   if (nd.alpha < 1 && c && !o.mask())
@@ -987,7 +1004,7 @@ void Renderer::drawShadowed(const DisplayObject& o, cairo_t* cr, double alpha) {
   double dx = f.distance * std::cos(rad), dy = f.distance * std::sin(rad);
   if (!std::isfinite(dx) || !std::isfinite(dy)) dx = dy = 0;
   int x0, y0, x1, y1;
-  if (!deviceBounds(o, cr, f.blur + std::abs(f.distance) + 1, x0, y0, x1, y1)) return;
+  if (!deviceBounds(o, cr, shadowMargin(f), x0, y0, x1, y1)) return;
   blanked(cr);  // before the object is drawn on a surface of its own
   int w = x1 - x0, h = y1 - y0;
   // The object alone, in device pixels.

@@ -164,6 +164,9 @@ class Renderer {
   static std::vector<std::pair<int, int>> opaqueRows(cairo_surface_t* s);
   int collect(const DisplayObject& o, const Matrix& parent, double alpha, double inflate,
               std::uint64_t parentKey);
+  std::uint64_t noteMask(const DisplayObject& mask, const Matrix& m, Rect& maskBox);
+  void noteOwn(const DisplayObject& o, Node& nd, double inflate);
+  void carryTrack(const DisplayObject& o, Track t);
   void note(const DisplayObject& o, const Matrix& m, double alpha, Rect box);
   void plan(int node, int w, int h);
   void planChildren(const DisplayObject& parent, const Matrix& parentMatrix,
