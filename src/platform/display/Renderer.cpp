@@ -441,93 +441,16 @@ void Renderer::plan(int node, int w, int h) {
   if (c) planChildren(o, nd.m, nd.kids, w, h);
 }
 
-void Renderer::planChildren(const DisplayObject& parent, const Matrix& parentMatrix,
-                            const std::vector<std::pair<int, int>>& kids, int w, int h) {
+void Renderer::planChildren(const DisplayObject& parent, const Matrix& parentMatrix, const Kids& kids, int w,
+                            int h) {
   auto up = trackNow_.find(&parent);
   const bool parentStill = up == trackNow_.end() || up->second.stillRenders >= kSteadyRenders;  // the stage
-  auto settled = [&](int k) { return caching_ && trackNow_[nodes_[k].o].placeRenders >= kSettledRenders; };
-  auto layerKey = [&](const Node& nd) {
-    return mix(mix(trackNow_[nd.o].content, reinterpret_cast<std::uintptr_t>(nd.o)), 1);
-  };
-  // Drawn from its own raster on the last render, and holding the same now: it stays so.
-  auto layered = [&](int k) {
-    auto it = lastLayers_.find(nodes_[k].o);
-    return it != lastLayers_.end() && it->second.base == layerKey(nodes_[k]);
-  };
-  // An object gets a raster of its own once its drawing stays: while it moves or fades (its place
-  // changed since it appeared), when it is alone among children that change, or when it had one.
-  // One that appears and stays waits to be settled, to be drawn in one raster with its neighbours.
-  auto single = [&](int k, bool alone) {
-    const Node& nd = nodes_[k];
-    const Track& t = trackNow_[nd.o];
-    const std::uint64_t base = layerKey(nd);
-    std::uint64_t key = base;
-    Rect box = nd.tight;
-    const bool moved = t.placeRenders < t.age;
-    if (caching_ && nd.costly && t.contentRenders >= kSteadyRenders && (alone || moved || layered(k)) &&
-        fits(box, key, nd.m, t.stillRenders >= kSteadyRenders, w, h)) {
-      layers_[nd.o] = {key, box, base};
-      fromRaster(k, key);
-      if (nd.o->mask()) sampled_.push_back(intersection(box, nd.maskBox));  // the copy is clipped
-    } else {
-      plan(k, w, h);
-    }
-  };
-  // The key and box of a run of kids [i, j).
-  auto runOf = [&](std::size_t i, std::size_t j, Rect& box, bool& costly) {
-    std::uint64_t key = mix(kSeed, 2);
-    box = {}, costly = false;
-    for (std::size_t k = i; k < j; ++k) {
-      const Node& nd = nodes_[kids[k].second];
-      box = box.united(nd.tight);
-      costly = costly || nd.costly;
-      key = mix(mix(key, trackNow_[nd.o].place), reinterpret_cast<std::uintptr_t>(nd.o));
-    }
-    return key;
-  };
-  auto keep = [&](std::size_t i, std::size_t j, std::uint64_t key, const Rect& box) {
-    runs_[&parent].push_back({kids[i].first, kids[j - 1].first, key, box, nodes_[kids[i].second].o,
-                              nodes_[kids[j - 1].second].o});
-    for (std::size_t k = i; k < j; ++k) fromRaster(kids[k].second, key);
-  };
-  // The runs of the last render that hold the same as then stay as they were: a child that changes
-  // breaks only its own run, and one that settles again makes a run of its own (or with neighbours
-  // outside any run) instead of joining its old run anew, which would draw all of it again.
-  struct Kept {
-    std::size_t i, j;  // kids [i, j)
-    std::uint64_t key;
-    Rect box;
-  };
-  std::vector<Kept> kept;  // in order
-  if (auto prev = lastRuns_.find(&parent); caching_ && prev != lastRuns_.end()) {
-    std::unordered_map<const DisplayObject*, std::size_t> at;
-    for (std::size_t k = 0; k < kids.size(); ++k) at[nodes_[kids[k].second].o] = k;
-    std::size_t from = 0;  // kids before this are taken
-    for (const Run& r : prev->second) {
-      auto a = at.find(r.from), b = at.find(r.to);
-      if (a == at.end() || b == at.end() || a->second < from || b->second < a->second) continue;
-      std::size_t i = a->second, j = b->second + 1;
-      bool still = true;
-      for (std::size_t k = i; k < j && still; ++k) still = settled(kids[k].second);
-      if (!still) continue;
-      Rect box;
-      bool costly;
-      std::uint64_t key = runOf(i, j, box, costly);
-      const std::int64_t budget = budget_;
-      if (!fits(box, key, parentMatrix, parentStill, w, h)) continue;
-      if (key != r.key) {
-        budget_ = budget;
-        continue;
-      }
-      kept.push_back({i, j, key, box});
-      from = j;
-    }
-  }
+  const std::vector<Kept> kept = keptRuns(parent, parentMatrix, kids, parentStill, w, h);  // in order
   std::size_t nextKept = 0;
   for (std::size_t i = 0; i < kids.size();) {
     if (nextKept < kept.size() && kept[nextKept].i == i) {
       const Kept& k = kept[nextKept++];
-      keep(k.i, k.j, k.key, k.box);
+      keepRun(parent, kids, k.i, k.j, k.key, k.box);
       i = k.j;
       continue;
     }
@@ -535,20 +458,108 @@ void Renderer::planChildren(const DisplayObject& parent, const Matrix& parentMat
     std::size_t j = i;
     while (j < end && settled(kids[j].second) && !layered(kids[j].second)) ++j;
     if (j <= i + 1) {  // one settled child alone keeps its own raster, whole-pixel moves and all
-      single(kids[i].second, j == i + 1);
+      planSingle(kids[i].second, j == i + 1, w, h);
       ++i;
       continue;
     }
     Rect box;
     bool costly;
-    std::uint64_t key = runOf(i, j, box, costly);
+    std::uint64_t key = runOf(kids, i, j, box, costly);
     if (costly && fits(box, key, parentMatrix, parentStill, w, h)) {
-      keep(i, j, key, box);
+      keepRun(parent, kids, i, j, key, box);
     } else {
-      for (std::size_t k = i; k < j; ++k) single(kids[k].second, true);
+      for (std::size_t k = i; k < j; ++k) planSingle(kids[k].second, true, w, h);
     }
     i = j;
   }
+}
+
+// The runs of the last render that hold the same as then stay as they were: a child that changes
+// breaks only its own run, and one that settles again makes a run of its own (or with neighbours
+// outside any run) instead of joining its old run anew, which would draw all of it again.
+std::vector<Renderer::Kept> Renderer::keptRuns(const DisplayObject& parent, const Matrix& parentMatrix,
+                                               const Kids& kids, bool parentStill, int w, int h) {
+  std::vector<Kept> kept;
+  auto prev = lastRuns_.find(&parent);
+  if (!caching_ || prev == lastRuns_.end()) return kept;
+  std::unordered_map<const DisplayObject*, std::size_t> at;
+  for (std::size_t k = 0; k < kids.size(); ++k) at[nodes_[kids[k].second].o] = k;
+  std::size_t from = 0;  // kids before this are taken
+  for (const Run& r : prev->second) {
+    auto a = at.find(r.from), b = at.find(r.to);
+    if (a == at.end() || b == at.end() || a->second < from || b->second < a->second) continue;
+    std::size_t i = a->second, j = b->second + 1;
+    bool still = true;
+    for (std::size_t k = i; k < j && still; ++k) still = settled(kids[k].second);
+    if (!still) continue;
+    Rect box;
+    bool costly;
+    std::uint64_t key = runOf(kids, i, j, box, costly);
+    const std::int64_t budget = budget_;
+    if (!fits(box, key, parentMatrix, parentStill, w, h)) continue;
+    if (key != r.key) {
+      budget_ = budget;
+      continue;
+    }
+    kept.push_back({i, j, key, box});
+    from = j;
+  }
+  return kept;
+}
+
+bool Renderer::settled(int node) {
+  return caching_ && trackNow_[nodes_[node].o].placeRenders >= kSettledRenders;
+}
+
+std::uint64_t Renderer::layerKey(const Node& nd) {
+  return mix(mix(trackNow_[nd.o].content, reinterpret_cast<std::uintptr_t>(nd.o)), 1);
+}
+
+// Drawn from its own raster on the last render, and holding the same now: it stays so.
+bool Renderer::layered(int node) {
+  auto it = lastLayers_.find(nodes_[node].o);
+  return it != lastLayers_.end() && it->second.base == layerKey(nodes_[node]);
+}
+
+// An object gets a raster of its own once its drawing stays: while it moves or fades (its place
+// changed since it appeared), when it is alone among children that change, or when it had one.
+// One that appears and stays waits to be settled, to be drawn in one raster with its neighbours.
+void Renderer::planSingle(int node, bool alone, int w, int h) {
+  const Node& nd = nodes_[node];
+  const Track& t = trackNow_[nd.o];
+  const std::uint64_t base = layerKey(nd);
+  std::uint64_t key = base;
+  Rect box = nd.tight;
+  const bool moved = t.placeRenders < t.age;
+  if (caching_ && nd.costly && t.contentRenders >= kSteadyRenders && (alone || moved || layered(node)) &&
+      fits(box, key, nd.m, t.stillRenders >= kSteadyRenders, w, h)) {
+    layers_[nd.o] = {key, box, base};
+    fromRaster(node, key);
+    if (nd.o->mask()) sampled_.push_back(intersection(box, nd.maskBox));  // the copy is clipped
+  } else {
+    plan(node, w, h);
+  }
+}
+
+// The key and box of a run of kids [i, j), and whether any of it is worth keeping drawn.
+std::uint64_t Renderer::runOf(const Kids& kids, std::size_t i, std::size_t j, Rect& box, bool& costly) {
+  std::uint64_t key = mix(kSeed, 2);
+  box = {}, costly = false;
+  for (std::size_t k = i; k < j; ++k) {
+    const Node& nd = nodes_[kids[k].second];
+    box = box.united(nd.tight);
+    costly = costly || nd.costly;
+    key = mix(mix(key, trackNow_[nd.o].place), reinterpret_cast<std::uintptr_t>(nd.o));
+  }
+  return key;
+}
+
+// The kids [i, j) are drawn from the raster `key` of box, as a run of the parent's.
+void Renderer::keepRun(const DisplayObject& parent, const Kids& kids, std::size_t i, std::size_t j,
+                       std::uint64_t key, const Rect& box) {
+  runs_[&parent].push_back(
+      {kids[i].first, kids[j - 1].first, key, box, nodes_[kids[i].second].o, nodes_[kids[j - 1].second].o});
+  for (std::size_t k = i; k < j; ++k) fromRaster(kids[k].second, key);
 }
 
 std::int64_t Renderer::cachedBytes() const {

@@ -72,6 +72,7 @@ class Renderer {
 
  private:
   PaintOptions opt_;
+  using Kids = std::vector<std::pair<int, int>>;  // (index among the children, node) of drawn children
   struct Seen {
     std::uint64_t version;
     Matrix m;
@@ -89,7 +90,7 @@ class Renderer {
     bool costly = false;    // something in the subtree is worth keeping drawn
     std::uint64_t sig = 0;  // the drawing of the subtree, placement of the object itself aside
     Rect maskBox;           // where its mask lets it draw
-    std::vector<std::pair<int, int>> kids;  // (index among the children, node) of drawn children
+    Kids kids;
   };
   // How long an object stays the same: its drawing and place in its parent, its drawing alone, and
   // its place on the screen.
@@ -169,8 +170,22 @@ class Renderer {
   void carryTrack(const DisplayObject& o, Track t);
   void note(const DisplayObject& o, const Matrix& m, double alpha, Rect box);
   void plan(int node, int w, int h);
-  void planChildren(const DisplayObject& parent, const Matrix& parentMatrix,
-                    const std::vector<std::pair<int, int>>& kids, int w, int h);
+  void planChildren(const DisplayObject& parent, const Matrix& parentMatrix, const Kids& kids, int w, int h);
+  // A run of the last render that stays: kids [i, j).
+  struct Kept {
+    std::size_t i, j;
+    std::uint64_t key;
+    Rect box;
+  };
+  std::vector<Kept> keptRuns(const DisplayObject& parent, const Matrix& parentMatrix, const Kids& kids,
+                             bool parentStill, int w, int h);
+  bool settled(int node);
+  std::uint64_t layerKey(const Node& nd);
+  bool layered(int node);
+  void planSingle(int node, bool alone, int w, int h);
+  std::uint64_t runOf(const Kids& kids, std::size_t i, std::size_t j, Rect& box, bool& costly);
+  void keepRun(const DisplayObject& parent, const Kids& kids, std::size_t i, std::size_t j, std::uint64_t key,
+               const Rect& box);
   bool fits(Rect& box, std::uint64_t& key, const Matrix& m, bool still, int w, int h);
   void fromRaster(int node, std::uint64_t key);
   void draw(const DisplayObject& o, cairo_t* cr, double alpha, bool root);
