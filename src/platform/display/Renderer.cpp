@@ -708,12 +708,11 @@ void Renderer::walk(Stage& stage, int w, int h) {
   runs_.clear();
   lastLayers_.swap(layers_);
   layers_.clear();
-  std::vector<std::pair<int, int>> roots;
   const std::uint64_t rootKey = matrixKey(Matrix{}, false);
   for (int i = 0, n = int(stage.children().size()); i < n; ++i)
-    if (int k = collect(*stage.children()[i], Matrix{}, 1, 0, rootKey); k >= 0) roots.emplace_back(i, k);
+    if (int k = collect(*stage.children()[i], Matrix{}, 1, 0, rootKey); k >= 0) roots_.emplace_back(i, k);
   budget_ = kBudgetScreens * std::int64_t(w) * h;
-  planChildren(stage, Matrix{}, roots, w, h);
+  planChildren(stage, Matrix{}, roots_, w, h);
   track_.swap(trackNow_);
 }
 

@@ -124,7 +124,7 @@ class Renderer {
     std::uint64_t base;  // the key before fits() cut it to the screen
   };
   std::vector<Node> nodes_;
-  std::vector<int> roots_;  // nodes of the stage's children
+  Kids roots_;  // the stage's drawn children
   std::unordered_map<const DisplayObject*, Track> track_, trackNow_;
   std::unordered_map<std::uint64_t, Raster> rasters_;
   std::unordered_map<const DisplayObject*, std::vector<Run>> runs_, lastRuns_;
