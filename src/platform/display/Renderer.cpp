@@ -885,7 +885,7 @@ void Renderer::paintRaster(std::uint64_t key, const Rect& box, cairo_t* cr, doub
   }
   Raster& r = it->second;
   const int rx = int(ox) + r.dx, ry = int(oy) + r.dy;
-  const bool covering = blank_.pending && !building_ && masked_ == 0 && alpha >= 1 && covers(r, rx, ry);
+  const bool covering = mayCover(alpha) && covers(r, rx, ry);
   if (!covering) blanked(cr);
   cairo_save(cr);
   cairo_identity_matrix(cr);
@@ -917,6 +917,12 @@ void Renderer::blanked(cairo_t* cr) {
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_fill(cr);
   cairo_restore(cr);
+}
+
+// Whether a drawing at this opacity may paint the black below by itself: the black is still to be
+// painted, and the drawing goes straight onto the target, opaque and unmasked.
+bool Renderer::mayCover(double alpha) const {
+  return blank_.pending && !building_ && masked_ == 0 && alpha >= 1;
 }
 
 // Whether the raster, at (x, y) on the target, is opaque over the whole rectangle being drawn.
@@ -994,7 +1000,7 @@ void Renderer::drawBody(const DisplayObject& o, cairo_t* cr, double alpha) {
   if (!c || !o.contentBounds().empty()) {
     // An opaque picture copied over the whole rectangle paints every pixel of it by itself.
     auto* p = dynamic_cast<const Picture*>(&o);
-    if (p && blank_.pending && !building_ && masked_ == 0 && alpha >= 1) {
+    if (p && mayCover(alpha)) {
       cairo_matrix_t cm;
       cairo_get_matrix(cr, &cm);
       Rect a = p->opaqueArea({cm.xx, cm.yx, cm.xy, cm.yy, cm.x0, cm.y0});

@@ -161,6 +161,7 @@ class Renderer {
   std::vector<cairo_rectangle_int_t> redrawnAreas(const Region& dirty, int w, int h) const;
   void paintArea(Stage& stage, cairo_t* cr, const cairo_rectangle_int_t& r, bool full);
   void blanked(cairo_t* cr);
+  bool mayCover(double alpha) const;
   bool covers(Raster& r, int x, int y);
   static std::vector<std::pair<int, int>> opaqueRows(cairo_surface_t* s);
   int collect(const DisplayObject& o, const Matrix& parent, double alpha, double inflate,
