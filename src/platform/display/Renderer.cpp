@@ -92,6 +92,12 @@ void blurAlpha(std::vector<float>& a, int w, int h, double size) {
 struct Renderer::Region {
   cairo_region_t* r = cairo_region_create();
   ~Region() { cairo_region_destroy(r); }
+  // Adds the whole pixels covering b (device pixels) within the w x h surface.
+  void add(const Rect& b, int w, int h);
+  std::int64_t area() const;
+  std::vector<cairo_rectangle_int_t> rectangles() const;
+  // Whether b (device pixels) lies wholly outside.
+  bool misses(const Rect& b) const;
 };
 
 namespace {
@@ -111,6 +117,28 @@ cairo_rectangle_int_t pixels(const Rect& b, int w, int h) {
 
 Rect grown(const Rect& b, double by) {
   return {b.x - by, b.y - by, b.width + 2 * by, b.height + 2 * by};
+}
+
+// How far a drop shadow reaches beyond its object, at most.
+double shadowMargin(const DropShadow& f) {
+  return f.blur + std::abs(f.distance) + 1;
+}
+
+// Where the drop shadow of o under m may draw (empty where it cannot be placed).
+Rect shadowArea(const DisplayObject& o, const Matrix& m) {
+  Rect whole = m.mapRect(o.localBounds());
+  double margin = shadowMargin(*o.dropShadow());
+  if (whole.empty() || !std::isfinite(margin)) return {};
+  return grown(whole, margin + 1);
+}
+
+// Only a picture copied opaque at whole pixels draws each pixel the same under a clip that cuts it.
+bool copiesPixels(const DisplayObject& o, const Matrix& m) {
+  if (auto* p = dynamic_cast<const Picture*>(&o)) return p->copiesPixels(m);
+  if (dynamic_cast<const Bitmap*>(&o))
+    return m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == std::floor(m.tx) &&
+           m.ty == std::floor(m.ty);
+  return false;
 }
 
 bool meets(const cairo_rectangle_int_t& p, const cairo_rectangle_int_t& q) {
@@ -170,6 +198,36 @@ std::uint64_t matrixKey(const Matrix& m, bool whole) {
 
 }  // namespace
 
+void Renderer::Region::add(const Rect& b, int w, int h) {
+  cairo_rectangle_int_t p = pixels(b, w, h);
+  if (p.width > 0) cairo_region_union_rectangle(r, &p);
+}
+
+std::int64_t Renderer::Region::area() const {
+  std::int64_t n = 0;
+  for (int i = 0, k = cairo_region_num_rectangles(r); i < k; ++i) {
+    cairo_rectangle_int_t p;
+    cairo_region_get_rectangle(r, i, &p);
+    n += size(p);
+  }
+  return n;
+}
+
+bool Renderer::Region::misses(const Rect& b) const {
+  cairo_rectangle_int_t p = pixels(b, 1 << 30, 1 << 30);
+  return p.width <= 0 || cairo_region_contains_rectangle(r, &p) == CAIRO_REGION_OVERLAP_OUT;
+}
+
+std::vector<cairo_rectangle_int_t> Renderer::Region::rectangles() const {
+  std::vector<cairo_rectangle_int_t> rects;
+  for (int i = 0, k = cairo_region_num_rectangles(r); i < k; ++i) {
+    cairo_rectangle_int_t p;
+    cairo_region_get_rectangle(r, i, &p);
+    rects.push_back(p);
+  }
+  return rects;
+}
+
 Renderer::Renderer() = default;
 Renderer::~Renderer() {
   for (auto& [k, r] : rasters_) cairo_surface_destroy(r.surface), std::free(r.memory.data);
@@ -190,61 +248,23 @@ int Renderer::collect(const DisplayObject& o, const Matrix& parent, double alpha
   if (!(alpha > 0)) return -1;
   Matrix local = o.localMatrix();
   if (!drawable(local)) return -1;
-  Matrix m = parent * local;
+  const Matrix m = parent * local;
   Node nd;
   nd.o = &o, nd.m = m, nd.alpha = alpha;
-  std::uint64_t sig = mix(kSeed, o.contentVersion()), maskSig = kSeed;
+  const std::uint64_t maskSig = o.mask() ? noteMask(*o.mask(), m, nd.maskBox) : kSeed;
   const bool shadowed = bool(o.dropShadow());
-  if (const auto& mask = o.mask()) {
-    // What the mask covers, in its own place; its changes show there.
-    Matrix toLocal = m.inverted();
-    std::vector<std::pair<const DisplayObject*, Matrix>> todo{{mask.get(), mask->globalMatrix()}};
-    while (!todo.empty()) {
-      auto [k, km] = todo.back();
-      todo.pop_back();
-      maskSig = mix(mix(maskSig, k->version()), matrixKey(toLocal * km, true));
-      if (!drawable(km)) continue;
-      Rect b = km.mapRect(k->inkBounds());
-      note(*k, km, 1, b.empty() ? b : grown(b, 1));
-      if (!b.empty()) nd.maskBox = nd.maskBox.united(grown(b, 1));
-      if (auto* c = dynamic_cast<const Container*>(k))
-        for (auto& ch : c->children())
-          if (ch->visible()) todo.push_back({ch.get(), km * ch->localMatrix()});
-    }
-  }
   double margin = 0;
-  if (const auto& f = o.dropShadow()) {
-    margin = f->blur + std::abs(f->distance) + 1;
-    if (std::isfinite(margin)) {
-      inflate += margin;
-      Rect whole = m.mapRect(o.localBounds());
-      if (!whole.empty()) nd.sub = grown(whole, margin + 1);  // the shadowed area, until the plan
-    } else {
-      margin = 0;
-    }
+  if (shadowed) {
+    margin = shadowMargin(*o.dropShadow());
+    if (!std::isfinite(margin)) margin = 0;
+    inflate += margin;
+    nd.sub = shadowArea(o, m);  // until the plan
   }
-  Rect dev = o.deviceInkBounds(m);
-  nd.copied = true;
-  if (!dev.empty()) {
-    Rect b = grown(dev, 1 + inflate);
-    note(o, m, alpha, b);
-    nd.ink = b;
-    nd.tight = grown(dev, 1);
-    // Only a picture copied opaque at whole pixels draws each pixel the same under a clip that cuts it.
-    bool copied = false;
-    if (alpha >= 1) {
-      if (auto* p = dynamic_cast<const Picture*>(&o))
-        copied = p->copiesPixels(m);
-      else if (dynamic_cast<const Bitmap*>(&o))
-        copied = m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == std::floor(m.tx) &&
-                 m.ty == std::floor(m.ty);
-    }
-    nd.copied = copied;
-  }
+  noteOwn(o, nd, inflate);
   bool costly = !nd.copied || o.mask() || shadowed;
   Rect sub = nd.ink, tight = nd.tight;
-  std::uint64_t key = matrixKey(m, false);
-  std::vector<std::pair<int, int>> kids;
+  std::uint64_t sig = mix(kSeed, o.contentVersion());
+  const std::uint64_t key = matrixKey(m, false);
   if (auto* c = dynamic_cast<const Container*>(&o)) {
     costly = costly || alpha < 1;
     for (int i = 0, n = int(c->children().size()); i < n; ++i) {
@@ -257,30 +277,66 @@ int Renderer::collect(const DisplayObject& o, const Matrix& parent, double alpha
       sub = sub.united(nodes_[k].sub);
       tight = tight.united(nodes_[k].tight);
       costly = costly || nodes_[k].costly;
-      kids.emplace_back(i, k);
+      nd.kids.emplace_back(i, k);
     }
   }
   if (shadowed && !tight.empty()) tight = grown(tight, margin + 1);
-  Rect shadowArea = nd.sub;
-  nd.sub = sub.united(shadowArea);
+  nd.sub = sub.united(nd.sub);
   nd.tight = tight;
   nd.costly = costly;
   nd.sig = o.mask() ? mix(sig, maskSig) : sig;
-  nd.kids = std::move(kids);
-  auto last = track_.find(&o);
   // A layer holds the object without its mask (the mask clips the copy): it keeps while the object
   // moves under its mask by whole pixels.
-  Track t{mix(mix(nd.sig, o.version()), parentKey), mix(sig, key), matrixKey(m, true), 0, 0, 0, 0};
-  if (last != track_.end()) {
+  carryTrack(o, {mix(mix(nd.sig, o.version()), parentKey), mix(sig, key), matrixKey(m, true), 0, 0, 0, 0});
+  subtree_[&o] = nd.sub;
+  nodes_.push_back(std::move(nd));
+  return int(nodes_.size()) - 1;
+}
+
+// Notes the objects of a mask where they stand (its changes show there) and where it lets the
+// object under m draw (maskBox); returns the mask's signature: its objects and their places
+// relative to that object.
+std::uint64_t Renderer::noteMask(const DisplayObject& mask, const Matrix& m, Rect& maskBox) {
+  std::uint64_t maskSig = kSeed;
+  Matrix toLocal = m.inverted();
+  std::vector<std::pair<const DisplayObject*, Matrix>> todo{{&mask, mask.globalMatrix()}};
+  while (!todo.empty()) {
+    auto [k, km] = todo.back();
+    todo.pop_back();
+    maskSig = mix(mix(maskSig, k->version()), matrixKey(toLocal * km, true));
+    if (!drawable(km)) continue;
+    Rect b = km.mapRect(k->inkBounds());
+    note(*k, km, 1, b.empty() ? b : grown(b, 1));
+    if (!b.empty()) maskBox = maskBox.united(grown(b, 1));
+    if (auto* c = dynamic_cast<const Container*>(k))
+      for (auto& ch : c->children())
+        if (ch->visible()) todo.push_back({ch.get(), km * ch->localMatrix()});
+  }
+  return maskSig;
+}
+
+// The object's own drawing, if any: noted with its area grown by inflate (the shadows above), and
+// whether it is copied at whole pixels.
+void Renderer::noteOwn(const DisplayObject& o, Node& nd, double inflate) {
+  Rect dev = o.deviceInkBounds(nd.m);
+  nd.copied = true;
+  if (dev.empty()) return;
+  Rect b = grown(dev, 1 + inflate);
+  note(o, nd.m, nd.alpha, b);
+  nd.ink = b;
+  nd.tight = grown(dev, 1);
+  nd.copied = nd.alpha >= 1 && copiesPixels(o, nd.m);
+}
+
+// How long the object has stayed the same, counted on from the last render.
+void Renderer::carryTrack(const DisplayObject& o, Track t) {
+  if (auto last = track_.find(&o); last != track_.end()) {
     t.age = last->second.age + 1;
     if (last->second.at == t.at) t.stillRenders = last->second.stillRenders + 1;
     if (last->second.place == t.place) t.placeRenders = last->second.placeRenders + 1;
     if (last->second.content == t.content) t.contentRenders = last->second.contentRenders + 1;
   }
   trackNow_[&o] = t;
-  subtree_[&o] = nd.sub;
-  nodes_.push_back(std::move(nd));
-  return int(nodes_.size()) - 1;
 }
 
 // Renders an object or a run must stay the same before it is drawn from a raster: a run of
@@ -374,11 +430,8 @@ void Renderer::plan(int node, int w, int h) {
   const Node& nd = nodes_[node];
   const DisplayObject& o = *nd.o;
   if (!nd.ink.empty() && !nd.copied) sampled_.push_back(nd.ink);
-  if (o.dropShadow()) {
-    Rect whole = nd.m.mapRect(o.localBounds());
-    double margin = o.dropShadow()->blur + std::abs(o.dropShadow()->distance) + 1;
-    if (!whole.empty() && std::isfinite(margin)) shadowed_.push_back(grown(whole, margin + 1));
-  }
+  if (o.dropShadow())
+    if (Rect s = shadowArea(o, nd.m); !s.empty()) shadowed_.push_back(s);
   // A group faded as one, or a masked subtree, is one operation over its whole area.
   auto* c = dynamic_cast<const Container*>(&o);
   if (nd.alpha < 1 && c && !o.mask())
@@ -388,93 +441,16 @@ void Renderer::plan(int node, int w, int h) {
   if (c) planChildren(o, nd.m, nd.kids, w, h);
 }
 
-void Renderer::planChildren(const DisplayObject& parent, const Matrix& parentMatrix,
-                            const std::vector<std::pair<int, int>>& kids, int w, int h) {
+void Renderer::planChildren(const DisplayObject& parent, const Matrix& parentMatrix, const Kids& kids, int w,
+                            int h) {
   auto up = trackNow_.find(&parent);
   const bool parentStill = up == trackNow_.end() || up->second.stillRenders >= kSteadyRenders;  // the stage
-  auto settled = [&](int k) { return caching_ && trackNow_[nodes_[k].o].placeRenders >= kSettledRenders; };
-  auto layerKey = [&](const Node& nd) {
-    return mix(mix(trackNow_[nd.o].content, reinterpret_cast<std::uintptr_t>(nd.o)), 1);
-  };
-  // Drawn from its own raster on the last render, and holding the same now: it stays so.
-  auto layered = [&](int k) {
-    auto it = lastLayers_.find(nodes_[k].o);
-    return it != lastLayers_.end() && it->second.base == layerKey(nodes_[k]);
-  };
-  // An object gets a raster of its own once its drawing stays: while it moves or fades (its place
-  // changed since it appeared), when it is alone among children that change, or when it had one.
-  // One that appears and stays waits to be settled, to be drawn in one raster with its neighbours.
-  auto single = [&](int k, bool alone) {
-    const Node& nd = nodes_[k];
-    const Track& t = trackNow_[nd.o];
-    const std::uint64_t base = layerKey(nd);
-    std::uint64_t key = base;
-    Rect box = nd.tight;
-    const bool moved = t.placeRenders < t.age;
-    if (caching_ && nd.costly && t.contentRenders >= kSteadyRenders && (alone || moved || layered(k)) &&
-        fits(box, key, nd.m, t.stillRenders >= kSteadyRenders, w, h)) {
-      layers_[nd.o] = {key, box, base};
-      fromRaster(k, key);
-      if (nd.o->mask()) sampled_.push_back(intersection(box, nd.maskBox));  // the copy is clipped
-    } else {
-      plan(k, w, h);
-    }
-  };
-  // The key and box of a run of kids [i, j).
-  auto runOf = [&](std::size_t i, std::size_t j, Rect& box, bool& costly) {
-    std::uint64_t key = mix(kSeed, 2);
-    box = {}, costly = false;
-    for (std::size_t k = i; k < j; ++k) {
-      const Node& nd = nodes_[kids[k].second];
-      box = box.united(nd.tight);
-      costly = costly || nd.costly;
-      key = mix(mix(key, trackNow_[nd.o].place), reinterpret_cast<std::uintptr_t>(nd.o));
-    }
-    return key;
-  };
-  auto keep = [&](std::size_t i, std::size_t j, std::uint64_t key, const Rect& box) {
-    runs_[&parent].push_back({kids[i].first, kids[j - 1].first, key, box, nodes_[kids[i].second].o,
-                              nodes_[kids[j - 1].second].o});
-    for (std::size_t k = i; k < j; ++k) fromRaster(kids[k].second, key);
-  };
-  // The runs of the last render that hold the same as then stay as they were: a child that changes
-  // breaks only its own run, and one that settles again makes a run of its own (or with neighbours
-  // outside any run) instead of joining its old run anew, which would draw all of it again.
-  struct Kept {
-    std::size_t i, j;  // kids [i, j)
-    std::uint64_t key;
-    Rect box;
-  };
-  std::vector<Kept> kept;  // in order
-  if (auto prev = lastRuns_.find(&parent); caching_ && prev != lastRuns_.end()) {
-    std::unordered_map<const DisplayObject*, std::size_t> at;
-    for (std::size_t k = 0; k < kids.size(); ++k) at[nodes_[kids[k].second].o] = k;
-    std::size_t from = 0;  // kids before this are taken
-    for (const Run& r : prev->second) {
-      auto a = at.find(r.from), b = at.find(r.to);
-      if (a == at.end() || b == at.end() || a->second < from || b->second < a->second) continue;
-      std::size_t i = a->second, j = b->second + 1;
-      bool still = true;
-      for (std::size_t k = i; k < j && still; ++k) still = settled(kids[k].second);
-      if (!still) continue;
-      Rect box;
-      bool costly;
-      std::uint64_t key = runOf(i, j, box, costly);
-      const std::int64_t budget = budget_;
-      if (!fits(box, key, parentMatrix, parentStill, w, h)) continue;
-      if (key != r.key) {
-        budget_ = budget;
-        continue;
-      }
-      kept.push_back({i, j, key, box});
-      from = j;
-    }
-  }
+  const std::vector<Kept> kept = keptRuns(parent, parentMatrix, kids, parentStill, w, h);  // in order
   std::size_t nextKept = 0;
   for (std::size_t i = 0; i < kids.size();) {
     if (nextKept < kept.size() && kept[nextKept].i == i) {
       const Kept& k = kept[nextKept++];
-      keep(k.i, k.j, k.key, k.box);
+      keepRun(parent, kids, k.i, k.j, k.key, k.box);
       i = k.j;
       continue;
     }
@@ -482,20 +458,108 @@ void Renderer::planChildren(const DisplayObject& parent, const Matrix& parentMat
     std::size_t j = i;
     while (j < end && settled(kids[j].second) && !layered(kids[j].second)) ++j;
     if (j <= i + 1) {  // one settled child alone keeps its own raster, whole-pixel moves and all
-      single(kids[i].second, j == i + 1);
+      planSingle(kids[i].second, j == i + 1, w, h);
       ++i;
       continue;
     }
     Rect box;
     bool costly;
-    std::uint64_t key = runOf(i, j, box, costly);
+    std::uint64_t key = runOf(kids, i, j, box, costly);
     if (costly && fits(box, key, parentMatrix, parentStill, w, h)) {
-      keep(i, j, key, box);
+      keepRun(parent, kids, i, j, key, box);
     } else {
-      for (std::size_t k = i; k < j; ++k) single(kids[k].second, true);
+      for (std::size_t k = i; k < j; ++k) planSingle(kids[k].second, true, w, h);
     }
     i = j;
   }
+}
+
+// The runs of the last render that hold the same as then stay as they were: a child that changes
+// breaks only its own run, and one that settles again makes a run of its own (or with neighbours
+// outside any run) instead of joining its old run anew, which would draw all of it again.
+std::vector<Renderer::Kept> Renderer::keptRuns(const DisplayObject& parent, const Matrix& parentMatrix,
+                                               const Kids& kids, bool parentStill, int w, int h) {
+  std::vector<Kept> kept;
+  auto prev = lastRuns_.find(&parent);
+  if (!caching_ || prev == lastRuns_.end()) return kept;
+  std::unordered_map<const DisplayObject*, std::size_t> at;
+  for (std::size_t k = 0; k < kids.size(); ++k) at[nodes_[kids[k].second].o] = k;
+  std::size_t from = 0;  // kids before this are taken
+  for (const Run& r : prev->second) {
+    auto a = at.find(r.from), b = at.find(r.to);
+    if (a == at.end() || b == at.end() || a->second < from || b->second < a->second) continue;
+    std::size_t i = a->second, j = b->second + 1;
+    bool still = true;
+    for (std::size_t k = i; k < j && still; ++k) still = settled(kids[k].second);
+    if (!still) continue;
+    Rect box;
+    bool costly;
+    std::uint64_t key = runOf(kids, i, j, box, costly);
+    const std::int64_t budget = budget_;
+    if (!fits(box, key, parentMatrix, parentStill, w, h)) continue;
+    if (key != r.key) {
+      budget_ = budget;
+      continue;
+    }
+    kept.push_back({i, j, key, box});
+    from = j;
+  }
+  return kept;
+}
+
+bool Renderer::settled(int node) {
+  return caching_ && trackNow_[nodes_[node].o].placeRenders >= kSettledRenders;
+}
+
+std::uint64_t Renderer::layerKey(const Node& nd) {
+  return mix(mix(trackNow_[nd.o].content, reinterpret_cast<std::uintptr_t>(nd.o)), 1);
+}
+
+// Drawn from its own raster on the last render, and holding the same now: it stays so.
+bool Renderer::layered(int node) {
+  auto it = lastLayers_.find(nodes_[node].o);
+  return it != lastLayers_.end() && it->second.base == layerKey(nodes_[node]);
+}
+
+// An object gets a raster of its own once its drawing stays: while it moves or fades (its place
+// changed since it appeared), when it is alone among children that change, or when it had one.
+// One that appears and stays waits to be settled, to be drawn in one raster with its neighbours.
+void Renderer::planSingle(int node, bool alone, int w, int h) {
+  const Node& nd = nodes_[node];
+  const Track& t = trackNow_[nd.o];
+  const std::uint64_t base = layerKey(nd);
+  std::uint64_t key = base;
+  Rect box = nd.tight;
+  const bool moved = t.placeRenders < t.age;
+  if (caching_ && nd.costly && t.contentRenders >= kSteadyRenders && (alone || moved || layered(node)) &&
+      fits(box, key, nd.m, t.stillRenders >= kSteadyRenders, w, h)) {
+    layers_[nd.o] = {key, box, base};
+    fromRaster(node, key);
+    if (nd.o->mask()) sampled_.push_back(intersection(box, nd.maskBox));  // the copy is clipped
+  } else {
+    plan(node, w, h);
+  }
+}
+
+// The key and box of a run of kids [i, j), and whether any of it is worth keeping drawn.
+std::uint64_t Renderer::runOf(const Kids& kids, std::size_t i, std::size_t j, Rect& box, bool& costly) {
+  std::uint64_t key = mix(kSeed, 2);
+  box = {}, costly = false;
+  for (std::size_t k = i; k < j; ++k) {
+    const Node& nd = nodes_[kids[k].second];
+    box = box.united(nd.tight);
+    costly = costly || nd.costly;
+    key = mix(mix(key, trackNow_[nd.o].place), reinterpret_cast<std::uintptr_t>(nd.o));
+  }
+  return key;
+}
+
+// The kids [i, j) are drawn from the raster `key` of box, as a run of the parent's.
+void Renderer::keepRun(const DisplayObject& parent, const Kids& kids, std::size_t i, std::size_t j,
+                       std::uint64_t key, const Rect& box) {
+  runs_[&parent].push_back(
+      {kids[i].first, kids[j - 1].first, key, box, nodes_[kids[i].second].o, nodes_[kids[j - 1].second].o});
+  for (std::size_t k = i; k < j; ++k) fromRaster(kids[k].second, key);
 }
 
 std::int64_t Renderer::cachedBytes() const {
@@ -505,17 +569,134 @@ std::int64_t Renderer::cachedBytes() const {
   return n;
 }
 
+namespace {
+
+// Grows each rectangle over every operation it meets.
+bool growOverOps(std::vector<cairo_rectangle_int_t>& rects, const std::vector<cairo_rectangle_int_t>& ops) {
+  bool grew = false;
+  for (auto& r : rects)
+    for (auto& p : ops)
+      if (meets(r, p)) {
+        cairo_rectangle_int_t j = join(r, p);
+        if (j.x != r.x || j.y != r.y || j.width != r.width || j.height != r.height) r = j, grew = true;
+      }
+  return grew;
+}
+
+// Two rectangles become one where that draws at most a quarter more.
+bool joinCheap(std::vector<cairo_rectangle_int_t>& rects) {
+  auto cheap = [](const cairo_rectangle_int_t& p, const cairo_rectangle_int_t& q) {
+    return (size(join(p, q)) - size(p) - size(q)) * 4 <= size(p) + size(q);
+  };
+  bool joined = false;
+  for (std::size_t i = 0; i < rects.size(); ++i)
+    for (std::size_t k = i + 1; k < rects.size();) {
+      if (cheap(rects[i], rects[k])) {
+        rects[i] = join(rects[i], rects[k]);
+        rects[k] = rects.back();
+        rects.pop_back();
+        k = i + 1, joined = true;
+      } else {
+        ++k;
+      }
+    }
+  return joined;
+}
+
+// Past the most, the two that cost least as one.
+bool joinToMost(std::vector<cairo_rectangle_int_t>& rects) {
+  bool joined = false;
+  while (rects.size() > kMostAreas) {
+    std::size_t bi = 0, bk = 1;
+    std::int64_t best = 0;
+    for (std::size_t i = 0; i < rects.size(); ++i)
+      for (std::size_t k = i + 1; k < rects.size(); ++k) {
+        std::int64_t more = size(join(rects[i], rects[k])) - size(rects[i]) - size(rects[k]);
+        if ((i == 0 && k == 1) || more < best) best = more, bi = i, bk = k;
+      }
+    rects[bi] = join(rects[bi], rects[bk]);
+    rects[bk] = rects.back();
+    rects.pop_back();
+    joined = true;
+  }
+  return joined;
+}
+
+// The rectangles grown until each holds whole every operation of ops that meets it, joined where
+// that draws at most a quarter more, and at most kMostAreas of them.
+std::vector<cairo_rectangle_int_t> holdingOps(std::vector<cairo_rectangle_int_t> rects,
+                                              const std::vector<cairo_rectangle_int_t>& ops) {
+  for (bool grew = true; grew;) {
+    grew = growOverOps(rects, ops);
+    grew = joinCheap(rects) || grew;
+    grew = joinToMost(rects) || grew;
+  }
+  return rects;
+}
+
+// Bands that meet are one band.
+std::vector<cairo_rectangle_int_t> joinedBands(std::vector<cairo_rectangle_int_t> bands) {
+  std::sort(bands.begin(), bands.end(), [](auto& p, auto& q) { return p.y < q.y; });
+  std::vector<cairo_rectangle_int_t> joined;
+  for (auto& b : bands)
+    if (!joined.empty() && b.y <= joined.back().y + joined.back().height)
+      joined.back() = join(joined.back(), b);
+    else
+      joined.push_back(b);
+  return joined;
+}
+
+std::int64_t total(const std::vector<cairo_rectangle_int_t>& rects) {
+  std::int64_t n = 0;
+  for (auto& r : rects) n += size(r);
+  return n;
+}
+
+}  // namespace
+
 void Renderer::render(Stage& stage, cairo_surface_t* target) {
   const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
-  // Now and then, the pictures of documents that nothing shows any more (the scenes that left).
-  if (++renders_ % kSweepRenders == 0) {
-    Layouts::releaseUnshownRasters();
-    std::erase_if(spare_, [&](const Memory& m) {
-      if (m.sweep + 1 >= renders_ / kSweepRenders) return false;
-      std::free(m.data);
-      return true;
-    });
+  if (++renders_ % kSweepRenders == 0) sweep();
+  walk(stage, w, h);
+  freeUnusedRasters();
+  bool full = !regions_ || stage.fullRedrawWanted() || !holdsLastRender(target, w, h);
+  Region dirty;
+  if (!full) {
+    addChanges(dirty, w, h);
+    addWholeShadows(dirty, w, h);
+    if (dirty.area() * 10 > std::int64_t(w) * h * 6) full = true;
   }
+  const std::vector<cairo_rectangle_int_t> areas =
+      full ? std::vector<cairo_rectangle_int_t>{{0, 0, w, h}} : redrawnAreas(dirty, w, h);
+  cairo_t* cr = cairo_create(target);
+  lastRects_.clear();
+  lastArea_ = 0;
+  for (auto& r : areas) {
+    lastArea_ += size(r);
+    lastRects_.push_back({r.x, r.y, r.width, r.height});
+    paintArea(stage, cr, r, full);
+  }
+  cairo_destroy(cr);
+  cairo_surface_set_user_data(target, &kDrawnBy, this, nullptr);
+  lastTarget_ = target;
+  lastW_ = w, lastH_ = h;
+  last_.swap(now_);
+  stage.clearDirty();
+}
+
+// Now and then, the pictures of documents that nothing shows any more (the scenes that left), and
+// the spare memory unused since the sweep before.
+void Renderer::sweep() {
+  Layouts::releaseUnshownRasters();
+  std::erase_if(spare_, [&](const Memory& m) {
+    if (m.sweep + 1 >= renders_ / kSweepRenders) return false;
+    std::free(m.data);
+    return true;
+  });
+}
+
+// What every object of the stage draws and where, and what is drawn from rasters and what directly.
+void Renderer::walk(Stage& stage, int w, int h) {
   now_.clear();
   subtree_.clear();
   shadowed_.clear();
@@ -527,14 +708,16 @@ void Renderer::render(Stage& stage, cairo_surface_t* target) {
   runs_.clear();
   lastLayers_.swap(layers_);
   layers_.clear();
-  std::vector<std::pair<int, int>> roots;
   const std::uint64_t rootKey = matrixKey(Matrix{}, false);
   for (int i = 0, n = int(stage.children().size()); i < n; ++i)
-    if (int k = collect(*stage.children()[i], Matrix{}, 1, 0, rootKey); k >= 0) roots.emplace_back(i, k);
-  // What is drawn from rasters, and what directly; rasters no longer used are freed.
+    if (int k = collect(*stage.children()[i], Matrix{}, 1, 0, rootKey); k >= 0) roots_.emplace_back(i, k);
   budget_ = kBudgetScreens * std::int64_t(w) * h;
-  planChildren(stage, Matrix{}, roots, w, h);
+  planChildren(stage, Matrix{}, roots_, w, h);
   track_.swap(trackNow_);
+}
+
+// Rasters that no run or layer of this render uses.
+void Renderer::freeUnusedRasters() {
   std::unordered_map<std::uint64_t, bool> used;
   for (auto& [o, runs] : runs_)
     for (auto& r : runs) used[r.key] = true;
@@ -547,154 +730,80 @@ void Renderer::render(Stage& stage, cairo_surface_t* target) {
       it = rasters_.erase(it);
     }
   }
+}
 
-  bool full = !regions_ || stage.fullRedrawWanted() || target != lastTarget_ || w != lastW_ || h != lastH_ ||
-              cairo_surface_get_user_data(target, &kDrawnBy) != this;
-  Region dirty;
-  if (!full) {
-    auto add = [&](const Rect& b) {
+// Whether the target holds what this renderer drew last, at its size.
+bool Renderer::holdsLastRender(cairo_surface_t* target, int w, int h) const {
+  return target == lastTarget_ && w == lastW_ && h == lastH_ &&
+         cairo_surface_get_user_data(target, &kDrawnBy) == this;
+}
+
+// The areas of objects that changed, appeared or went: old and new places.
+void Renderer::addChanges(Region& dirty, int w, int h) const {
+  for (auto& [o, seen] : now_) {
+    auto it = last_.find(o);
+    if (it == last_.end()) {
+      dirty.add(seen.box, w, h);
+    } else if (it->second.version != seen.version || it->second.alpha != seen.alpha ||
+               !sameMatrix(it->second.m, seen.m) || !sameRect(it->second.box, seen.box) ||
+               it->second.source != seen.source) {
+      dirty.add(seen.box, w, h);
+      dirty.add(it->second.box, w, h);
+    }
+  }
+  for (auto& [o, seen] : last_)
+    if (!now_.count(o)) dirty.add(seen.box, w, h);
+}
+
+// A shadow is blurred from the whole object: one touched is drawn whole.
+void Renderer::addWholeShadows(Region& dirty, int w, int h) const {
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (auto& b : shadowed_) {
       cairo_rectangle_int_t r = pixels(b, w, h);
-      if (r.width > 0) cairo_region_union_rectangle(dirty.r, &r);
-    };
-    for (auto& [o, seen] : now_) {
-      auto it = last_.find(o);
-      if (it == last_.end()) {
-        add(seen.box);
-      } else if (it->second.version != seen.version || it->second.alpha != seen.alpha ||
-                 !sameMatrix(it->second.m, seen.m) || !sameRect(it->second.box, seen.box) ||
-                 it->second.source != seen.source) {
-        add(seen.box);
-        add(it->second.box);
+      if (r.width > 0 && cairo_region_contains_rectangle(dirty.r, &r) == CAIRO_REGION_OVERLAP_PART) {
+        cairo_region_union_rectangle(dirty.r, &r);
+        grew = true;
       }
     }
-    for (auto& [o, seen] : last_)
-      if (!now_.count(o)) add(seen.box);
-    // A shadow is blurred from the whole object: one touched is drawn whole.
-    for (bool grew = true; grew;) {
-      grew = false;
-      for (auto& b : shadowed_) {
-        cairo_rectangle_int_t r = pixels(b, w, h);
-        if (r.width > 0 && cairo_region_contains_rectangle(dirty.r, &r) == CAIRO_REGION_OVERLAP_PART) {
-          cairo_region_union_rectangle(dirty.r, &r);
-          grew = true;
-        }
-      }
-    }
-    std::int64_t area = 0;
-    for (int i = 0, n = cairo_region_num_rectangles(dirty.r); i < n; ++i) {
-      cairo_rectangle_int_t r;
-      cairo_region_get_rectangle(dirty.r, i, &r);
-      area += std::int64_t(r.width) * r.height;
-    }
-    if (area * 10 > std::int64_t(w) * h * 6) full = true;
   }
+}
 
-  cairo_t* cr = cairo_create(target);
-  lastRects_.clear();
-  std::vector<cairo_rectangle_int_t> areas;
-  if (full) {
-    areas.push_back({0, 0, w, h});
-  } else {
-    // Rectangles, each holding whole every drawing operation that meets it (but for copies at whole
-    // pixels), each drawn on its own under that one rectangle as clip: cairo then draws as in a full
-    // redraw, and every pixel comes out the same (a cut operation may blend and sample otherwise by
-    // a level). Rectangles may overlap: each is cleared and drawn whole. Either rectangles grown
-    // round the changes, or full-width bands of rows, whichever draws fewer pixels.
-    std::vector<cairo_rectangle_int_t> dirtyRects;
-    for (int i = 0, n = cairo_region_num_rectangles(dirty.r); i < n; ++i) {
-      cairo_rectangle_int_t r;
-      cairo_region_get_rectangle(dirty.r, i, &r);
-      dirtyRects.push_back(r);
-    }
-    std::vector<cairo_rectangle_int_t> ops;
-    for (auto& p : sampled_)
-      if (cairo_rectangle_int_t r = pixels(p, w, h); r.width > 0) ops.push_back(r);
-    auto grow = [&](std::vector<cairo_rectangle_int_t> rects) {
-      auto cheap = [&](const cairo_rectangle_int_t& p, const cairo_rectangle_int_t& q) {
-        return (size(join(p, q)) - size(p) - size(q)) * 4 <= size(p) + size(q);
-      };
-      for (bool grew = true; grew;) {
-        grew = false;
-        for (auto& r : rects)
-          for (auto& p : ops)
-            if (meets(r, p)) {
-              cairo_rectangle_int_t j = join(r, p);
-              if (j.x != r.x || j.y != r.y || j.width != r.width || j.height != r.height) r = j, grew = true;
-            }
-        // Two rectangles become one where that draws at most a quarter more.
-        for (std::size_t i = 0; i < rects.size(); ++i)
-          for (std::size_t k = i + 1; k < rects.size();) {
-            if (cheap(rects[i], rects[k])) {
-              rects[i] = join(rects[i], rects[k]);
-              rects[k] = rects.back();
-              rects.pop_back();
-              k = i + 1, grew = true;
-            } else {
-              ++k;
-            }
-          }
-        // Past the most, the two that cost least as one.
-        while (rects.size() > kMostAreas) {
-          std::size_t bi = 0, bk = 1;
-          std::int64_t best = 0;
-          for (std::size_t i = 0; i < rects.size(); ++i)
-            for (std::size_t k = i + 1; k < rects.size(); ++k) {
-              std::int64_t more = size(join(rects[i], rects[k])) - size(rects[i]) - size(rects[k]);
-              if ((i == 0 && k == 1) || more < best) best = more, bi = i, bk = k;
-            }
-          rects[bi] = join(rects[bi], rects[bk]);
-          rects[bk] = rects.back();
-          rects.pop_back();
-          grew = true;
-        }
-      }
-      return rects;
-    };
-    auto total = [&](const std::vector<cairo_rectangle_int_t>& rects) {
-      std::int64_t n = 0;
-      for (auto& r : rects) n += size(r);
-      return n;
-    };
-    areas = grow(dirtyRects);
-    for (auto& r : dirtyRects) r.x = 0, r.width = w;
-    std::vector<cairo_rectangle_int_t> bands = grow(dirtyRects);
-    // Bands that meet are one band.
-    std::sort(bands.begin(), bands.end(), [](auto& p, auto& q) { return p.y < q.y; });
-    std::vector<cairo_rectangle_int_t> joined;
-    for (auto& b : bands)
-      if (!joined.empty() && b.y <= joined.back().y + joined.back().height)
-        joined.back() = join(joined.back(), b);
-      else
-        joined.push_back(b);
-    if (total(joined) < total(areas)) areas = joined;
+// Rectangles, each holding whole every drawing operation that meets it (but for copies at whole
+// pixels), each drawn on its own under that one rectangle as clip: cairo then draws as in a full
+// redraw, and every pixel comes out the same (a cut operation may blend and sample otherwise by a
+// level). Rectangles may overlap: each is cleared and drawn whole. Either rectangles grown round the
+// changes, or full-width bands of rows, whichever draws fewer pixels.
+std::vector<cairo_rectangle_int_t> Renderer::redrawnAreas(const Region& dirty, int w, int h) const {
+  std::vector<cairo_rectangle_int_t> dirtyRects = dirty.rectangles();
+  std::vector<cairo_rectangle_int_t> ops;
+  for (auto& p : sampled_)
+    if (cairo_rectangle_int_t r = pixels(p, w, h); r.width > 0) ops.push_back(r);
+  std::vector<cairo_rectangle_int_t> areas = holdingOps(dirtyRects, ops);
+  for (auto& r : dirtyRects) r.x = 0, r.width = w;
+  std::vector<cairo_rectangle_int_t> bands = joinedBands(holdingOps(std::move(dirtyRects), ops));
+  if (total(bands) < total(areas)) return bands;
+  return areas;
+}
+
+// Draws the stage within r (the whole target when full), clipped to it and skipping what lies
+// outside it otherwise.
+void Renderer::paintArea(Stage& stage, cairo_t* cr, const cairo_rectangle_int_t& r, bool full) {
+  Region clip;
+  cairo_region_union_rectangle(clip.r, &r);
+  cairo_save(cr);
+  if (!full) {
+    cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    cairo_clip(cr);
+    clip_ = &clip;
   }
-  lastArea_ = 0;
-  for (auto& r : areas) {
-    lastArea_ += std::int64_t(r.width) * r.height;
-    lastRects_.push_back({r.x, r.y, r.width, r.height});
-    Region clip;
-    cairo_region_union_rectangle(clip.r, &r);
-    cairo_save(cr);
-    if (!full) {
-      cairo_rectangle(cr, r.x, r.y, r.width, r.height);
-      cairo_clip(cr);
-      clip_ = &clip;
-    }
-    // Black below everything, painted by the first drawing unless that is a copy of an opaque
-    // raster that covers the whole rectangle.
-    blank_ = {r.x, r.y, r.width, r.height, true};
-    drawChildren(stage, cr, 1);
-    blanked(cr);
-    cairo_restore(cr);
-    clip_ = nullptr;
-  }
+  // Black below everything, painted by the first drawing unless that is a copy of an opaque
+  // raster that covers the whole rectangle.
+  blank_ = {r.x, r.y, r.width, r.height, true};
+  drawChildren(stage, cr, 1);
+  blanked(cr);
+  cairo_restore(cr);
   clip_ = nullptr;
-  cairo_destroy(cr);
-  cairo_surface_set_user_data(target, &kDrawnBy, this, nullptr);
-  lastTarget_ = target;
-  lastW_ = w, lastH_ = h;
-  last_.swap(now_);
-  stage.clearDirty();
 }
 
 bool Renderer::renderIfDirty(Stage& stage, cairo_surface_t* target) {
@@ -720,10 +829,7 @@ void Renderer::draw(const DisplayObject& o, cairo_t* cr, double alpha, bool root
   if (clip_ && !root) {
     // Drawing dirty regions only: a subtree outside them is skipped.
     auto it = subtree_.find(&o);
-    if (it != subtree_.end()) {
-      cairo_rectangle_int_t r = pixels(it->second, 1 << 30, 1 << 30);
-      if (r.width <= 0 || cairo_region_contains_rectangle(clip_->r, &r) == CAIRO_REGION_OVERLAP_OUT) return;
-    }
+    if (it != subtree_.end() && clip_->misses(it->second)) return;
   }
   cairo_save(cr);
   if (!root) transform(cr, o.localMatrix());
@@ -779,7 +885,7 @@ void Renderer::paintRaster(std::uint64_t key, const Rect& box, cairo_t* cr, doub
   }
   Raster& r = it->second;
   const int rx = int(ox) + r.dx, ry = int(oy) + r.dy;
-  const bool covering = blank_.pending && !building_ && masked_ == 0 && alpha >= 1 && covers(r, rx, ry);
+  const bool covering = mayCover(alpha) && covers(r, rx, ry);
   if (!covering) blanked(cr);
   cairo_save(cr);
   cairo_identity_matrix(cr);
@@ -811,6 +917,12 @@ void Renderer::blanked(cairo_t* cr) {
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_fill(cr);
   cairo_restore(cr);
+}
+
+// Whether a drawing at this opacity may paint the black below by itself: the black is still to be
+// painted, and the drawing goes straight onto the target, opaque and unmasked.
+bool Renderer::mayCover(double alpha) const {
+  return blank_.pending && !building_ && masked_ == 0 && alpha >= 1;
 }
 
 // Whether the raster, at (x, y) on the target, is opaque over the whole rectangle being drawn.
@@ -856,12 +968,7 @@ void Renderer::drawChildren(const Container& c, cairo_t* cr, double alpha) {
   for (int i = 0, n = int(ch.size()); i < n; ++i) {
     if (runs != runs_.end() && next < runs->second.size() && runs->second[next].first == i) {
       const Run& r = runs->second[next++];
-      bool skip = false;
-      if (clip_) {
-        cairo_rectangle_int_t b = pixels(r.box, 1 << 30, 1 << 30);
-        skip = b.width <= 0 || cairo_region_contains_rectangle(clip_->r, &b) == CAIRO_REGION_OVERLAP_OUT;
-      }
-      if (!skip)
+      if (!clip_ || !clip_->misses(r.box))
         paintRaster(r.key, r.box, cr, alpha, [&](cairo_t* rc) {
           for (int k = r.first; k <= r.last; ++k) draw(*ch[k], rc, 1, false);
         });
@@ -893,7 +1000,7 @@ void Renderer::drawBody(const DisplayObject& o, cairo_t* cr, double alpha) {
   if (!c || !o.contentBounds().empty()) {
     // An opaque picture copied over the whole rectangle paints every pixel of it by itself.
     auto* p = dynamic_cast<const Picture*>(&o);
-    if (p && blank_.pending && !building_ && masked_ == 0 && alpha >= 1) {
+    if (p && mayCover(alpha)) {
       cairo_matrix_t cm;
       cairo_get_matrix(cr, &cm);
       Rect a = p->opaqueArea({cm.xx, cm.yx, cm.xy, cm.yy, cm.x0, cm.y0});
@@ -913,7 +1020,7 @@ void Renderer::drawShadowed(const DisplayObject& o, cairo_t* cr, double alpha) {
   double dx = f.distance * std::cos(rad), dy = f.distance * std::sin(rad);
   if (!std::isfinite(dx) || !std::isfinite(dy)) dx = dy = 0;
   int x0, y0, x1, y1;
-  if (!deviceBounds(o, cr, f.blur + std::abs(f.distance) + 1, x0, y0, x1, y1)) return;
+  if (!deviceBounds(o, cr, shadowMargin(f), x0, y0, x1, y1)) return;
   blanked(cr);  // before the object is drawn on a surface of its own
   int w = x1 - x0, h = y1 - y0;
   // The object alone, in device pixels.

@@ -9,6 +9,7 @@
 
 typedef struct _cairo_surface cairo_surface_t;
 typedef struct _cairo cairo_t;
+typedef struct _cairo_rectangle_int cairo_rectangle_int_t;
 
 namespace plat {
 
@@ -71,6 +72,7 @@ class Renderer {
 
  private:
   PaintOptions opt_;
+  using Kids = std::vector<std::pair<int, int>>;  // (index among the children, node) of drawn children
   struct Seen {
     std::uint64_t version;
     Matrix m;
@@ -88,7 +90,7 @@ class Renderer {
     bool costly = false;    // something in the subtree is worth keeping drawn
     std::uint64_t sig = 0;  // the drawing of the subtree, placement of the object itself aside
     Rect maskBox;           // where its mask lets it draw
-    std::vector<std::pair<int, int>> kids;  // (index among the children, node) of drawn children
+    Kids kids;
   };
   // How long an object stays the same: its drawing and place in its parent, its drawing alone, and
   // its place on the screen.
@@ -122,7 +124,7 @@ class Renderer {
     std::uint64_t base;  // the key before fits() cut it to the screen
   };
   std::vector<Node> nodes_;
-  std::vector<int> roots_;  // nodes of the stage's children
+  Kids roots_;  // the stage's drawn children
   std::unordered_map<const DisplayObject*, Track> track_, trackNow_;
   std::unordered_map<std::uint64_t, Raster> rasters_;
   std::unordered_map<const DisplayObject*, std::vector<Run>> runs_, lastRuns_;
@@ -149,15 +151,42 @@ class Renderer {
     bool pending = false;
   } blank_;
   int masked_ = 0;  // masks clipping the target now
+  // The steps of render().
+  void sweep();
+  void walk(Stage& stage, int w, int h);
+  void freeUnusedRasters();
+  bool holdsLastRender(cairo_surface_t* target, int w, int h) const;
+  void addChanges(Region& dirty, int w, int h) const;
+  void addWholeShadows(Region& dirty, int w, int h) const;
+  std::vector<cairo_rectangle_int_t> redrawnAreas(const Region& dirty, int w, int h) const;
+  void paintArea(Stage& stage, cairo_t* cr, const cairo_rectangle_int_t& r, bool full);
   void blanked(cairo_t* cr);
+  bool mayCover(double alpha) const;
   bool covers(Raster& r, int x, int y);
   static std::vector<std::pair<int, int>> opaqueRows(cairo_surface_t* s);
   int collect(const DisplayObject& o, const Matrix& parent, double alpha, double inflate,
               std::uint64_t parentKey);
+  std::uint64_t noteMask(const DisplayObject& mask, const Matrix& m, Rect& maskBox);
+  void noteOwn(const DisplayObject& o, Node& nd, double inflate);
+  void carryTrack(const DisplayObject& o, Track t);
   void note(const DisplayObject& o, const Matrix& m, double alpha, Rect box);
   void plan(int node, int w, int h);
-  void planChildren(const DisplayObject& parent, const Matrix& parentMatrix,
-                    const std::vector<std::pair<int, int>>& kids, int w, int h);
+  void planChildren(const DisplayObject& parent, const Matrix& parentMatrix, const Kids& kids, int w, int h);
+  // A run of the last render that stays: kids [i, j).
+  struct Kept {
+    std::size_t i, j;
+    std::uint64_t key;
+    Rect box;
+  };
+  std::vector<Kept> keptRuns(const DisplayObject& parent, const Matrix& parentMatrix, const Kids& kids,
+                             bool parentStill, int w, int h);
+  bool settled(int node);
+  std::uint64_t layerKey(const Node& nd);
+  bool layered(int node);
+  void planSingle(int node, bool alone, int w, int h);
+  std::uint64_t runOf(const Kids& kids, std::size_t i, std::size_t j, Rect& box, bool& costly);
+  void keepRun(const DisplayObject& parent, const Kids& kids, std::size_t i, std::size_t j, std::uint64_t key,
+               const Rect& box);
   bool fits(Rect& box, std::uint64_t& key, const Matrix& m, bool still, int w, int h);
   void fromRaster(int node, std::uint64_t key);
   void draw(const DisplayObject& o, cairo_t* cr, double alpha, bool root);
