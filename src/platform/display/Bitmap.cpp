@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/display/CairoMatrix.h"
 #include "platform/display/Sampler.h"
 
 namespace plat {
@@ -44,7 +45,7 @@ void Bitmap::paintContent(cairo_t* cr, double alpha, const PaintOptions& opt) co
   if (wholePixels && alpha >= 1 && copyOpaque(cr, *data_, m)) return;
   // Turned and smooth with its ink clear of the edges: the rectangle clips nothing, a paint does.
   if (!wholePixels && (smoothing_ || opt.smoothAll) && (m.xy != 0 || m.yx != 0) &&
-      edgesClear(*data_, {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0}) && paintTurned(cr, *data_, m, alpha))
+      edgesClear(*data_, fromCairo(m)) && paintTurned(cr, *data_, m, alpha))
     return;
   cairo_set_source_surface(cr, data_->surface(), 0, 0);
   cairo_pattern_set_filter(cairo_get_source(cr), !wholePixels && (smoothing_ || opt.smoothAll)

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/display/CairoMatrix.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Renderer.h"
 
@@ -187,7 +188,7 @@ void BitmapData::fillRect(const Rect& r, std::uint32_t argb) {
 void BitmapData::draw(const DisplayObject& source, const Matrix& m, bool smoothing) {
   if (!surface_ || !m.invertible()) return;  // a singular transform would break the context
   cairo_t* cr = cairo_create(surface_);
-  cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
+  const cairo_matrix_t cm = toCairo(m);
   cairo_set_matrix(cr, &cm);
   Renderer r;
   r.setSmoothing(smoothing);

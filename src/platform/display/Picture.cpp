@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/display/CairoMatrix.h"
 #include "platform/display/Sampler.h"
 
 namespace plat {
@@ -113,10 +114,8 @@ Rect Picture::deviceInkBounds(const Matrix& m) const {
 
 void Picture::paintContent(cairo_t* cr, double alpha, const PaintOptions&) const {
   if (box_.empty()) return;
-  cairo_matrix_t cm;
-  cairo_get_matrix(cr, &cm);
   double sx, sy;  // picture pixels to local units
-  BitmapDataPtr bd = raster({cm.xx, cm.yx, cm.xy, cm.yy, cm.x0, cm.y0}, sx, sy);
+  BitmapDataPtr bd = raster(currentMatrix(cr), sx, sy);
   if (!bd) return;
   cairo_save(cr);
   cairo_translate(cr, box_.x, box_.y);
@@ -130,7 +129,7 @@ void Picture::paintContent(cairo_t* cr, double alpha, const PaintOptions&) const
   if (!wholePixels) {
     // Sampled over the device pixels the ink can reach only: a turned picture's corners are many
     // pixels that stay as they are.
-    Rect ink = inkArea(*bd, {d.xx, d.yx, d.xy, d.yy, d.x0, d.y0});
+    Rect ink = inkArea(*bd, fromCairo(d));
     if (ink.empty()) {
       cairo_restore(cr);
       return;
@@ -144,7 +143,7 @@ void Picture::paintContent(cairo_t* cr, double alpha, const PaintOptions&) const
   double rw = box_.width / sx, rh = box_.height / sy;
   const bool whole = std::abs(rw - bd->width()) < 1e-6 && std::abs(rh - bd->height()) < 1e-6;
   if (whole && (d.xy != 0 || d.yx != 0) &&
-      (alpha >= 1 || edgesClear(*bd, {d.xx, d.yx, d.xy, d.yy, d.x0, d.y0})) &&
+      (alpha >= 1 || edgesClear(*bd, fromCairo(d))) &&
       paintTurned(cr, *bd, d, alpha)) {
     cairo_restore(cr);
     return;

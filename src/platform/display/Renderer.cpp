@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/display/Bitmap.h"
+#include "platform/display/CairoMatrix.h"
 #include "platform/display/Container.h"
 #include "platform/display/Layouts.h"
 #include "platform/display/Picture.h"
@@ -20,7 +21,7 @@ namespace plat {
 namespace {
 
 void transform(cairo_t* cr, const Matrix& m) {
-  cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
+  const cairo_matrix_t cm = toCairo(m);
   cairo_transform(cr, &cm);
 }
 
@@ -43,10 +44,7 @@ int drawableParts(const DisplayObject& o) {
 bool deviceBounds(const DisplayObject& o, cairo_t* cr, double margin, int& x0, int& y0, int& x1, int& y1) {
   Rect b = o.localBounds();
   if (b.empty()) return false;
-  cairo_matrix_t cm;
-  cairo_get_matrix(cr, &cm);
-  Matrix m{cm.xx, cm.yx, cm.xy, cm.yy, cm.x0, cm.y0};
-  Rect d = m.mapRect(b);
+  Rect d = currentMatrix(cr).mapRect(b);
   if (!std::isfinite(d.x) || !std::isfinite(d.y) || !std::isfinite(d.width) || !std::isfinite(d.height) ||
       !std::isfinite(margin))
     return false;
@@ -1001,9 +999,7 @@ void Renderer::drawBody(const DisplayObject& o, cairo_t* cr, double alpha) {
     // An opaque picture copied over the whole rectangle paints every pixel of it by itself.
     auto* p = dynamic_cast<const Picture*>(&o);
     if (p && mayCover(alpha)) {
-      cairo_matrix_t cm;
-      cairo_get_matrix(cr, &cm);
-      Rect a = p->opaqueArea({cm.xx, cm.yx, cm.xy, cm.yy, cm.x0, cm.y0});
+      Rect a = p->opaqueArea(currentMatrix(cr));
       if (!a.empty() && a.x <= blank_.x && a.y <= blank_.y && a.right() >= blank_.x + blank_.w &&
           a.bottom() >= blank_.y + blank_.h)
         blank_.pending = false;
