@@ -124,13 +124,11 @@ bool hexColor(const std::string& v, std::string& out) {
   return true;
 }
 
-
-// The text with every invalid UTF-8 sequence replaced.
-std::string validUtf8(const std::string& input) {
-  char* valid = g_utf8_make_valid(input.data(), gssize(input.size()));
-  std::string out = valid;
-  g_free(valid);
-  return out;
+// Where the UTF-8 character that starts at `at` ends.
+std::size_t afterChar(const std::string& s, std::size_t at) {
+  ++at;
+  while (at < s.size() && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) ++at;
+  return at;
 }
 
 // The markup and the plain text of one HTML text, written as its text and tags come.
@@ -280,12 +278,16 @@ std::string HtmlText::escape(const std::string& text) {
   return out;
 }
 
+std::string HtmlText::validUtf8(const std::string& text) {
+  char* valid = g_utf8_make_valid(text.data(), gssize(text.size()));
+  std::string out = valid;
+  g_free(valid);
+  return out;
+}
+
 std::string HtmlText::prefix(const std::string& utf8, std::size_t chars) {
   std::size_t at = 0;
-  for (; at < utf8.size() && chars > 0; --chars) {
-    ++at;
-    while (at < utf8.size() && (static_cast<unsigned char>(utf8[at]) & 0xC0) == 0x80) ++at;
-  }
+  for (; at < utf8.size() && chars > 0; --chars) at = afterChar(utf8, at);
   return utf8.substr(0, at);
 }
 
@@ -310,8 +312,7 @@ std::string HtmlText::cut(const std::string& html, std::size_t chars, std::size_
         continue;
       }
     }
-    ++at;
-    while (at < out.size() && (static_cast<unsigned char>(out[at]) & 0xC0) == 0x80) ++at;
+    at = afterChar(out, at);
   }
   out.resize(at);
   return out;

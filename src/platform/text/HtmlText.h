@@ -20,6 +20,8 @@ class HtmlText {
   // baseSize: the field's size, for relative font sizes ("+2").
   static Result toMarkup(const std::string& html, double baseSize);
   static std::string escape(const std::string& text);
+  // The text with every invalid UTF-8 sequence replaced.
+  static std::string validUtf8(const std::string& text);
   // The first `chars` characters of a UTF-8 text (all of it when shorter).
   static std::string prefix(const std::string& utf8, std::size_t chars);
   // An HTML text up to its `chars`-th character of text (tags not counted, an entity one character)

@@ -22,13 +22,6 @@ TextFormat defaults() {
   return f;
 }
 
-std::string validUtf8(const std::string& s) {
-  char* v = g_utf8_make_valid(s.data(), gssize(s.size()));
-  std::string out = v;
-  g_free(v);
-  return out;
-}
-
 // The text (or pango markup, whose tags and entities it steps over) with a zero-width space, a
 // break opportunity, after every MAX_UNBROKEN_RUN characters of a run without a space or a hyphen.
 std::string withBreaks(const std::string& s, bool markup) {
@@ -78,14 +71,14 @@ TextField::~TextField() {
 }
 
 void TextField::setText(const std::string& utf8) {
-  text_ = validUtf8(utf8);
+  text_ = HtmlText::validUtf8(utf8);
   html_.reset();
   format_ = defaults().merged(default_);
   changed();
 }
 
 void TextField::appendText(const std::string& utf8) {
-  text_ += validUtf8(utf8);
+  text_ += HtmlText::validUtf8(utf8);
   html_.reset();
   changed();
 }
@@ -332,7 +325,7 @@ bool TextField::allowed(unsigned c) const {
 }
 
 void TextField::insertText(const std::string& utf8) {
-  std::string in = validUtf8(utf8);
+  std::string in = HtmlText::validUtf8(utf8);
   long count = g_utf8_strlen(text_.c_str(), gssize(text_.size()));
   std::string add;
   gunichar prev = 0;
