@@ -140,7 +140,9 @@ TEST_F(TextTest, LongTextsAreLaidOutUpToTheCap) {
     EXPECT_EQ(b->numLines(), a->numLines());
     EXPECT_EQ(b->textHeight(), a->textHeight());
     EXPECT_EQ(b->textWidth(), a->textWidth());
-    if (c.wrap) EXPECT_LE(b->textWidth(), 196) << "wrapped within the box";
+    if (c.wrap) {
+      EXPECT_LE(b->textWidth(), 196) << "wrapped within the box";
+    }
   }
 }
 
