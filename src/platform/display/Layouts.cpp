@@ -45,13 +45,16 @@ Library& lib() {
   return l;
 }
 
-// The box a picture of doc stands in: one given side keeps the picture's proportions; none, its own
-// size (as Picture makes it).
-Rect svgBox(const SvgDocument& doc, Rect b) {
-  if (b.width <= 0 && b.height > 0) b.width = b.height * doc.width() / doc.height();
-  if (b.height <= 0 && b.width > 0) b.height = b.width * doc.height() / doc.width();
-  if (b.empty()) b = {b.x, b.y, doc.width(), doc.height()};
+// The box a picture of w x h stands in: one given side keeps the picture's proportions; none, its
+// own size (as Picture makes it).
+Rect pictureBox(Rect b, double w, double h) {
+  if (b.width <= 0 && b.height > 0) b.width = b.height * w / h;
+  if (b.height <= 0 && b.width > 0) b.height = b.width * h / w;
+  if (b.empty()) b = {b.x, b.y, w, h};
   return b;
+}
+Rect svgBox(const SvgDocument& doc, const Rect& b) {
+  return pictureBox(b, doc.width(), doc.height());
 }
 
 // The SVG file at path, parsed and rasterised on a worker thread at the scale a picture in box
@@ -382,12 +385,8 @@ class Parser {
         }
       }
       if (e.svg) return std::make_shared<Picture>(e.svg, svgBox(*e.svg, box));
-      if (e.bitmap) {
-        Rect b = box;
-        if (b.width <= 0 && b.height > 0) b.width = b.height * e.bitmap->width() / e.bitmap->height();
-        if (b.height <= 0 && b.width > 0) b.height = b.width * e.bitmap->height() / e.bitmap->width();
-        return std::make_shared<Picture>(e.bitmap, b);
-      }
+      if (e.bitmap)
+        return std::make_shared<Picture>(e.bitmap, pictureBox(box, e.bitmap->width(), e.bitmap->height()));
       return std::make_shared<Picture>(SvgDocumentPtr{}, box);  // drawn empty
     };
   }
