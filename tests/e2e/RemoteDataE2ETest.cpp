@@ -61,20 +61,6 @@ std::string goodPng() {
 
 // A w x h PNG of clear pixels, its rows compressed to almost nothing.
 std::string clearPng(std::uint32_t w, std::uint32_t h) {
-  auto be32 = [](std::string& s, std::uint32_t v) {
-    for (int i = 3; i >= 0; --i) s += char(v >> (8 * i) & 255);
-  };
-  auto chunk = [&](const std::string& type, const std::string& data) {
-    std::string c;
-    be32(c, std::uint32_t(data.size()));
-    const std::string td = type + data;
-    c += td;
-    be32(c, std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(td.data()), uInt(td.size()))));
-    return c;
-  };
-  std::string ihdr;
-  be32(ihdr, w), be32(ihdr, h);
-  ihdr += std::string("\x08\x06\x00\x00\x00", 5);
   z_stream z{};
   deflateInit(&z, 9);
   std::vector<unsigned char> row(1 + std::size_t(w) * 4, 0), out(1 << 16);
@@ -88,7 +74,7 @@ std::string clearPng(std::uint32_t w, std::uint32_t h) {
     } while (z.avail_out == 0);
   }
   deflateEnd(&z);
-  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", idat) + chunk("IEND", "");
+  return kPngSignature + pngChunk("IHDR", pngHeader(w, h)) + pngChunk("IDAT", idat) + pngChunk("IEND", "");
 }
 
 std::string base64(const std::string& in) {

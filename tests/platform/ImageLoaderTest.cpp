@@ -1,12 +1,12 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <chrono>
 #include <thread>
 
 #include "HttpsServer.h"
 #include "TempDir.h"
+#include "TestPictures.h"
 #include "platform/store/Files.h"
 #include "platform/net/Http.h"
 #include "platform/net/ImageLoader.h"
@@ -26,37 +26,14 @@ std::string png(int w, int h) {
   cairo_rectangle(cr, 1, 0, 1, 1);
   cairo_fill(cr);
   cairo_destroy(cr);
-  std::string out;
-  cairo_surface_write_to_png_stream(
-      s,
-      [](void* o, const unsigned char* d, unsigned int n) {
-        static_cast<std::string*>(o)->append(reinterpret_cast<const char*>(d), n);
-        return CAIRO_STATUS_SUCCESS;
-      },
-      &out);
+  std::string out = pngOf(s);
   cairo_surface_destroy(s);
   return out;
 }
 
 // A PNG whose header claims 20000 x 20000 pixels.
 std::string hugePng() {
-  auto chunk = [](const std::string& type, const std::string& data) {
-    std::string c;
-    auto be = [&](std::uint32_t v) {
-      for (int i = 3; i >= 0; --i) c += static_cast<char>(v >> (8 * i));
-    };
-    be(static_cast<std::uint32_t>(data.size()));
-    std::string td = type + data;
-    c += td;
-    be(static_cast<std::uint32_t>(
-        crc32(0, reinterpret_cast<const Bytef*>(td.data()), static_cast<uInt>(td.size()))));
-    return c;
-  };
-  std::string ihdr;
-  for (std::uint32_t v : {20000u, 20000u})
-    for (int i = 3; i >= 0; --i) ihdr += static_cast<char>(v >> (8 * i));
-  ihdr += std::string("\x08\x06\x00\x00\x00", 5);
-  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IEND", "");
+  return kPngSignature + pngChunk("IHDR", pngHeader(20000, 20000)) + pngChunk("IEND", "");
 }
 
 class ImageLoaderTest : public ::testing::Test {

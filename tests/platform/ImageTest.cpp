@@ -1,7 +1,5 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
-#include <jpeglib.h>
-#include <zlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -12,32 +10,9 @@
 using namespace plat;
 
 namespace {
-std::string pngOf(cairo_surface_t* s) {
-  std::string out;
-  cairo_surface_write_to_png_stream(
-      s,
-      [](void* c, const unsigned char* d, unsigned n) {
-        static_cast<std::string*>(c)->append(reinterpret_cast<const char*>(d), n);
-        return CAIRO_STATUS_SUCCESS;
-      },
-      &out);
-  return out;
-}
-
-void be32(std::string& s, std::uint32_t v) {
-  for (int i = 3; i >= 0; --i) s.push_back(char(v >> (8 * i) & 255));
-}
-
 // A PNG that claims a size in its header (the pixel data is never reached).
 std::string pngHeaderOnly(std::uint32_t w, std::uint32_t h) {
-  std::string s = "\x89PNG\r\n\x1a\n";
-  std::string chunk = "IHDR";
-  be32(chunk, w), be32(chunk, h);
-  chunk += std::string("\x08\x06\x00\x00\x00", 5);
-  be32(s, 13);
-  s += chunk;
-  be32(s, crc32(0, reinterpret_cast<const Bytef*>(chunk.data()), chunk.size()));
-  return s;
+  return kPngSignature + pngChunk("IHDR", pngHeader(w, h));
 }
 
 }  // namespace

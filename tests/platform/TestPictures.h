@@ -1,10 +1,50 @@
 #pragma once
 // Pictures made for the tests.
+#include <cairo.h>
 #include <jpeglib.h>
+#include <zlib.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+// The surface as PNG bytes.
+inline std::string pngOf(cairo_surface_t* s) {
+  std::string out;
+  cairo_surface_write_to_png_stream(
+      s,
+      [](void* o, const unsigned char* d, unsigned int n) {
+        static_cast<std::string*>(o)->append(reinterpret_cast<const char*>(d), n);
+        return CAIRO_STATUS_SUCCESS;
+      },
+      &out);
+  return out;
+}
+
+// The parts of a PNG written by hand: the eight bytes it starts with, a chunk (the length of its
+// data, its type, the data, the CRC of type and data) and the IHDR data of a w x h picture of 8-bit
+// straight RGBA.
+inline const std::string kPngSignature("\x89PNG\r\n\x1a\n", 8);
+
+inline void appendBe32(std::string& s, std::uint32_t v) {
+  for (int i = 3; i >= 0; --i) s += char(v >> (8 * i) & 255);
+}
+
+inline std::string pngChunk(const std::string& type, const std::string& data) {
+  std::string c;
+  appendBe32(c, std::uint32_t(data.size()));
+  const std::string td = type + data;
+  c += td;
+  appendBe32(c, std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(td.data()), uInt(td.size()))));
+  return c;
+}
+
+inline std::string pngHeader(std::uint32_t w, std::uint32_t h) {
+  std::string ihdr;
+  appendBe32(ihdr, w), appendBe32(ihdr, h);
+  return ihdr + std::string("\x08\x06\x00\x00\x00", 5);
+}
 
 // A w x h JPEG of one colour.
 inline std::string jpegOf(int w, int h, unsigned char r, unsigned char g, unsigned char b,
