@@ -132,16 +132,15 @@ SdlBackend::~SdlBackend() {
 }
 
 bool SdlBackend::open(const RunOptions& o, std::string& error) {
-  const char* headlessHint = "run it headless with --headless --script FILE (lumeko --help lists the options)";
+  const std::string instead = "Start it in a desktop session, or run it headless with --headless --script FILE (" +
+                              o.app.name + " --help lists the options)";
   auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
   if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
-    error = std::string("no display to open the window on: neither DISPLAY nor WAYLAND_DISPLAY is set.\n"
-                        "Start it in a desktop session, or ") + headlessHint;
+    error = "no display to open the window on: neither DISPLAY nor WAYLAND_DISPLAY is set.\n" + instead;
     return false;
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = std::string("cannot start video: ") + SDL_GetError() + ".\nStart it in a desktop session, or " +
-            headlessHint;
+    error = std::string("cannot start video: ") + SDL_GetError() + ".\n" + instead;
     return false;
   }
   videoInit_ = true;
