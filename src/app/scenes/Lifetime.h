@@ -22,7 +22,7 @@ class Lifetime {
   ~Lifetime() { end(); }
 
   Lifetime& operator+=(plat::Connection c) {
-    held_.push_back(std::make_shared<plat::Connection>(std::move(c)));
+    listeners_ += std::move(c);
     return *this;
   }
 
@@ -38,9 +38,7 @@ class Lifetime {
 
   // Ends everything: the listeners are disconnected, the slots emptied (latest first).
   void end() {
-    auto held = std::move(held_);
-    held_.clear();
-    while (!held.empty()) held.pop_back();
+    listeners_.clear();
     for (std::size_t i = slots_.size(); i-- > 0;) {
       auto reset = slots_[i].reset;
       reset();
@@ -52,6 +50,6 @@ class Lifetime {
     std::shared_ptr<void> handle;
     std::function<void()> reset;
   };
-  std::vector<std::shared_ptr<void>> held_;
+  plat::Connections listeners_;
   std::vector<Slot> slots_;
 };
