@@ -47,6 +47,9 @@ bool writeAll(int fd, std::string_view data) {
 void fail(const std::string& what, const std::string& path) {
   trace("files: " + what + " " + path + ": " + std::strerror(errno));
 }
+// What write() adds to the file's name for its temporary file; mkostemp fills in the X's.
+constexpr std::string_view kTempSuffix = ".tmpXXXXXX";
+static_assert(kTempSuffix.size() == Files::TEMP_SUFFIX_LENGTH);
 // The path without trailing slashes, so that a link at it names the link, not its target.
 std::string unslashed(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -115,7 +118,7 @@ std::optional<std::string> Files::read(const std::string& path) {
 bool Files::write(const std::string& path, std::string_view data) {
   std::string dir = parentOf(path);
   if (!makeDirs(dir)) return false;
-  std::string tmp = path + ".tmpXXXXXX";
+  std::string tmp = path + std::string(kTempSuffix);
   int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
   if (fd < 0) {
     fail("cannot create", tmp);
@@ -143,7 +146,7 @@ bool Files::write(const std::string& path, std::string_view data) {
 bool Files::isTemporaryName(std::string_view name) {
   if (name.size() <= TEMP_SUFFIX_LENGTH) return false;
   auto suffix = name.substr(name.size() - TEMP_SUFFIX_LENGTH);
-  if (suffix.substr(0, 4) != ".tmp") return false;
+  if (suffix.substr(0, 4) != kTempSuffix.substr(0, 4)) return false;
   for (char c : suffix.substr(4))
     if (!std::isalnum(static_cast<unsigned char>(c))) return false;
   return true;
