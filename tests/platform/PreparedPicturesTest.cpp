@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "FreshLayouts.h"
 #include "TempDir.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Clip.h"
@@ -16,19 +17,14 @@ using namespace plat;
 // Pictures made ready beforehand (Clip::prepareFrame): read and rasterised off the main loop for a
 // frame still to come, and kept through the next sweep of unshown pictures.
 namespace {
+// Fresh layouts reading their pictures from a folder of two SVG files, one.svg and two.svg.
 struct PictureFolder {
   TempDir dir;
-  std::string old = Layouts::pictureFolder();
+  FreshLayouts layouts{dir.path()};
   PictureFolder() {
-    Layouts::clear();
-    Layouts::setPictureFolder(dir.path());
     for (const char* name : {"one", "two"})
       std::ofstream(dir.path() + name + ".svg")
           << R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10"><rect width="20" height="10"/></svg>)";
-  }
-  ~PictureFolder() {
-    Layouts::clear();
-    Layouts::setPictureFolder(old);
   }
 };
 }  // namespace
