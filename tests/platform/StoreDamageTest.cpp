@@ -104,6 +104,24 @@ class StoreDamageTest : public ::testing::Test {
     EXPECT_EQ(Store::open("after")->get("k"), Json("saved"));
     EXPECT_FALSE(logged("kept as")) << lines.front();
   }
+  // Runs `child` in a child process whose disk is full: no file can grow (a file size limit of 0
+  // bytes, which the child may lift again up to `room`). `child` ends the process; 10 means no such
+  // limit can be set here. Returns the child's wait status.
+  int onFullDisk(const std::function<void(const rlimit& room)>& child) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      ::signal(SIGXFSZ, SIG_IGN);
+      rlimit room{};
+      if (::getrlimit(RLIMIT_FSIZE, &room) != 0) ::_exit(10);
+      rlimit none{0, room.rlim_max};
+      if (::setrlimit(RLIMIT_FSIZE, &none) != 0) ::_exit(10);
+      child(room);
+      ::_exit(0);
+    }
+    int status = -1;
+    if (pid > 0) ::waitpid(pid, &status, 0);
+    return status;
+  }
   // In a child that cannot write: the stores open with every row of `rows`, a save is refused
   // (logged, if `logs`) and nothing is set aside. Ends the child: 0, or 1 not opened, 2 a row
   // missing, 3 a save claimed, 4 not logged, 5 set aside.
@@ -372,16 +390,7 @@ TEST_F(StoreDamageTest, AFullDiskLeavesTheStoresWhereTheyAre) {
   ASSERT_TRUE(StoreDatabase::open(db()));
   auto rows = fill();
   StoreDatabase::close();
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    rlimit none{0, 0};
-    if (::setrlimit(RLIMIT_FSIZE, &none) != 0) ::_exit(10);
-    readWithoutWritingAndExit(rows, false);
-  }
-  ASSERT_GT(pid, 0);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+  int status = onFullDisk([&](const rlimit&) { readWithoutWritingAndExit(rows, false); });
   ASSERT_TRUE(WIFEXITED(status));
   if (WEXITSTATUS(status) == 10) GTEST_SKIP() << "no file size limit here";
   // 1: not opened, 2: a row missing, 3: a save claimed, 5: set aside.
@@ -400,13 +409,7 @@ TEST_F(StoreDamageTest, AFullDiskAtStartUpSavesOnceThereIsRoom) {
   ASSERT_TRUE(StoreDatabase::open(db()));
   auto rows = fill();
   StoreDatabase::close();
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    rlimit room{};
-    if (::getrlimit(RLIMIT_FSIZE, &room) != 0) ::_exit(10);
-    rlimit none{0, room.rlim_max};
-    if (::setrlimit(RLIMIT_FSIZE, &none) != 0) ::_exit(10);
+  int status = onFullDisk([&](const rlimit& room) {
     if (!StoreDatabase::open(db())) ::_exit(1);
     auto s = Store::open("store100");
     s->set("key100", "changed");
@@ -414,11 +417,7 @@ TEST_F(StoreDamageTest, AFullDiskAtStartUpSavesOnceThereIsRoom) {
     if (::setrlimit(RLIMIT_FSIZE, &room) != 0) ::_exit(10);
     if (!s->flush()) ::_exit(4);
     StoreDatabase::close();
-    ::_exit(0);
-  }
-  ASSERT_GT(pid, 0);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+  });
   ASSERT_TRUE(WIFEXITED(status));
   if (WEXITSTATUS(status) == 10) GTEST_SKIP() << "no file size limit here";
   // 1: not opened, 3: a save claimed on the full disk, 4: not saved once there was room.
